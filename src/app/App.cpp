@@ -1,0 +1,5 @@
+#include "app/App.h"
+
+namespace cr {
+int runApp(int, char**) { return 0; }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace cr {
+int runApp(int argc, char** argv);
+}

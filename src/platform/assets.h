@@ -1,0 +1,53 @@
+#pragma once
+// Named content assets (templates, materials, sprites, sounds, meshes, animation clips), loaded on
+// first use by a loader registered per kind and kept for the whole run.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace cr {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  std::string name;
+};
+
+// An object tree as data (a prefab): instanced by scenes with overrides, or at run time.
+class Template : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "template";
+  std::string file;
+  nlohmann::json root;  // the single root object of the template file
+};
+
+class AssetStore {
+ public:
+  using Loader = std::function<std::unique_ptr<Asset>(AssetStore&, const std::string& name)>;
+
+  explicit AssetStore(std::string contentDir);
+  const std::string& contentDir() const { return _contentDir; }
+
+  // The loader returns nullptr when no asset of that name exists.
+  void setLoader(const std::string& kind, Loader loader) { _loaders[kind] = std::move(loader); }
+  bool hasLoader(const std::string& kind) const { return _loaders.count(kind) > 0; }
+  Asset* get(const std::string& kind, const std::string& name);
+  template <class T>
+  T* get(const std::string& name) {
+    return dynamic_cast<T*>(get(T::kAssetKind, name));
+  }
+  // Adds an asset made in code (procedural sprites, synthesised sounds, tests).
+  Asset* put(const std::string& kind, std::unique_ptr<Asset> asset);
+
+ private:
+  std::string _contentDir;
+  std::map<std::string, Loader> _loaders;
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>> _cache;
+  std::set<std::pair<std::string, std::string>> _missing;
+};
+
+}  // namespace cr
