@@ -1,5 +1,52 @@
 #include "app/App.h"
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "platform/input_script.h"
+#include "platform/log.h"
+
 namespace cr {
-int runApp(int, char**) { return 0; }
+
+static int runHeadless(Game& game, const CommandLine& cl) {
+  int frames = cl.frames < 0 ? 600 : cl.frames;
+  for (int i = 0; i < frames; ++i) game.frame(game.options().fixedFrameTime);
+  return 0;
 }
+
+int runApp(int argc, char** argv) {
+  std::string error;
+  auto cl = parseCommandLine(argc, argv, error);
+  if (!cl) {
+    std::fprintf(stderr, "carpet-rally: %s\n\n%s", error.c_str(), usageText());
+    return 2;
+  }
+  if (cl->help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  std::unique_ptr<InputScriptPlayer> player;
+  if (!cl->inputScript.empty()) {
+    auto script = InputScript::load(cl->inputScript, error);
+    if (!script) {
+      std::fprintf(stderr, "carpet-rally: %s\n", error.c_str());
+      return 2;
+    }
+    player = std::make_unique<InputScriptPlayer>(std::move(*script));
+  }
+  if (!cl->game.headless) {
+    // The windowed backend is not wired yet: run the same frames without a window.
+    cl->game.headless = true;
+  }
+  Game game(cl->game);
+  if (player) player->attach(game.world());
+  if (!game.start()) return 1;
+  int rc = runHeadless(game, *cl);
+  game.shutdown();
+  return rc;
+}
+
+}  // namespace cr

@@ -82,6 +82,9 @@ class Component {
   virtual void onEndDrag(PointerEvent&) {}
   // Whether this component wants pointer events at all (the event system asks once per target).
   virtual bool receivesPointerEvents() const { return false; }
+  // Whether it takes drags (a slider, a scroll view, the steering wheel): a drag that starts on an
+  // object without one goes to its nearest parent that has one.
+  virtual bool handlesDrag() const { return false; }
 
  private:
   friend class World;

@@ -4,7 +4,6 @@
 // Reads and writes outside the array (or on an absent one) are no-ops that report false, so a bad
 // index never corrupts memory.
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -14,8 +13,8 @@ template <class T>
 class RefArray {
  public:
   RefArray() = default;  // absent
+  // n entries of value. (No list constructor: RefArray<bool>{43, false} must mean 43 entries.)
   explicit RefArray(std::size_t n, T value = T{}) : _p(std::make_shared<std::vector<T>>(n, value)) {}
-  RefArray(std::initializer_list<T> init) : _p(std::make_shared<std::vector<T>>(init)) {}
   static RefArray of(std::vector<T> v) {
     RefArray a;
     a._p = std::make_shared<std::vector<T>>(std::move(v));

@@ -255,26 +255,26 @@ bool buildObjects(World& world, const Json& doc, const std::string& file, GameOb
 }
 
 bool buildSceneFile(World& world, const std::string& contentDir, const std::string& name,
-                    std::vector<GameObject*>& roots) {
+                    std::vector<GameObject*>& roots, std::string& error) {
   std::string path = contentDir + "/scenes/" + name + ".json";
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
-    log::error("Scene name '" + name + "' is not a scene of this game");
+    error = "'" + name + "' is not a scene name";
     return false;
   }
   bool ok = false;
   std::string text = readText(path, ok);
   if (!ok) {
-    log::error("Scene '" + name + "' does not exist (" + path + ")");
+    error = "no such scene (" + path + ")";
     return false;
   }
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    log::error(path + ": malformed JSON");
+    error = path + ": malformed JSON";
     return false;
   }
   std::vector<std::string> errors;
   if (!buildObjects(world, doc, path, nullptr, roots, errors)) {
-    for (auto& e : errors) log::error(e);
+    for (std::size_t i = 0; i < errors.size(); ++i) error += (i ? "\n" : "") + errors[i];
     return false;
   }
   return true;

@@ -34,9 +34,9 @@ bool buildObjects(World& world, const nlohmann::json& doc, const std::string& fi
                   std::vector<GameObject*>& roots, std::vector<std::string>& errors,
                   const std::vector<const GameObject*>* external = nullptr);
 
-// Reads content/scenes/NAME.json and builds it detached; logs the errors.
+// Reads content/scenes/NAME.json and builds it detached; false with the errors, one a line.
 bool buildSceneFile(World& world, const std::string& contentDir, const std::string& name,
-                    std::vector<GameObject*>& roots);
+                    std::vector<GameObject*>& roots, std::string& error);
 // Reads content/build_order.json; empty with a log line on error.
 std::vector<std::string> readBuildOrder(const std::string& contentDir);
 

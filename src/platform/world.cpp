@@ -21,9 +21,13 @@ float Random::range(float minInclusive, float maxInclusive) {
 World::World() : _input(std::make_unique<Input>()) {}
 
 World::~World() {
-  // Tear down without lifecycle calls reaching a half-destroyed world: disable and destroy
-  // everything that is live, then free.
-  for (GameObject* o : _order)
+  // Systems may already be gone when the world is; whoever owns them calls clear() first.
+  _systems.clear();
+  clear();
+}
+
+void World::clear() {
+  for (GameObject* o : std::vector<GameObject*>(_order))
     if (!o->_parent && !o->_destroyed) destroy(o);
   flushDestroyed();
   _routines.clear();
@@ -440,7 +444,8 @@ bool World::loadSceneNow(const std::string& name) {
     return false;
   }
   std::vector<GameObject*> roots;
-  bool ok = _sceneLoader(*this, name, roots);
+  std::string error;
+  bool ok = _sceneLoader(*this, name, roots, error);
   if (!ok) {
     // Drop whatever the failed load built; it never came to life.
     for (GameObject* r : roots)
@@ -449,7 +454,13 @@ bool World::loadSceneNow(const std::string& name) {
         _destroyQueue.push_back(r);
       }
     flushDestroyed();
-    log::error("Scene '" + name + "' couldn't be loaded; staying in '" + _sceneName + "'");
+    // One line a reason; the last says the current scene stays.
+    std::string msg = "Scene '" + name + "' couldn't be loaded: " + error;
+    if (!_sceneName.empty()) msg += " (staying in '" + _sceneName + "')";
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = msg.find('\n', start)) != std::string::npos; start = nl + 1)
+      log::error(msg.substr(start, nl - start));
+    log::error(msg.substr(start));
     return false;
   }
   for (WorldSystem* s : _systems) s->sceneUnloading(*this);

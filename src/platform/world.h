@@ -85,6 +85,8 @@ class World {
   void destroy(GameObject* obj, float delaySeconds = 0);
   void destroy(Component* c);
   void dontDestroyOnLoad(GameObject* obj);
+  // Disables and destroys every object now (shutdown), survivors included.
+  void clear();
   bool alive(const GameObject* obj) const;
 
   // Active objects by name (surviving ones included); nullptr if none.
@@ -132,8 +134,9 @@ class World {
   const std::vector<std::string>& buildOrder() const { return _buildOrder; }
   int buildIndexOf(std::string_view name) const;
   // Loader of a scene by name: builds its objects detached and returns the roots; false on error
-  // (the loader logs the reason). Installed by the app (data scenes) or tests.
-  using SceneLoader = std::function<bool(World&, const std::string& name, std::vector<GameObject*>& roots)>;
+  // with the reasons, one a line. Installed by the app (data scenes) or tests.
+  using SceneLoader =
+      std::function<bool(World&, const std::string& name, std::vector<GameObject*>& roots, std::string& error)>;
   void setSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
   // Deferred to the end of the frame. Unknown names and indices log one line and change nothing.
   void loadScene(const std::string& name);

@@ -1,0 +1,106 @@
+#include "app/Game.h"
+
+#include "app/Registration.h"
+#include "platform/animation.h"
+#include "platform/assets.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/game_services.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene_loader.h"
+#include "platform/tween.h"
+#include "platform/ui_events.h"
+
+#ifndef CR_CONTENT_DIR
+#define CR_CONTENT_DIR "content"
+#endif
+
+namespace cr {
+
+std::string defaultContentDir() { return CR_CONTENT_DIR; }
+
+Game::Game(GameOptions options) : _options(std::move(options)) {
+  registerAllComponents();
+  if (_options.contentDir.empty()) _options.contentDir = defaultContentDir();
+  _assets = std::make_unique<AssetStore>(_options.contentDir);
+  _world.setAssets(_assets.get());
+  _assets->setLoader(AnimatorController::kAssetKind, loadAnimatorController);
+
+  DataFolders folders = DataFolders::resolve(_options.dataDir.empty() ? nullptr : _options.dataDir.c_str());
+  if (_options.memoryPrefs) _prefs = std::make_unique<MemoryPreferences>();
+  else _prefs = std::make_unique<FilePreferences>(folders.config + "/prefs.json");
+  _network = std::make_unique<SystemNetwork>(_options.offline);
+  _device = std::make_unique<SystemDevice>();
+  _gameServices = std::make_unique<RecordingGameServices>();
+
+  Services& s = _world.services();
+  s.prefs = _prefs.get();
+  s.network = _network.get();
+  s.device = _device.get();
+  s.gameServices = _gameServices.get();
+  s.dataDir = folders.data;
+  _world.random().seed(_options.seed);
+
+  std::string content = _options.contentDir;
+  _world.setBuildOrder(readBuildOrder(content));
+  _world.setSceneLoader([content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
+    return buildSceneFile(w, content, name, roots, error);
+  });
+  log::setFile(folders.data + "/carpet-rally.log");
+  addSystem(std::make_unique<EventSystem>());
+  addSystem(std::make_unique<Tweens>());
+
+  Preferences* prefs = _prefs.get();
+  _world.onSceneLoaded = [prefs](World&) { prefs->flush(); };
+}
+
+Game::~Game() {
+  shutdown();
+  // Objects go while the systems that hold their bodies and sounds still exist.
+  _world.clear();
+  for (auto& s : _systems) _world.removeSystem(s.get());
+}
+
+void Game::addSystem(std::unique_ptr<WorldSystem> s) {
+  _world.addSystem(s.get());
+  _systems.push_back(std::move(s));
+}
+
+bool Game::start() {
+  std::string scene = _options.startScene;
+  if (scene.empty()) {
+    if (_world.buildOrder().empty()) {
+      log::error("The build order names no scene to start with");
+      return false;
+    }
+    scene = _world.buildOrder().front();
+  }
+  return _world.loadSceneNow(scene);
+}
+
+void Game::frame(float realDt) {
+  _world.step(realDt);
+  if (_world.services().gameServices) _world.services().gameServices->poll();
+  _prefs->flushIfDue(_world.time().unscaledTime);
+}
+
+void Game::runFrames(int n) {
+  for (int i = 0; i < n; ++i) frame(_options.fixedFrameTime);
+}
+
+bool Game::runUntil(const std::function<bool()>& pred, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (pred()) return true;
+    frame(_options.fixedFrameTime);
+  }
+  return pred();
+}
+
+void Game::shutdown() {
+  if (_shutDown) return;
+  _shutDown = true;
+  if (_prefs) _prefs->flush();
+}
+
+}  // namespace cr

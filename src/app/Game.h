@@ -1,0 +1,71 @@
+#pragma once
+// One running game: the world with its services, content, systems and the frame loop. The
+// program (headless or windowed), tests and benchmarks all build the game through this class.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace cr {
+
+class AssetStore;
+class Preferences;
+class Clock;
+class Network;
+class Device;
+class GameServices;
+
+struct GameOptions {
+  std::string contentDir;   // defaults to the source tree's content/
+  std::string dataDir;      // --data-dir; empty: XDG folders
+  std::string culture;      // --culture; empty: from the locale
+  bool offline = false;     // --offline
+  bool headless = true;     // no window, fixed frame time
+  uint64_t seed = 1;        // --seed
+  std::string startScene;   // --scene; empty: first of the build order
+  bool memoryPrefs = false; // tests: keep preferences in memory only
+  float fixedFrameTime = 1.f / 60.f;  // headless frame time, seconds
+};
+
+class Game {
+ public:
+  explicit Game(GameOptions options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Loads the start scene. False (with the reason logged) when it cannot be loaded.
+  bool start();
+  // Runs n frames of the fixed frame time (headless).
+  void runFrames(int n);
+  void frame(float realDt);
+  // Runs frames until pred() holds or maxFrames pass; returns whether it held.
+  bool runUntil(const std::function<bool()>& pred, int maxFrames);
+
+  World& world() { return _world; }
+  AssetStore& assets() { return *_assets; }
+  Preferences& prefs() { return *_prefs; }
+  const GameOptions& options() const { return _options; }
+  // Engine systems owned by the game (physics, animation, UI events, rendering, audio).
+  void addSystem(std::unique_ptr<WorldSystem> s);
+  // Flushes the preference store; called at exit and by the world after each scene load.
+  void shutdown();
+
+ private:
+  GameOptions _options;
+  World _world;
+  std::unique_ptr<AssetStore> _assets;
+  std::unique_ptr<Preferences> _prefs;
+  std::unique_ptr<Network> _network;
+  std::unique_ptr<Device> _device;
+  std::unique_ptr<GameServices> _gameServices;
+  std::vector<std::unique_ptr<WorldSystem>> _systems;
+  bool _shutDown = false;
+};
+
+// The source tree's content folder (set by the build).
+std::string defaultContentDir();
+
+}  // namespace cr

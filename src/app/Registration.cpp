@@ -1,0 +1,22 @@
+#include "app/Registration.h"
+
+#include "platform/registry.h"
+
+namespace cr {
+
+// One registration function per subsystem folder, each in that folder's registration file.
+void registerPlatformComponents(ComponentRegistry&);
+void registerProgressComponents(ComponentRegistry&);
+void registerLevelComponents(ComponentRegistry&);
+
+void registerAllComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ComponentRegistry& r = ComponentRegistry::global();
+  registerPlatformComponents(r);
+  registerProgressComponents(r);
+  registerLevelComponents(r);
+}
+
+}  // namespace cr
