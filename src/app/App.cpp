@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/SaveTool.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
 
@@ -18,6 +19,7 @@ static int runHeadless(Game& game, const CommandLine& cl) {
 }
 
 int runApp(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "save") == 0) return runSaveTool(argc, argv);
   std::string error;
   auto cl = parseCommandLine(argc, argv, error);
   if (!cl) {

@@ -3,6 +3,8 @@
 #include "app/Registration.h"
 #include "platform/animation.h"
 #include "platform/assets.h"
+#include "platform/clock.h"
+#include "platform/culture.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/game_services.h"
@@ -33,9 +35,21 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   _network = std::make_unique<SystemNetwork>(_options.offline);
   _device = std::make_unique<SystemDevice>();
   _gameServices = std::make_unique<RecordingGameServices>();
+  _clock = std::make_unique<SystemClock>();
+  const Culture* culture = &Culture::fromEnvironment();
+  if (!_options.culture.empty()) {
+    culture = Culture::byName(_options.culture);
+    if (!culture) {
+      log::error("Unknown culture '" + _options.culture + "'");
+      _valid = false;
+      culture = &Culture::invariant();
+    }
+  }
 
   Services& s = _world.services();
   s.prefs = _prefs.get();
+  s.clock = _clock.get();
+  s.culture = culture;
   s.network = _network.get();
   s.device = _device.get();
   s.gameServices = _gameServices.get();
@@ -68,6 +82,7 @@ void Game::addSystem(std::unique_ptr<WorldSystem> s) {
 }
 
 bool Game::start() {
+  if (!_valid) return false;
   std::string scene = _options.startScene;
   if (scene.empty()) {
     if (_world.buildOrder().empty()) {

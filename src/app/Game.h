@@ -36,6 +36,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // False when the options cannot be honoured (an unknown culture); the reason is logged.
+  bool valid() const { return _valid; }
   // Loads the start scene. False (with the reason logged) when it cannot be loaded.
   bool start();
   // Runs n frames of the fixed frame time (headless).
@@ -58,11 +60,13 @@ class Game {
   World _world;
   std::unique_ptr<AssetStore> _assets;
   std::unique_ptr<Preferences> _prefs;
+  std::unique_ptr<Clock> _clock;
   std::unique_ptr<Network> _network;
   std::unique_ptr<Device> _device;
   std::unique_ptr<GameServices> _gameServices;
   std::vector<std::unique_ptr<WorldSystem>> _systems;
   bool _shutDown = false;
+  bool _valid = true;
 };
 
 // The source tree's content folder (set by the build).

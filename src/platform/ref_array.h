@@ -4,6 +4,7 @@
 // Reads and writes outside the array (or on an absent one) are no-ops that report false, so a bad
 // index never corrupts memory.
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,11 @@ class RefArray {
   RefArray() = default;  // absent
   // n entries of value. (No list constructor: RefArray<bool>{43, false} must mean 43 entries.)
   explicit RefArray(std::size_t n, T value = T{}) : _p(std::make_shared<std::vector<T>>(n, value)) {}
+  // A new array holding exactly these elements: a = {1, 2, 3}.
+  RefArray& operator=(std::initializer_list<T> elements) {
+    _p = std::make_shared<std::vector<T>>(elements);
+    return *this;
+  }
   static RefArray of(std::vector<T> v) {
     RefArray a;
     a._p = std::make_shared<std::vector<T>>(std::move(v));

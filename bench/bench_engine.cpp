@@ -1,0 +1,86 @@
+// Engine costs: one frame's dispatch over a big scene, and loading a big scene file.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Registration.h"
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "platform/world.h"
+
+using namespace cr;
+
+namespace {
+struct Idle : Component {
+  float Value = 0;
+  void update() override {}
+  void fixedUpdate() override {}
+  void lateUpdate() override {}
+};
+struct Quiet : Component {};  // overrides nothing per frame
+
+void registerBench() {
+  static bool once = false;
+  if (once) return;
+  once = true;
+  registerAllComponents();
+  ComponentRegistry::global().add<Idle>("BenchIdle").field("Value", &Idle::Value);
+  ComponentRegistry::global().add<Quiet>("BenchQuiet");
+}
+
+nlohmann::json bigScene(int objects, int componentsPerObjectX10) {
+  nlohmann::json objs = nlohmann::json::array();
+  int made = 0;
+  for (int i = 0; i < objects; ++i) {
+    nlohmann::json comps = nlohmann::json::array();
+    int want = (i + 1) * componentsPerObjectX10 / 10 - made;
+    for (int k = 0; k < want; ++k) comps.push_back({{"type", k % 2 ? "BenchQuiet" : "BenchIdle"}});
+    made += want;
+    objs.push_back({{"name", "Obj" + std::to_string(i)}, {"position", {i * 0.1, 0, 0}}, {"components", comps}});
+  }
+  return {{"objects", objs}};
+}
+}  // namespace
+
+// 2,000 objects with 5,000 components that do nothing: one frame's dispatch (update, late update and
+// one fixed step).
+static void BM_FrameDispatch2000Objects5000Components(benchmark::State& state) {
+  registerBench();
+  World w;
+  AssetStore assets(".");
+  w.setAssets(&assets);
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  buildObjects(w, bigScene(2000, 25), "bench", nullptr, roots, errors);
+  w.bringToLife(roots);
+  w.time().fixedDeltaTime = 1.f / 60.f;
+  w.step(1.f / 60.f);
+  for (auto _ : state) w.step(1.f / 60.f);
+  state.counters["components"] = double(w.findObjectsOfType<Component>().size());
+}
+BENCHMARK(BM_FrameDispatch2000Objects5000Components)->Unit(benchmark::kMillisecond);
+
+// Parsing and building a scene file of 2,000 objects (5,000 components) and bringing it to life.
+static void BM_LoadSceneOf2000Objects(benchmark::State& state) {
+  registerBench();
+  std::string text = bigScene(2000, 25).dump(1);
+  for (auto _ : state) {
+    World w;
+    AssetStore assets(".");
+    w.setAssets(&assets);
+    std::vector<GameObject*> roots;
+    std::vector<std::string> errors;
+    auto doc = nlohmann::json::parse(text);
+    buildObjects(w, doc, "bench", nullptr, roots, errors);
+    w.bringToLife(roots);
+    state.PauseTiming();
+    w.clear();
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
