@@ -7,14 +7,22 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
+#include "platform/device.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
 
 namespace cr {
 
-static int runHeadless(Game& game, const CommandLine& cl) {
-  int frames = cl.frames < 0 ? 600 : cl.frames;
-  for (int i = 0; i < frames; ++i) game.frame(game.options().fixedFrameTime);
+// Without --frames a headless run lasts until the game asks to quit or, with an input script,
+// until one second after the script's last event.
+static int runHeadless(Game& game, const CommandLine& cl, const InputScriptPlayer* player) {
+  Device* device = game.world().services().device;
+  int afterScript = 0;
+  for (int i = 0; cl.frames < 0 || i < cl.frames; ++i) {
+    if (device && device->quitRequested()) break;
+    if (cl.frames < 0 && player && player->finished() && ++afterScript > 60) break;
+    game.frame(game.options().fixedFrameTime);
+  }
   return 0;
 }
 
@@ -46,7 +54,7 @@ int runApp(int argc, char** argv) {
   Game game(cl->game);
   if (player) player->attach(game.world());
   if (!game.start()) return 1;
-  int rc = runHeadless(game, *cl);
+  int rc = runHeadless(game, *cl, player.get());
   game.shutdown();
   return rc;
 }
