@@ -295,11 +295,12 @@ std::vector<std::string> readBuildOrder(const std::string& contentDir) {
   return out;
 }
 
-static GameObject* instantiateJson(World& world, const Json& root, const std::string& file, GameObject* parent) {
+static GameObject* instantiateJson(World& world, const Json& root, const std::string& file, GameObject* parent,
+                                   const std::vector<const GameObject*>* external = nullptr) {
   std::vector<GameObject*> roots;
   std::vector<std::string> errors;
   Json doc{{"objects", Json::array({root})}};
-  bool ok = buildObjects(world, doc, file, parent, roots, errors);
+  bool ok = buildObjects(world, doc, file, parent, roots, errors, external);
   if (!ok || roots.size() != 1) {
     for (auto& e : errors) log::error(e);
     dropDetached(world, roots);
@@ -393,18 +394,7 @@ GameObject* instantiate(World& world, GameObject& original, GameObject* parent) 
   w.root = &original;
   w.external = &external;
   w.assignIds(original);
-  Json root = w.write(original);
-  std::vector<GameObject*> roots;
-  std::vector<std::string> errors;
-  Json doc{{"objects", Json::array({root})}};
-  bool ok = buildObjects(world, doc, "copy of '" + original.name() + "'", parent, roots, errors, &external);
-  if (!ok || roots.size() != 1) {
-    for (auto& e : errors) log::error(e);
-    dropDetached(world, roots);
-    return nullptr;
-  }
-  world.bringToLife(roots);
-  return roots[0];
+  return instantiateJson(world, w.write(original), "copy of '" + original.name() + "'", parent, &external);
 }
 
 }  // namespace cr
