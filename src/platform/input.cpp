@@ -89,6 +89,10 @@ float Input::gamepadAxis(const std::string& name) const {
 
 float Input::axis(const std::string& name) const {
   if (_axisProvider) return _axisProvider(name);
+  return platformAxis(name);
+}
+
+float Input::platformAxis(const std::string& name) const {
   const Touch* t = touchById(0);
   if (!t) return 0.f;
   if (name == "Mouse X") return t->deltaPosition.x / 20.f;

@@ -55,6 +55,9 @@ class Input {
   // Named axes. The default reads "Mouse X"/"Mouse Y" as finger 0's movement this frame in
   // reference pixels / 20 (a swipe across the screen is a few units); unknown names read 0.
   float axis(const std::string& name) const;
+  // The engine's own value of a named axis, whatever provider is installed (a provider that
+  // handles touches itself falls back to it when no finger is down).
+  float platformAxis(const std::string& name) const;
   void setAxisProvider(AxisProvider p) { _axisProvider = std::move(p); }
   void resetAxisProvider() { _axisProvider = nullptr; }
 

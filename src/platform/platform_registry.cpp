@@ -1,5 +1,7 @@
 // Registration of the engine's own scene components (layout, widgets, animation).
 #include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/camera_rig.h"
 #include "platform/registry.h"
 #include "platform/ui_graphics.h"
 #include "platform/ui_layout.h"
@@ -81,6 +83,8 @@ void registerPlatformComponents(ComponentRegistry& r) {
       .field("verticalScrollbar", &ScrollRect::verticalScrollbar)
       .field("vertical", &ScrollRect::vertical)
       .field("horizontal", &ScrollRect::horizontal);
+  registerAudioComponents(r);
+  registerCameraComponents(r);
 }
 
 }  // namespace cr

@@ -5,6 +5,7 @@
 
 #include "app/Registration.h"
 #include "platform/assets.h"
+#include "platform/audio.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
 #include "support/TempDir.h"
@@ -19,6 +20,7 @@ struct SceneWorld {
   SceneWorld() {
     registerAllComponents();
     world.setAssets(&assets);
+    registerAudioAssetLoaders(assets);
     std::string dir = content.path();
     world.setSceneLoader([dir](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
       return buildSceneFile(w, dir, name, roots, error);
