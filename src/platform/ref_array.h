@@ -4,7 +4,6 @@
 // Reads and writes outside the array (or on an absent one) are no-ops that report false, so a bad
 // index never corrupts memory.
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -14,13 +13,10 @@ template <class T>
 class RefArray {
  public:
   RefArray() = default;  // absent
-  // n entries of value. (No list constructor: RefArray<bool>{43, false} must mean 43 entries.)
+  // n entries of value.
   explicit RefArray(std::size_t n, T value = T{}) : _p(std::make_shared<std::vector<T>>(n, value)) {}
-  // A new array holding exactly these elements: a = {1, 2, 3}.
-  RefArray& operator=(std::initializer_list<T> elements) {
-    _p = std::make_shared<std::vector<T>>(elements);
-    return *this;
-  }
+  // No list constructor or list assignment: RefArray<bool>{43, false} must mean 43 entries, and
+  // `a = {}` must mean absent. Build element lists with of({...}).
   static RefArray of(std::vector<T> v) {
     RefArray a;
     a._p = std::make_shared<std::vector<T>>(std::move(v));

@@ -1,0 +1,127 @@
+#include "level/ActualScene.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "level/FinishLine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "progress/MainLevelManager.h"
+
+namespace cr {
+
+namespace {
+
+std::string keepOnly(const std::string& s, bool (*keep)(char)) {
+  std::string out;
+  for (char c : s)
+    if (keep(c)) out += c;
+  return out;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetterOrComma(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ','; }
+
+// Every occurrence removed in one left-to-right pass (what is left after a removal is not searched
+// again): "LevelLevelEasy" -> "Easy".
+std::string removeAll(const std::string& s, const std::string& what) {
+  std::string out;
+  std::size_t i = 0;
+  for (std::size_t at; (at = s.find(what, i)) != std::string::npos; i = at + what.size()) out.append(s, i, at - i);
+  out.append(s, i, std::string::npos);
+  return out;
+}
+
+// The preference counters are 32-bit and wrap like the platform's unchecked arithmetic.
+int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
+
+Preferences* prefsOf(World& w, const char* step) {
+  Preferences* p = w.services().prefs;
+  if (!p) log::error(std::string("ActualScene.") + step + ": no preference store");
+  return p;
+}
+
+}  // namespace
+
+void ActualScene::awake() {
+  ActualSceneOpened = world().activeSceneName();
+  if (GameObject* f = world().find("FinishLine")) _finishLine = f->getComponent<FinishLine>();
+  std::string digits = keepOnly(ActualSceneOpened, isDigit);
+  int n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+    // Every level scene carries its number; a scene without one (or an absurd one) gets 0.
+    log::error("ActualScene: the scene name '" + ActualSceneOpened + "' holds no usable level number");
+    n = 0;
+  }
+  SceneNumber = n;
+  _levelNameNoDigits = keepOnly(ActualSceneOpened, isLetterOrComma);
+  LevelDifficulty = removeAll(_levelNameNoDigits, "Level");
+  if (GameObject* m = world().find("MainLevelManager")) _mainLevelManager = m->getComponent<MainLevelManager>();
+}
+
+// References missing at creation are looked up again when a step needs them; a step whose
+// reference is still missing stops with a log line (the next press tries again).
+bool ActualScene::findReferences(bool needFinishLine) {
+  if (needFinishLine && !_finishLine) {
+    if (GameObject* f = world().find("FinishLine")) _finishLine = f->getComponent<FinishLine>();
+    if (!_finishLine) log::error("ActualScene: no FinishLine found under \"FinishLine\"");
+  }
+  if (!_mainLevelManager) {
+    if (GameObject* m = world().find("MainLevelManager")) _mainLevelManager = m->getComponent<MainLevelManager>();
+    if (!_mainLevelManager) log::error("ActualScene: no MainLevelManager found under \"MainLevelManager\"");
+  }
+  return (!needFinishLine || _finishLine) && _mainLevelManager;
+}
+
+void ActualScene::start() {
+  _buttonPrefs = "Button" + LevelDifficulty + "Pressed";
+  _sceneIndex = world().activeSceneBuildIndex();
+  Preferences* p = prefsOf(world(), "Start");
+  if (!p) return;
+  p->setString("ActualScene", ActualSceneOpened);
+  if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
+  if (!findReferences(false)) return;
+  _mainLevelManager->LevelUnlock(LevelDifficulty, SceneNumber);  // opening a level unlocks it
+  _mainLevelManager->SavePlayerData();
+}
+
+void ActualScene::countDownRestartsToAd() {
+  if (_mainLevelManager->AdsDisabled) return;  // ad-free: the counter is left alone
+  Preferences* p = world().services().prefs;
+  p->setInt("RestartsToAd", minusOne(p->getInt("RestartsToAd")));  // may go below 0
+}
+
+void ActualScene::GoToMainMenu() {
+  Preferences* p = prefsOf(world(), "GoToMainMenu");
+  if (!p || !findReferences(true)) return;
+  if (_finishLine->IsFinished) {
+    // The continue button then opens the next level, and the level select preselects it.
+    ++SceneNumber;
+    p->setString("ActualScene", _levelNameNoDigits + std::to_string(SceneNumber));
+    p->setString(_buttonPrefs, std::to_string(SceneNumber));
+  }
+  _mainLevelManager->SavePlayerData();
+  world().loadScene("MainMenu1");
+}
+
+void ActualScene::Continue() {
+  if (!prefsOf(world(), "Continue") || !findReferences(false)) return;
+  countDownRestartsToAd();
+  _mainLevelManager->CheckpointUsed = false;
+  _mainLevelManager->CheckpointActive = false;
+  _mainLevelManager->SavePlayerData();
+  world().loadScene(_sceneIndex + 1);  // the build order puts the next level right after this one
+}
+
+void ActualScene::RestartLevel(bool UsingCheckpoint) {
+  if (!prefsOf(world(), "RestartLevel") || !findReferences(false)) return;
+  _mainLevelManager->CheckpointUsed = UsingCheckpoint;
+  _mainLevelManager->CheckpointActive = UsingCheckpoint;
+  countDownRestartsToAd();
+  _mainLevelManager->SavePlayerData();
+  world().loadScene(ActualSceneOpened);
+}
+
+}  // namespace cr

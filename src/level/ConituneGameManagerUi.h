@@ -1,0 +1,19 @@
+#pragma once
+// A continue button like ContinueGameManager, except that it reads the preference "ActualScene"
+// once, before its first frame, and keeps that target while its scene lives.
+#include <string>
+
+#include "platform/component.h"
+
+namespace cr {
+
+class ConituneGameManagerUi : public Component {
+ public:
+  void start() override;
+  void ContinueButton();
+
+  std::string _firstSceneToLoad;  // set in the scene: the scene to open when nothing was played yet
+  std::string _sceneToContinue;   // the scene the button opens
+};
+
+}  // namespace cr

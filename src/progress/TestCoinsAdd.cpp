@@ -1,0 +1,32 @@
+#include "progress/TestCoinsAdd.h"
+
+#include "platform/log.h"
+#include "platform/world.h"
+#include "progress/MainLevelManager.h"
+
+namespace cr {
+
+void TestCoinsAdd::start() { findStore(); }
+
+bool TestCoinsAdd::findStore() {
+  if (_mainLevelManager && !_mainLevelManager->destroyed()) return true;
+  GameObject* o = world().find("MainLevelManager");
+  _mainLevelManager = o ? o->getComponent<MainLevelManager>() : nullptr;
+  if (!_mainLevelManager) log::error("TestCoinsAdd: no MainLevelManager found");
+  return _mainLevelManager != nullptr;
+}
+
+void TestCoinsAdd::cashup() {
+  if (!findStore()) return;
+  int32_t& c = _mainLevelManager->Coins;
+  c = static_cast<int32_t>(static_cast<uint32_t>(c) + 1000u);  // unchecked 32-bit addition
+}
+
+void TestCoinsAdd::OpenALlLevels() {
+  if (!findStore()) return;
+  MainLevelManager& m = *_mainLevelManager;
+  for (RefArray<int32_t>* levels : {&m.EasyLevels, &m.MediumLevels, &m.HardLevels, &m.VeryHardLevels, &m.UltraHardLevels})
+    for (std::size_t i = 0; i < levels->size(); ++i) (*levels)[i] = 1;
+}
+
+}  // namespace cr
