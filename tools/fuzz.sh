@@ -15,6 +15,7 @@
 # failed to build or found a problem (artifacts left from earlier runs count until removed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tools/install-deps.sh clang llvm  # libFuzzer ships with Debian's clang
 seconds="${1:-60}"
 forks="${CR_FUZZ_FORKS:-1}"
 build=build-fuzz
