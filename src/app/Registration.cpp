@@ -6,6 +6,8 @@ namespace cr {
 
 // One registration function per subsystem folder, each in that folder's registration file.
 void registerPlatformComponents(ComponentRegistry&);
+void registerPhysicsComponents(ComponentRegistry&);
+void registerVehicleComponents(ComponentRegistry&);
 void registerProgressComponents(ComponentRegistry&);
 void registerLevelComponents(ComponentRegistry&);
 
@@ -15,6 +17,8 @@ void registerAllComponents() {
   done = true;
   ComponentRegistry& r = ComponentRegistry::global();
   registerPlatformComponents(r);
+  registerPhysicsComponents(r);
+  registerVehicleComponents(r);
   registerProgressComponents(r);
   registerLevelComponents(r);
 }

@@ -1,5 +1,8 @@
 // Registration of the engine's own scene components (layout, widgets, animation).
 #include "platform/animation.h"
+#include "platform/event_trigger.h"
+#include "platform/fps_counter.h"
+#include "platform/render.h"
 #include "platform/audio.h"
 #include "platform/camera_rig.h"
 #include "platform/registry.h"
@@ -85,6 +88,65 @@ void registerPlatformComponents(ComponentRegistry& r) {
       .field("horizontal", &ScrollRect::horizontal);
   registerAudioComponents(r);
   registerCameraComponents(r);
+  // Rendering: renderers, cameras, the sun, particles and the frame-rate label.
+  r.add<MeshRenderer>("MeshRenderer")
+      .field("mesh", &MeshRenderer::mesh)
+      .field("size", &MeshRenderer::size)
+      .field("center", &MeshRenderer::center)
+      .field("meshRotation", &MeshRenderer::meshRotation)
+      .field("radius", &MeshRenderer::radius)
+      .field("segments", &MeshRenderer::segments)
+      .field("height", &MeshRenderer::height)
+      .field("materials", &MeshRenderer::materials)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("receiveShadows", &MeshRenderer::receiveShadows)
+      .field("isStatic", &MeshRenderer::isStatic);
+  r.add<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClipPlane", &Camera::nearClipPlane)
+      .field("farClipPlane", &Camera::farClipPlane)
+      .field("orthographic", &Camera::orthographic)
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("backgroundColor", &Camera::backgroundColor)
+      .field("postProcessing", &Camera::postProcessing)
+      .field("depth", &Camera::depth);
+  r.add<Light>("Light")
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("shadows", &Light::shadows)
+      .field("shadowStrength", &Light::shadowStrength)
+      .field("shadowDistance", &Light::shadowDistance)
+      .field("ambientSky", &Light::ambientSky)
+      .field("ambientGround", &Light::ambientGround)
+      .field("ambientIntensity", &Light::ambientIntensity);
+  r.add<ParticleEmitter>("ParticleEmitter")
+      .field("count", &ParticleEmitter::count)
+      .field("lifetime", &ParticleEmitter::lifetime)
+      .field("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
+      .field("speed", &ParticleEmitter::speed)
+      .field("speedVariation", &ParticleEmitter::speedVariation)
+      .field("spread", &ParticleEmitter::spread)
+      .field("gravity", &ParticleEmitter::gravity)
+      .field("drag", &ParticleEmitter::drag)
+      .field("size", &ParticleEmitter::size)
+      .field("sizeVariation", &ParticleEmitter::sizeVariation)
+      .field("spin", &ParticleEmitter::spin)
+      .field("colors", &ParticleEmitter::colors)
+      .field("shape", &ParticleEmitter::shape)
+      .field("additive", &ParticleEmitter::additive)
+      .field("emissionRate", &ParticleEmitter::emissionRate)
+      .field("shapeRadius", &ParticleEmitter::shapeRadius)
+      .field("playOnAwake", &ParticleEmitter::playOnAwake)
+      .field("seed", &ParticleEmitter::seed)
+      .method("Play", &ParticleEmitter::Play)
+      .method("Stop", &ParticleEmitter::Stop);
+  r.add<EventTrigger>("EventTrigger")
+      .field("pointerDown", &EventTrigger::pointerDown)
+      .field("pointerUp", &EventTrigger::pointerUp)
+      .field("pointerClick", &EventTrigger::pointerClick)
+      .field("pointerEnter", &EventTrigger::pointerEnter)
+      .field("pointerExit", &EventTrigger::pointerExit);
+  r.add<FpsCounter>("FpsCounter").field("label", &FpsCounter::label).field("pollingTime", &FpsCounter::pollingTime);
 }
 
 }  // namespace cr

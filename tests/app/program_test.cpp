@@ -6,6 +6,9 @@
 #include <string>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include "support/TempDir.h"
 
 namespace {
@@ -56,4 +59,33 @@ TEST(Program, BadCommandLinesAndScriptsExitWithTheirCodes) {
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+// A replay: the same input script in the proving ground gives the same report, byte for byte.
+TEST(Program, ScriptedDrivingReportsAreReproducible) {
+  cr::test::TempDir data;
+  data.write("drive.txt",
+             "0.2 key down up\n"
+             "1.5 key down right\n"
+             "2.5 key up right\n"
+             "3.0 key up up\n"
+             "3.0 key down space\n");
+  std::string common = "--headless --frames 240 --offline --scene DrivingTest --input '" + data.file("drive.txt") +
+                       "' --data-dir '" + data.path() + "'";
+  RunResult a = run(common + " --report '" + data.file("a.jsonl") + "'");
+  RunResult b = run(common + " --report '" + data.file("b.jsonl") + "'");
+  ASSERT_EQ(a.code, 0) << a.output;
+  ASSERT_EQ(b.code, 0) << b.output;
+  std::ifstream fa(data.file("a.jsonl")), fb(data.file("b.jsonl"));
+  std::string ta((std::istreambuf_iterator<char>(fa)), {}), tb((std::istreambuf_iterator<char>(fb)), {});
+  EXPECT_GT(std::count(ta.begin(), ta.end(), '\n'), 30);  // a line per 0.1 s of game time
+  EXPECT_EQ(ta, tb);
+  // The car drove: some line reports a speed above 5 km/h.
+  bool moved = false;
+  std::istringstream lines(ta);
+  for (std::string line; std::getline(lines, line);) {
+    auto j = nlohmann::json::parse(line);
+    moved |= j.at("ScaledSpeed").get<double>() > 5;
+  }
+  EXPECT_TRUE(moved);
 }

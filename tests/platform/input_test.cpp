@@ -3,6 +3,7 @@
 
 #include "platform/input_script.h"
 #include "platform/log.h"
+#include "platform/event_trigger.h"
 #include "platform/ui_events.h"
 #include "platform/ui_graphics.h"
 #include "platform/ui_layout.h"
@@ -224,4 +225,18 @@ TEST(LogCapture, CollectsLinesAndNests) {
   }
   EXPECT_EQ(outer.count("Upsss...Something goes wrong"), 1);
   EXPECT_TRUE(outer.contains("one"));
+}
+
+TEST(PointerEvents, EventTriggerHoldsAPedalWhileTheFingerIsDown) {
+  UiWorld ui;
+  auto* trigger = ui.rect("Accelerator", {600, -300}, {200, 300})->addComponent<EventTrigger>();
+  std::vector<std::string> calls;
+  trigger->pointerDown.addListener([&](const EventArg&) { calls.push_back("press"); });
+  trigger->pointerUp.addListener([&](const EventArg&) { calls.push_back("release"); });
+  Vec2 p{960 + 600, 540 - 300};
+  ui.touch(InputEvent::Kind::TouchDown, p);
+  ui.touch(InputEvent::Kind::TouchMove, p + Vec2{300, 0});  // slides off: still held
+  EXPECT_EQ(calls, std::vector<std::string>{"press"});
+  ui.touch(InputEvent::Kind::TouchUp, p + Vec2{300, 0});
+  EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
 }

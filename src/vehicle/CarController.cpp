@@ -1,0 +1,124 @@
+#include "vehicle/CarController.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/world.h"
+#include "vehicle/GearBoxManager.h"
+#include "vehicle/SteeringWheel.h"
+
+namespace cr {
+
+namespace {
+// Stuck thresholds, m/s: below the first under full throttle counts as stuck, above the second
+// counts as moving again; in between nothing changes.
+constexpr float kStuckSpeed = 0.02f;
+constexpr float kFreeSpeed = 0.2f;
+constexpr float kStuckSeconds = 2.0f;
+constexpr float kCapFromKmh = 10.f;
+}  // namespace
+
+void CarController::AccelerationInput(float input) { Acceleration = _drivingForward ? input : -input; }
+
+void CarController::BrakeInput() {
+  for (std::size_t i = 0; i < axleInfos.size(); ++i) {
+    AxleInfo& a = axleInfos[i];
+    if (!a.motor) continue;
+    if (!a.leftWheel || !a.rightWheel)
+      return log::error("CarController.BrakeInput: axle " + std::to_string(i) + " is missing a wheel");
+    a.leftWheel->brakeTorque = float(_brakePower);
+    a.rightWheel->brakeTorque = float(_brakePower);
+  }
+}
+
+void CarController::BrakeInput2() {
+  for (std::size_t i = 0; i < axleInfos.size(); ++i) {
+    AxleInfo& a = axleInfos[i];
+    if (!a.motor) continue;
+    if (!a.leftWheel || !a.rightWheel)
+      return log::error("CarController.BrakeInput2: axle " + std::to_string(i) + " is missing a wheel");
+    a.leftWheel->brakeTorque = 0;
+    a.rightWheel->brakeTorque = 0;
+  }
+}
+
+void CarController::start() {
+  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  rb->setCenterOfMass(_centerOfMass);
+}
+
+void CarController::update() {
+  GameObject* g = world().find("GearBoxManager");
+  GearBoxManager* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
+  if (!gear) return log::error("CarController: no GearBoxManager found under \"GearBoxManager\"");
+  _drivingForward = gear->DrivingForward;
+  CarStuckChecker();
+}
+
+void CarController::CarStuckChecker() {
+  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  auto speed = [this] { return rb->velocity().length(); };
+  int state = 0;  // 1 stuck step, -1 free step, 0 nothing
+  if (Acceleration == 1 && speed() < kStuckSpeed) state = 1;
+  else if (Acceleration == 1 && speed() > kFreeSpeed) state = -1;
+  else if (Acceleration == -1 && speed() < kStuckSpeed) state = 1;
+  else if (Acceleration == -1 && speed() > kFreeSpeed) state = -1;
+  if (state == 1) {
+    _isStuck = true;
+    _timer += world().time().deltaTime;
+  } else if (state == -1) {
+    _isStuck = false;
+    _timer = 0;
+  }
+  IsStuck = _timer >= kStuckSeconds;
+}
+
+void CarController::fixedUpdate() {
+  const float maxSteer = MaxSteeringAngle, acceleration = Acceleration, maxTorque = MaxMotorTorque;
+  cr::SteeringWheel* wheel = SteeringWheel ? SteeringWheel->getComponent<cr::SteeringWheel>() : nullptr;
+  if (!wheel) return log::error("CarController: no SteeringWheel component on the steering wheel object");
+  const float steer = maxSteer * wheel->OutPut();
+  const float torque = maxTorque * acceleration;
+  for (std::size_t i = 0; i < axleInfos.size(); ++i) {
+    AxleInfo& a = axleInfos[i];
+    if (!a.leftWheel || !a.rightWheel)
+      return log::error("CarController: axle " + std::to_string(i) + " is missing a wheel");
+    if (a.steering) {
+      a.leftWheel->steerAngle = steer;
+      a.rightWheel->steerAngle = steer;
+    }
+    if (a.motor) {
+      a.leftWheel->motorTorque = torque;
+      a.rightWheel->motorTorque = torque;
+    }
+    ApplyLocalPositionToVisuals(*a.leftWheel);
+    ApplyLocalPositionToVisuals(*a.rightWheel);
+  }
+  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  ActualSpeed();
+  if (ScaledSpeed > kCapFromKmh) {
+    Vec3 v = rb->velocity();
+    float cap = std::max(0.f, _maxSpeed / 3.6f);
+    if (v.length() > cap) rb->setVelocity(v.normalized() * cap);
+  }
+}
+
+void CarController::ActualSpeed() {
+  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  ScaledSpeed = rb->velocity().length() * 3.6f;
+  if (ScaledSpeed < 0.1f) ScaledSpeed = 0;
+}
+
+void CarController::ApplyLocalPositionToVisuals(WheelCollider& wheel) {
+  GameObject* visual = wheel.gameObject().child(0);
+  if (!visual) return;
+  Vec3 position;
+  Quat rotation;
+  wheel.getWorldPose(position, rotation);
+  visual->transform().setPosition(position);
+  visual->transform().setRotation(rotation);
+}
+
+}  // namespace cr

@@ -1,0 +1,54 @@
+#pragma once
+// The player's car driver. Each physics step it turns the pedal value, the gear and the on-screen
+// steering wheel into motor torque and steer angle on the axles' wheels, poses the visible wheel
+// meshes, refreshes the speed shown to the player (km/h) and caps the top speed; each frame it reads
+// the gear lever ("GearBoxManager") and watches whether the car is stuck under full throttle.
+// It never moves or resets the car by itself.
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "vehicle/AxleInfo.h"
+
+namespace cr {
+
+class GameObject;
+class Rigidbody;
+class WheelCollider;
+
+class CarController : public Component {
+ public:
+  std::vector<AxleInfo> axleInfos;  // processed in this order
+  float MaxMotorTorque = 0;         // N*m per driven wheel at full pedal
+  float MaxSteeringAngle = 0;       // degrees at full wheel lock
+  float Acceleration = 0;           // signed pedal: +1 full throttle the way the gear points, -1 the other way
+  float Brake = 0;                  // cleared with Acceleration when the steering wheel is disabled
+  GameObject* SteeringWheel = nullptr;  // the object carrying the on-screen SteeringWheel
+  Rigidbody* rb = nullptr;
+  float ScaledSpeed = 0;            // km/h, 0 below 0.1 km/h, refreshed every physics step
+  bool _drivingForward = false;     // copy of GearBoxManager.DrivingForward, refreshed every frame
+  float _maxSpeed = 0;              // km/h; enforced only above 10 km/h
+  Vec3 _centerOfMass;               // car-local
+  int _brakePower = 0;              // N*m on each driven wheel while the brake is held
+  bool _isStuck = false;            // raw stuck condition of the last check
+  float _timer = 0;                 // seconds of full throttle below 0.02 m/s since last moving
+  bool IsStuck = false;             // _timer has reached 2 s
+
+  // Pedal value from the accelerator: 1 on press, 0 on release. The sign follows the gear at the
+  // moment of the call.
+  void AccelerationInput(float input);
+  void BrakeInput();   // brake pressed: _brakePower on every driven wheel
+  void BrakeInput2();  // brake released
+  void CarStuckChecker();
+  void ActualSpeed();
+
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+
+ private:
+  // Puts the wheel's first child (its visible mesh) where the physics wheel is.
+  void ApplyLocalPositionToVisuals(WheelCollider& wheel);
+};
+
+}  // namespace cr

@@ -1,0 +1,97 @@
+#include "vehicle/DesktopDrivingInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui_events.h"
+#include "platform/ui_layout.h"
+#include "platform/world.h"
+#include "vehicle/CarController.h"
+#include "vehicle/GearBoxManager.h"
+#include "vehicle/SteeringWheel.h"
+
+namespace cr {
+
+namespace {
+constexpr int kVirtualFinger = -7;  // pointer id no real touch uses
+constexpr float kTriggerPressed = 0.5f;
+}  // namespace
+
+void DesktopDrivingInput::update() {
+  World& w = world();
+  Input& in = w.input();
+  GameObject* player = w.find("---------Player------------");
+  CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
+  if (!car) return;
+
+  bool accelerate = in.key("up") || in.key("w") || in.gamepadAxis("righttrigger") > kTriggerPressed;
+  bool brake = in.key("space") || in.key("down") || in.key("s") || in.gamepadAxis("lefttrigger") > kTriggerPressed;
+  if (accelerate != _accelerating) {
+    _accelerating = accelerate;
+    car->AccelerationInput(accelerate ? 1.f : 0.f);
+  }
+  if (brake != _braking) {
+    _braking = brake;
+    if (brake) car->BrakeInput();
+    else car->BrakeInput2();
+  }
+  if (in.keyDown("r") || in.gamepadButtonDown("y")) {
+    if (GameObject* g = w.find("GearBoxManager"))
+      if (auto* gear = g->getComponent<GearBoxManager>()) gear->GearChanger();
+  }
+
+  SteeringWheel* wheel = car->SteeringWheel ? car->SteeringWheel->getComponent<SteeringWheel>() : nullptr;
+  if (!wheel || !wheel->Wheel || !wheel->isActiveAndEnabled()) return;
+  float keys = float((in.key("right") || in.key("d")) - (in.key("left") || in.key("a")));
+  float stick = in.gamepadAxis("leftx");
+  if (std::fabs(stick) < StickDeadZone) stick = 0;
+  float dt = w.time().unscaledDeltaTime;
+  if (keys != 0) steer(*wheel, true, keys * wheel->MaxSteerAngle, SteerSpeed * dt);
+  else if (stick != 0) steer(*wheel, true, stick * wheel->MaxSteerAngle, 4 * SteerSpeed * dt);
+  else steer(*wheel, false, 0, 0);
+}
+
+Vec2 DesktopDrivingInput::fingerAt(SteeringWheel& wheel, float angle) const {
+  Vec2 c = wheel.Wheel->pivotOnScreen();
+  float a = angle * kDeg2Rad;
+  return {c.x + FingerRadius * std::sin(a), c.y + FingerRadius * std::cos(a)};
+}
+
+void DesktopDrivingInput::steer(SteeringWheel& wheel, bool active, float target, float maxStep) {
+  PointerEvent e;
+  e.pointerId = kVirtualFinger;
+  e.pressed = &wheel.gameObject();
+  if (active) {
+    if (!_steering) {
+      if (wheel._wheelBeingHeld) return;  // a real finger has it
+      // Grip the wheel where its current turn puts the finger.
+      _fingerAngle = wheel._wheelAngle;
+      e.position = e.pressPosition = fingerAt(wheel, _fingerAngle);
+      wheel.onPointerDown(e);
+      _steering = true;
+    }
+    // The finger circles in small steps until the wheel shows the target (crossing the bottom of
+    // the wheel costs a finger a little turn, so the finger's own angle is not the wheel's).
+    float left = maxStep;
+    while (left > 0) {
+      float want = target - wheel._wheelAngle;
+      if (std::fabs(want) < 1e-3f) break;
+      float step = std::min({left, 10.f, std::fabs(want)});
+      left -= step;
+      _fingerAngle += std::copysign(step, want);
+      // Straight below the centre neither half of the wheel owns the finger: step past it.
+      float m = std::fmod(std::fabs(_fingerAngle), 360.f);
+      if (std::fabs(m - 180.f) < 0.05f) _fingerAngle += std::copysign(0.1f, want);
+      e.position = fingerAt(wheel, _fingerAngle);
+      wheel.onDrag(e);
+    }
+  } else if (_steering) {
+    e.position = fingerAt(wheel, _fingerAngle);
+    wheel.onPointerUp(e);
+    _steering = false;
+  }
+}
+
+}  // namespace cr

@@ -1,0 +1,22 @@
+#pragma once
+// The on-screen gear lever on the object "GearBoxManager": toggles between driving forward and
+// backward. CarController and the reversing lights read DrivingForward every frame.
+#include "platform/component.h"
+
+namespace cr {
+
+class Image;
+class Sprite;
+
+class GearBoxManager : public Component {
+ public:
+  Image* _gearBoxImage = nullptr;
+  Sprite* _gearBoxForward = nullptr;
+  Sprite* _gearBoxBackward = nullptr;
+  bool DrivingForward = true;
+
+  // Bound to the lever's button.
+  void GearChanger();
+};
+
+}  // namespace cr

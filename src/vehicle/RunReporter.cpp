@@ -1,0 +1,90 @@
+#include "vehicle/RunReporter.h"
+
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "vehicle/CarController.h"
+
+namespace cr {
+
+namespace {
+constexpr double kInterval = 0.1;  // seconds of game time between lines
+
+void append(std::string& s, const char* fmt, double v) {
+  char buf[64];
+  // Negative zero prints as 0 so that runs differing only in its sign compare equal.
+  if (v == 0) v = 0;
+  std::snprintf(buf, sizeof buf, fmt, v);
+  s += buf;
+}
+}  // namespace
+
+RunReporter::RunReporter(const std::string& path) {
+  _file = std::fopen(path.c_str(), "w");
+  if (!_file) log::error("RunReporter: cannot write the run report '" + path + "'");
+}
+
+RunReporter::~RunReporter() {
+  if (_file) std::fclose(_file);
+}
+
+void RunReporter::fixedStep(World& w, float) {
+  double t = w.time().fixedTime;
+  // fixedTime sums float steps: compare with a little slack so 5 steps of 0.02 s make 0.1 s.
+  while (t + 1e-6 >= _next) {
+    writeLine(w, _next);
+    _next += kInterval;
+  }
+}
+
+void RunReporter::writeLine(World& w, double time) {
+  if (!_file) return;
+  std::string s = "{\"time\":";
+  append(s, "%.3f", time);
+  GameObject* player = w.find("---------Player------------");
+  CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
+  if (!car) {
+    s += ",\"car\":null}\n";
+  } else {
+    const Transform& t = car->transform();
+    Vec3 p = t.position();
+    Vec3 f = t.forward();
+    double heading = std::atan2(double(f.x), double(f.z)) * 180.0 / 3.14159265358979323846;
+    if (heading < 0) heading += 360;
+    s += ",\"position\":[";
+    append(s, "%.4f", p.x);
+    s += ",";
+    append(s, "%.4f", p.y);
+    s += ",";
+    append(s, "%.4f", p.z);
+    s += "],\"heading\":";
+    append(s, "%.2f", heading);
+    s += ",\"ScaledSpeed\":";
+    append(s, "%.3f", car->ScaledSpeed);
+    s += ",\"Acceleration\":";
+    append(s, "%.2f", car->Acceleration);
+    s += std::string(",\"IsStuck\":") + (car->IsStuck ? "true" : "false");
+    s += ",\"wheels\":[";
+    bool first = true;
+    for (WheelCollider* wc : car->gameObject().getComponentsInChildren<WheelCollider>()) {
+      WheelHit hit;
+      bool grounded = wc->getGroundHit(hit);
+      if (!first) s += ",";
+      first = false;
+      s += "{\"name\":\"" + wc->gameObject().name() + "\",\"grounded\":" + (grounded ? "true" : "false");
+      s += ",\"forwardSlip\":";
+      append(s, "%.4f", grounded ? hit.forwardSlip : 0.0);
+      s += ",\"sidewaysSlip\":";
+      append(s, "%.4f", grounded ? hit.sidewaysSlip : 0.0);
+      s += "}";
+    }
+    s += "]}\n";
+  }
+  std::fputs(s.c_str(), _file);
+  std::fflush(_file);
+  ++_lines;
+}
+
+}  // namespace cr

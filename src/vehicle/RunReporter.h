@@ -1,0 +1,36 @@
+#pragma once
+// The run report: one JSON line per 0.1 s of game time with the player's car as it is after that
+// physics step, so two runs can be compared line by line and a bug can be shown:
+//   {"time":0.100,"position":[x,y,z],"heading":deg,"ScaledSpeed":kmh,"Acceleration":a,
+//    "IsStuck":false,"wheels":[{"name":"WheelFL","grounded":true,"forwardSlip":s,"sidewaysSlip":s},...]}
+// Numbers are printed with fixed decimals so identical runs give identical bytes. Without a car the
+// line holds the time and "car":null.
+#include <cstdio>
+#include <string>
+
+#include "platform/world.h"
+
+namespace cr {
+
+class RunReporter final : public WorldSystem {
+ public:
+  explicit RunReporter(const std::string& path);
+  ~RunReporter() override;
+  RunReporter(const RunReporter&) = delete;
+  RunReporter& operator=(const RunReporter&) = delete;
+
+  // False when the file could not be opened (logged once).
+  bool ok() const { return _file != nullptr; }
+  int linesWritten() const { return _lines; }
+
+  void fixedStep(World& w, float dt) override;
+
+ private:
+  void writeLine(World& w, double time);
+
+  std::FILE* _file = nullptr;
+  double _next = 0.1;
+  int _lines = 0;
+};
+
+}  // namespace cr

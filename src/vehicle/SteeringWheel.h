@@ -1,0 +1,43 @@
+#pragma once
+// The on-screen steering wheel, turned with one finger around its centre. Its angle (degrees,
+// positive clockwise, within +-MaxSteerAngle) follows the finger's rotation about the centre; within
+// 20 pixels of the centre the wheel does not turn. Let go, it springs back to centre at
+// ReleaseSpeed degrees per second without overshooting.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace cr {
+
+class RectTransform;
+class CarController;
+
+class SteeringWheel : public Component {
+ public:
+  RectTransform* Wheel = nullptr;  // the image rotated on screen
+  float MaxSteerAngle = 200;       // degrees either way
+  float ReleaseSpeed = 300;        // degrees per second back to centre
+  bool _wheelBeingHeld = false;
+  float _wheelAngle = 0;           // degrees, positive clockwise
+  float _lastWheelAngle = 0;       // unsigned angle (degrees) of the finger from screen-up at the last event
+  Vec2 _center;                    // the wheel's centre in screen pixels, taken at the press
+  CarController* _carController = nullptr;
+
+  // -1..1, positive turns right.
+  float OutPut() const { return _wheelAngle / MaxSteerAngle; }
+  // Unsigned angle in degrees between screen-up and the finger at p, seen from _center.
+  float pointerAngle(Vec2 p) const;
+
+  void awake() override;
+  void onDisable() override;
+  void update() override;
+  bool receivesPointerEvents() const override { return true; }
+  bool handlesDrag() const override { return true; }
+  void onPointerDown(PointerEvent& e) override;
+  void onDrag(PointerEvent& e) override;
+  void onPointerUp(PointerEvent& e) override;
+
+ private:
+  void dragTo(Vec2 p);
+};
+
+}  // namespace cr

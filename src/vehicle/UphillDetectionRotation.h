@@ -1,0 +1,34 @@
+#pragma once
+// Slope assist on the car: climbing in the direction of travel gets the uphill motor torque;
+// descending in the direction of travel lowers the forward grip of every wheel. The grip is a
+// two-state latch: curves are rewritten only when the car passes from normal to downhill
+// conditions or back, so a friction volume's curves survive until the next switch.
+#include "platform/component.h"
+#include "platform/physics.h"
+
+namespace cr {
+
+class CarController;
+class Transform;
+
+class UphillDetectionRotation : public Component {
+ public:
+  CarController* _carController = nullptr;
+  Transform* _transformCar = nullptr;
+  float _carRotationX = 0;  // pitch in degrees: negative nose-up, positive nose-down
+  float _uphillMotorTorque = 0;
+  float _deafualtMotorTorque = 0;
+  float _angleChanger = 0;  // pitch threshold, degrees
+  float _downhillForwardFrictionStifness = 0;
+  WheelFrictionCurve _defaultCurveForward;
+  WheelFrictionCurve _defaultCurveSideways;
+  bool _downhillFriction = false;  // the downhill curves may be applied
+  bool _normalFriction = false;    // the normal curves may be applied
+
+  void start() override;
+  void update() override;
+  void NormalFrictionBrake();
+  void DownhillFrictionBrake();
+};
+
+}  // namespace cr
