@@ -55,6 +55,12 @@ void Transform::localToWorld(float m[16]) const {
 GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string n) {
+  if (n == _name) return;
+  _world.renamed(*this, _name, n);
+  _name = std::move(n);
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->_parent)
     if (!o->_activeSelf) return false;

@@ -69,7 +69,7 @@ class GameObject {
 
   World& world() const { return _world; }
   const std::string& name() const { return _name; }
-  void setName(std::string n) { _name = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return _tag; }
   void setTag(std::string t) { _tag = std::move(t); }
   bool compareTag(std::string_view t) const { return _tag == t; }

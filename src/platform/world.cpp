@@ -37,6 +37,23 @@ void World::registerObject(GameObject* obj) {
   obj->_id = _nextObjectId++;
   _order.push_back(obj);
   _alive.insert(obj);
+  _byName.emplace(obj->_name, obj);
+}
+
+static void eraseName(std::unordered_multimap<std::string, GameObject*>& index, const std::string& name,
+                      GameObject* obj) {
+  auto [b, e] = index.equal_range(name);
+  for (auto it = b; it != e; ++it)
+    if (it->second == obj) {
+      index.erase(it);
+      return;
+    }
+}
+
+void World::renamed(GameObject& obj, const std::string& from, const std::string& to) {
+  if (!_alive.count(&obj)) return;
+  eraseName(_byName, from, &obj);
+  _byName.emplace(to, &obj);
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
@@ -331,7 +348,10 @@ void World::flushDestroyed() {
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
   _order.erase(std::remove_if(_order.begin(), _order.end(), [&](GameObject* o) {
-                 if (o->_destroyed) _alive.erase(o);
+                 if (o->_destroyed) {
+                   _alive.erase(o);
+                   eraseName(_byName, o->_name, o);
+                 }
                  return o->_destroyed;
                }),
                _order.end());
@@ -344,9 +364,15 @@ void World::flushDestroyed() {
 // --- look-ups
 
 GameObject* World::find(std::string_view name) const {
-  for (GameObject* o : _order)
-    if (o->_name == name && !o->_staged && !o->destroyed() && o->activeInHierarchy()) return o;
-  return nullptr;
+  // The earliest created of the active objects of that name, as a scan in creation order finds.
+  GameObject* best = nullptr;
+  auto [b, e] = _byName.equal_range(std::string(name));
+  for (auto it = b; it != e; ++it) {
+    GameObject* o = it->second;
+    if (o->_staged || o->destroyed() || !o->activeInHierarchy()) continue;
+    if (!best || o->_id < best->_id) best = o;
+  }
+  return best;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {

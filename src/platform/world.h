@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -167,6 +168,7 @@ class World {
   void refreshActivation(GameObject& obj);
   void componentAttached(GameObject& obj, Component& c);
   void componentEnabledChanged(Component& c);
+  void renamed(GameObject& obj, const std::string& from, const std::string& to);
 
  private:
   struct RoutineEntry {
@@ -195,6 +197,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // owners, any order
   std::unordered_set<const GameObject*> _alive;
+  std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
   uint64_t _armCounter = 0;
   RoutineId _resumingId = 0;
   std::vector<GameObject*> _order;                    // creation order
