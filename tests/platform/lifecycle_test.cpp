@@ -176,6 +176,15 @@ TEST(Lifecycle, LookupsOfComponentsInHierarchy) {
   EXPECT_EQ(w.findObjectsOfType<Recorder>(true).size(), 2u);
   b->setTag("Player");
   EXPECT_EQ(w.findWithTag("Player"), b);
+  // Look-up by name follows renames and prefers the earliest created of equal names.
+  GameObject* twin = w.createObject("b");
+  EXPECT_EQ(w.find("b"), b);
+  b->setName("renamed");
+  EXPECT_EQ(w.find("b"), twin);
+  EXPECT_EQ(w.find("renamed"), b);
+  w.destroy(twin);
+  w.step(0.01f);
+  EXPECT_EQ(w.find("b"), nullptr);
 }
 
 TEST(Lifecycle, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
