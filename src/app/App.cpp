@@ -7,9 +7,11 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
+#include "app/WindowedRunner.h"
 #include "platform/device.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
+#include "vehicle/RunReporter.h"
 
 namespace cr {
 
@@ -47,14 +49,30 @@ int runApp(int argc, char** argv) {
     }
     player = std::make_unique<InputScriptPlayer>(std::move(*script));
   }
-  if (!cl->game.headless) {
-    // The windowed backend is not wired yet: run the same frames without a window.
-    cl->game.headless = true;
-  }
+  // Screenshots and the benchmark draw offscreen on fixed frame times and make no sound.
+  const bool offscreen = !cl->screenshot.empty() || cl->benchmark;
+  const bool windowed = !cl->game.headless || offscreen;
+  if (offscreen) cl->game.headless = true;
   Game game(cl->game);
   if (player) player->attach(game.world());
+  if (!cl->reportFile.empty()) {
+    auto reporter = std::make_unique<RunReporter>(cl->reportFile);
+    if (!reporter->ok()) return 1;
+    game.addSystem(std::move(reporter));
+  }
+  std::unique_ptr<WindowedRunner> window;
+  if (windowed) {
+    WindowedOptions wo;
+    wo.fullscreen = cl->fullscreen;
+    wo.frames = cl->frames;
+    wo.screenshot = cl->screenshot;
+    wo.benchmark = cl->benchmark;
+    if (cl->benchmark && cl->frames > 0) wo.benchmarkFrames = cl->frames;
+    window = std::make_unique<WindowedRunner>(game, wo);
+    if (!window->open()) return 1;
+  }
   if (!game.start()) return 1;
-  int rc = runHeadless(game, *cl, player.get());
+  int rc = window ? window->run() : runHeadless(game, *cl, player.get());
   game.shutdown();
   return rc;
 }

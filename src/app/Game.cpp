@@ -3,13 +3,20 @@
 #include "app/Registration.h"
 #include "platform/animation.h"
 #include "platform/assets.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/culture.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/headless/null_render_device.h"
+#include "platform/sdl/png_reader.h"
+#include "platform/sprites.h"
 #include "platform/scene_loader.h"
 #include "platform/tween.h"
 #include "platform/ui_events.h"
@@ -28,6 +35,10 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   _assets = std::make_unique<AssetStore>(_options.contentDir);
   _world.setAssets(_assets.get());
   _assets->setLoader(AnimatorController::kAssetKind, loadAnimatorController);
+  registerAudioAssetLoaders(*_assets);
+  _assets->setLoader(Material::kAssetKind, loadMaterialAsset);
+  _assets->setLoader(Mesh::kAssetKind, loadMeshAsset);
+  installSpriteLoader(*_assets, readPng);
 
   DataFolders folders = DataFolders::resolve(_options.dataDir.empty() ? nullptr : _options.dataDir.c_str());
   if (_options.memoryPrefs) _prefs = std::make_unique<MemoryPreferences>();
@@ -62,8 +73,14 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
     return buildSceneFile(w, content, name, roots, error);
   });
   log::setFile(folders.data + "/carpet-rally.log");
+  addSystem(createPhysicsSystem());
   addSystem(std::make_unique<EventSystem>());
   addSystem(std::make_unique<Tweens>());
+  // Headless runs never open a sound device; a window without one logs it once and stays silent.
+  addSystem(std::make_unique<AudioSystem>(openAudioDevice(_options.headless)));
+  // Drawing goes to a counting stand-in until a window gives the render system its GL device.
+  addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>(),
+                                           _options.contentDir + "/fonts/DejaVuSans-Bold.ttf"));
 
   Preferences* prefs = _prefs.get();
   _world.onSceneLoaded = [prefs](World&) { prefs->flush(); };

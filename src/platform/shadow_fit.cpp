@@ -67,6 +67,7 @@ ShadowFit fitShadow(const LightDesc& light, const CameraDesc& camera, float aspe
   const float nearPlane = -s.max.z - margin, farPlane = -s.min.z + margin;
   fit.viewProj = RMat4::ortho(left, left + extent, bottom, bottom + extent, nearPlane, farPlane) * lightView;
   fit.texelWorld = texel;
+  fit.depthRange = std::max(farPlane - nearPlane, 1e-3f);
   fit.valid = true;
   return fit;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "platform/ui_graphics.h"
 #include "platform/ui_layout.h"
 
 namespace cr {
@@ -52,12 +53,9 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
     if (rt && rt->isActiveAndEnabled() && !o->getComponent<Canvas>() && rt->containsScreenPoint(p)) {
       if (GameObject* h = handlerFor(o)) hits.push_back({sort, order, h});
       else {
-        // A raycast target without a handler still blocks what lies under it.
-        for (auto& c : o->components())
-          if (c->isActiveAndEnabled() && c->typeName() == "Image") {
-            hits.push_back({sort, order, nullptr});
-            break;
-          }
+        // An image that is a raycast target blocks what lies under it, handler or not.
+        if (Image* img = o->getComponent<Image>(); img && img->isActiveAndEnabled() && img->raycastTarget)
+          hits.push_back({sort, order, nullptr});
       }
     }
     for (GameObject* ch : std::vector<GameObject*>(o->children())) walk(ch, sort);

@@ -240,3 +240,17 @@ TEST(PointerEvents, EventTriggerHoldsAPedalWhileTheFingerIsDown) {
   ui.touch(InputEvent::Kind::TouchUp, p + Vec2{300, 0});
   EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
 }
+
+TEST(PointerEvents, ImagesBlockTouchesOnlyAsRaycastTargets) {
+  UiWorld ui;
+  auto* pad = ui.rect("Pad", {0, 0}, {200, 200})->addComponent<Pad>();
+  auto* cover = ui.rect("Cover", {0, 0}, {200, 200})->addComponent<Image>();  // drawn on top
+  Vec2 c{960, 540};
+  ui.touch(InputEvent::Kind::TouchDown, c);
+  ui.touch(InputEvent::Kind::TouchUp, c);
+  EXPECT_TRUE(pad->got.empty());
+  cover->raycastTarget = false;
+  ui.touch(InputEvent::Kind::TouchDown, c);
+  ui.touch(InputEvent::Kind::TouchUp, c);
+  EXPECT_EQ(pad->got, (std::vector<std::string>{"down", "up", "click"}));
+}

@@ -163,9 +163,8 @@ TEST(Driving, BrokenCarTemplatesLogAndCarryOn) {
   };
   for (const Case& c : cases) {
     TempFolder tmp;
-    std::filesystem::create_directories(tmp / "content/templates");
-    std::filesystem::create_directories(tmp / "content/scenes");
-    std::filesystem::copy(defaultContentDir() + "/scenes/DrivingTest.json", tmp / "content/scenes/DrivingTest.json");
+    // The whole content (the scene's materials, meshes and decor), then the broken car over it.
+    std::filesystem::copy(defaultContentDir(), tmp / "content", std::filesystem::copy_options::recursive);
     Json t = Json::parse(testutil::readText(defaultContentDir() + "/templates/PlayerCar.json"));
     Json& car = t["root"]["children"][0];
     ASSERT_EQ(car["name"], "Car");

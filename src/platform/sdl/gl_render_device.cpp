@@ -360,6 +360,9 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
   glUniform1f(_scene.at("uShadowStrength"), std::clamp(l.shadowStrength, 0.0f, 1.0f));
   const float texel = _targets->shadowSize() > 0 ? 1.0f / float(_targets->shadowSize()) : 0.0f;
   glUniform2f(_scene.at("uShadowTexel"), texel, texel);
+  // A constant bias in world units of about one texel: a fixed share of the depth range would
+  // swallow the shadows of small toys in a large room.
+  glUniform1f(_scene.at("uShadowDepthBias"), fit.valid ? fit.texelWorld / fit.depthRange : 0.0f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fit.valid ? _targets->shadowTexture() : 0);
   drawBatches(batches.opaque, opaqueStarts, false, _building.sceneDrawCalls);

@@ -67,6 +67,7 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+uniform float uShadowDepthBias;  // map depth units, about one texel of world distance
 out vec4 fragColor;
 const float PI = 3.14159265;
 
@@ -78,7 +79,7 @@ float sunVisibility() {
   float s = 0.0;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      s += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 1.5) * uShadowTexel, p.z - 0.0008));
+      s += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 1.5) * uShadowTexel, p.z - uShadowDepthBias));
   s /= 16.0;
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 16.0, 0.0, 1.0);  // no hard border at the map's edge
