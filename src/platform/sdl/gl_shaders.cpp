@@ -115,11 +115,11 @@ void main() {
   float G = NdotV / (NdotV * (1.0 - k) + k) * NdotL / (NdotL * (1.0 - k) + k);
   vec3 F0 = mix(vec3(0.04), albedo.rgb, metal);
   vec3 F = F0 + (1.0 - F0) * pow(1.0 - VdotH, 5.0);
-  vec3 spec = D * G * F / max(4.0 * NdotV * NdotL, 1e-4);
+  vec3 specular = D * G * F / max(4.0 * NdotV * NdotL, 1e-4);
   vec3 diffuse = (1.0 - F) * (1.0 - metal) * albedo.rgb;
   // Wrapped diffuse keeps the terminator soft, as toys under a big window look.
   float wrap = clamp((dot(N, L) + 0.15) / 1.15, 0.0, 1.0);
-  vec3 direct = (diffuse * wrap + spec * PI * NdotL) * uLightColor * sunVisibility();
+  vec3 direct = (diffuse * wrap + specular * PI * NdotL) * uLightColor * sunVisibility();
 
   vec3 sky = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
   vec3 R = reflect(-V, N);
