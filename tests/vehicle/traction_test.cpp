@@ -162,3 +162,43 @@ TEST(SlopeAssist, ClimbsTheFifteenDegreeRampWithTheUphillTorque) {
   EXPECT_NEAR(g.car()->transform().position().y, 0.402f + 0.0623f, 0.01f) << "on the ramp's top";
   EXPECT_GT(g.car()->transform().up().y, 0.99f);
 }
+
+namespace {
+// Counts the trigger events that wheels cause on its object.
+struct WheelTriggerCounter : Component {
+  int enters = 0, exits = 0;
+  static bool wheel(Collider& c) { return c.gameObject().tag().rfind("WheelMeshCollider", 0) == 0; }
+  void onTriggerEnter(Collider& c) override { enters += wheel(c); }
+  void onTriggerExit(Collider& c) override { exits += wheel(c); }
+};
+}  // namespace
+
+// A trigger volume carried by a moving prop sweeps over a parked car: every wheel enters and
+// leaves once, although the wheels' sensors rest while no trigger is near them.
+TEST(FrictionChanger, AMovingTriggerCrossingAParkedCarMeetsEveryWheel) {
+  testutil::TempFolder tmp;
+  testutil::DrivingGround g(tmp.path());
+  ASSERT_TRUE(g.started);
+  g.place({6, 0, -3}, {0, 0, 0});
+  g.seconds(0.5f);
+  const Vec3 car = g.car()->transform().position();
+  GameObject* sweeper = g.world().createObject("Sweeper");
+  sweeper->transform().setPosition(car + Vec3{-3, 0.05f, 0});
+  auto* rb = sweeper->addComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->useGravity = false;
+  auto* box = sweeper->addComponent<BoxCollider>();
+  box->size = {0.6f, 0.3f, 1.0f};
+  box->isTrigger = true;
+  auto* counter = sweeper->addComponent<WheelTriggerCounter>();
+  g.seconds(0.1f);
+  EXPECT_EQ(counter->enters, 0);
+  // 6 m across the car in 3 s, 2 m/s.
+  for (int i = 1; i <= 150; ++i) {
+    rb->movePosition(car + Vec3{-3 + 6 * float(i) / 150, 0.05f, 0});
+    g.game->runFrames(1);
+  }
+  g.seconds(0.2f);
+  EXPECT_EQ(counter->enters, 4);
+  EXPECT_EQ(counter->exits, 4);
+}

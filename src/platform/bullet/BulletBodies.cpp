@@ -139,7 +139,7 @@ void BulletPhysics::rebuildBody(BodyRec& b) {
     if (!r->shape) r->childIndex = -1;
   b.solids = solids;
   Vec3 oldCom = b.com;
-  b.com = !rb.automaticCenterOfMass ? rb.centerOfMassLocal : totalV > 0 ? centroid / totalV : Vec3{};
+  b.setCom(!rb.automaticCenterOfMass ? rb.centerOfMassLocal : totalV > 0 ? centroid / totalV : Vec3{});
 
   btVector3 v = toBt(rb.velocity()), w = toBt(rb.angularVelocity());
   if (b.body) {

@@ -34,9 +34,10 @@ BulletPhysics::BulletPhysics() {
   _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+  _dynamics = std::make_unique<BulletWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
   _dynamics->setGravity(toBt(_gravity));
-  // Static objects sleep and are never re-bounded; moving ones are updated by Bullet.
+  // Static objects sleep and are never re-bounded (BulletWorld does not even visit them); moving
+  // ones are updated by Bullet.
   _dynamics->setForceUpdateAllAabbs(false);
   _filter = std::make_unique<GroupFilter>();
   _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
@@ -73,6 +74,7 @@ void BulletPhysics::bodyDisabled(Rigidbody& rb) {
 }
 
 void BulletPhysics::destroyBody(BodyRec& b) {
+  _triggersStale = true;
   // Its colliders stay: they join whatever body (or none) is above them at the next sync.
   std::vector<ColliderRec*> parts = b.solids;
   parts.insert(parts.end(), b.triggers.begin(), b.triggers.end());
@@ -116,6 +118,7 @@ void BulletPhysics::eraseCollider(const Collider* c) {
   auto it = _colliders.find(c);
   if (it == _colliders.end()) return;
   ColliderRec& rec = *it->second;
+  _triggersStale = true;
   _events->colliderRemoved(rec);
   removeStandalone(rec);
   if (BodyRec* b = rec.body) {
@@ -184,6 +187,7 @@ BodyRec* BulletPhysics::ensureBody(Rigidbody& rb) {
 }
 
 void BulletPhysics::attach(ColliderRec& rec) {
+  _triggersStale = true;
   Collider& c = *rec.collider;
   Rigidbody* rb = c.attachedRigidbody();
   if (rb && !rb->isActiveAndEnabled()) rb = nullptr;
@@ -260,6 +264,7 @@ void BulletPhysics::sync() {
 
 void BulletPhysics::removeStandalone(ColliderRec& rec) {
   if (!rec.own) return;
+  _triggersStale = true;
   _dynamics->removeCollisionObject(rec.own.get());
   rec.own.reset();
 }
@@ -268,6 +273,7 @@ void BulletPhysics::removeStandalone(ColliderRec& rec) {
 void BulletPhysics::makeStandalone(ColliderRec& rec, bool onBody) {
   if (rec.wantsShape || !rec.shape) buildShape(rec);
   if (!rec.shape) return;
+  _triggersStale = true;
   auto o = std::make_unique<btCollisionObject>();
   o->setCollisionShape(rec.shape.get());
   o->setUserPointer(&rec);
@@ -305,7 +311,7 @@ void BulletPhysics::poseStandalone(ColliderRec& rec) {
   if (!rec.own) return;
   btTransform t;
   if (rec.body && rec.body->body) {
-    btTransform objectPose = rec.body->body->getWorldTransform() * rec.body->objectToCom().inverse();
+    btTransform objectPose = rec.body->body->getWorldTransform() * rec.body->comToObject();
     t = objectPose * rec.localPose;
   } else {
     const Transform& tr = rec.collider->transform();
@@ -317,10 +323,27 @@ void BulletPhysics::poseStandalone(ColliderRec& rec) {
 
 void BulletPhysics::syncTransforms() {
   sync();
+  _triggersStale = true;
   for (ColliderRec* r : _statics) {
     poseStandalone(*r);
     if (r->own) _dynamics->updateSingleAabb(r->own.get());
   }
+}
+
+const BulletPhysics::TriggerIndex& BulletPhysics::triggers() {
+  if (_triggersStale) {
+    _triggerIndex.statics.clear();
+    _triggerIndex.riding.clear();
+    for (ColliderRec* r : _statics)
+      if (r->kind == ColliderRec::Kind::Trigger && r->own && r->own->getBroadphaseHandle()) {
+        const btBroadphaseProxy* p = r->own->getBroadphaseHandle();
+        _triggerIndex.statics.push_back({p->m_aabbMin, p->m_aabbMax});
+      }
+    for (BodyRec* b : _bodyList)
+      _triggerIndex.riding.insert(_triggerIndex.riding.end(), b->triggers.begin(), b->triggers.end());
+    _triggersStale = false;
+  }
+  return _triggerIndex;
 }
 
 void BulletPhysics::setGravity(Vec3 g) {
@@ -363,7 +386,7 @@ void BulletPhysics::preStep() {
     Quat q = t.rotation();
     if (!(p == b->writtenPos) || !(q == b->writtenRot)) {
       // Moved by code: a kinematic body travels there during the step; a dynamic one teleports.
-      btTransform com = toBt(p, q) * b->objectToCom();
+      btTransform com = b->comPoseAt(p, q);
       b->body->setWorldTransform(com);
       if (!b->kinematic()) {
         b->body->setInterpolationWorldTransform(com);
@@ -452,7 +475,7 @@ void BulletPhysics::sweepFastBody(BodyRec& b) {
 }
 
 void BulletPhysics::writeBack(BodyRec& b) {
-  btTransform pose = b.body->getWorldTransform() * b.objectToCom().inverse();
+  btTransform pose = b.body->getWorldTransform() * b.comToObject();
   Transform& t = b.object->transform();
   t.setPosition(fromBt(pose.getOrigin()));
   t.setRotation(fromBt(pose.getRotation()));

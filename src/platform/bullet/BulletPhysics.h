@@ -7,12 +7,15 @@
 // and push their cars (PhysicsWheels); Bullet steps once; frozen axes are restored exactly, fast
 // bodies are swept back out of what they passed through, poses go back to the transforms; then
 // contact and trigger events are collected from the manifolds and delivered (PhysicsEvents).
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet/BulletWorld.h"
 #include "platform/bullet/bullet_math.h"
 #include "platform/physics.h"
 
@@ -58,6 +61,12 @@ struct ColliderRec {
   int childIndex = -1;                     // solid of a body: index in its compound
   btTransform localPose;                   // solid, trigger or wheel hardpoint of a body: pose in the body object's frame
   float scale = 1;                         // largest scale of the collider's object (wheels)
+  bool sensorNear = true;                  // wheel sensor: near a trigger volume at the last step
+  // Wheels: the steer angle last seen (by its bits) and what follows from it, computed once.
+  bool steerKnown = false;
+  uint32_t steerBits = 0;
+  float steerSin = 0, steerCos = 1;  // of the angle in radians
+  Quat steerRotation;                // about the wheel's up axis
 };
 
 // A Rigidbody's Bullet side.
@@ -70,6 +79,9 @@ struct BodyRec final : PhysicsBodyHandle {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderRec*> solids, triggers, wheels;
   Vec3 com;              // centre of mass in the object's frame
+  // The object's frame to the centre-of-mass frame and back, kept with com (rebuildBody).
+  btTransform toCom = btTransform::getIdentity();
+  btTransform fromCom = btTransform::getIdentity();
   Vec3 writtenPos;       // object pose as last written to (or read from) the transform
   Quat writtenRot;
   int frozen = 0;        // constraints in force
@@ -84,7 +96,28 @@ struct BodyRec final : PhysicsBodyHandle {
   bool addedKinematic = false;  // broadphase group it was added with
 
   bool kinematic() const { return rb->isKinematic; }
-  btTransform objectToCom() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
+  const btTransform& objectToCom() const { return toCom; }
+  const btTransform& comToObject() const { return fromCom; }
+  void setCom(Vec3 c) {
+    com = c;
+    toCom = btTransform(btQuaternion::getIdentity(), toBt(c));
+    fromCom = toCom.inverse();
+    rotKnown = false;
+  }
+  // toBt(p, q) * objectToCom(), keeping the matrices of q while q stays the same bit for bit
+  // (props moved by code mostly only travel).
+  btTransform comPoseAt(Vec3 p, Quat q) {
+    if (!rotKnown || std::memcmp(&q, &rotOf, sizeof q) != 0) {
+      rotOf = q;
+      rotBasis = btMatrix3x3(toBt(q));
+      rotComBasis = rotBasis * toCom.getBasis();
+      rotKnown = true;
+    }
+    return btTransform(rotComBasis, btTransform(rotBasis, toBt(p))(toCom.getOrigin()));
+  }
+  bool rotKnown = false;
+  Quat rotOf;
+  btMatrix3x3 rotBasis, rotComBasis;
 
   Vec3 velocity() const override;
   void setVelocity(Vec3 v) override;
@@ -131,6 +164,16 @@ class BulletPhysics final : public PhysicsWorld {
   btDiscreteDynamicsWorld& dynamics() { return *_dynamics; }
   float fixedDt() const { return _dt; }
   const std::vector<BodyRec*>& bodies() const { return _bodyList; }
+  // The trigger volumes a wheel sensor can meet: the static ones with their broadphase bounds,
+  // and those riding on bodies (posed anew every step).
+  struct TriggerIndex {
+    struct Bounds {
+      btVector3 lo, hi;
+    };
+    std::vector<Bounds> statics;
+    std::vector<ColliderRec*> riding;
+  };
+  const TriggerIndex& triggers();
   ColliderRec* recOf(const Collider* c) const;
   // The collider behind a Bullet object (childIndex: a compound's child, -1 when unknown).
   Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
@@ -164,7 +207,7 @@ class BulletPhysics final : public PhysicsWorld {
   std::unique_ptr<btCollisionDispatcher> _dispatcher;
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+  std::unique_ptr<BulletWorld> _dynamics;
   std::unique_ptr<btOverlapFilterCallback> _filter;
   std::unique_ptr<PhysicsEvents> _events;
   std::unique_ptr<PhysicsWheels> _wheels;
@@ -175,6 +218,8 @@ class BulletPhysics final : public PhysicsWorld {
   // Records of removed colliders that queued events may still name; freed at the next step.
   std::vector<std::unique_ptr<ColliderRec>> _graveyard;
   std::vector<ColliderRec*> _statics;  // static solids and static triggers, creation order
+  TriggerIndex _triggerIndex;
+  bool _triggersStale = true;  // a trigger joined, left, moved or changed since it was built
   std::vector<Rigidbody*> _pendingBodies;
   std::vector<Collider*> _pendingColliders;
   struct ObjectSerial {

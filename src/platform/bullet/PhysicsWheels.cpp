@@ -1,6 +1,7 @@
 #include "platform/bullet/PhysicsWheels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
@@ -18,10 +19,27 @@ constexpr float kStaticSpeed = 0.4f;  // m/s: below it the tyre blends toward st
 constexpr float kSlipSpeedFloor = 0.1f;  // m/s: slip ratios are taken against at least this speed
 constexpr float kMaxSideSlip = 10.f;
 constexpr float kBumpStiffness = 0.3f;  // share of an over-compression removed per step by the bump stop
+// m: a wheel sensor this far from every trigger volume's bounds sleeps. Well beyond Bullet's
+// contact breaking distance, so the step that finds it this far has emptied its manifolds.
+constexpr float kSensorReach = 0.1f;
 
 btScalar denominator(const btRigidBody* b, const btVector3& p, const btVector3& dir) {
   if (!b || b->getInvMass() == 0) return 0;
   return b->computeImpulseDenominator(p, dir);
+}
+
+// The wheel's steering terms, recomputed only when its steer angle changes.
+const ColliderRec& steering(ColliderRec& rec, float steerAngle) {
+  const uint32_t bits = std::bit_cast<uint32_t>(steerAngle);
+  if (!rec.steerKnown || rec.steerBits != bits) {
+    const float steer = steerAngle * kDeg2Rad;
+    rec.steerSin = std::sin(steer);
+    rec.steerCos = std::cos(steer);
+    rec.steerRotation = Quat::angleAxis(steerAngle, Vec3::up());
+    rec.steerBits = bits;
+    rec.steerKnown = true;
+  }
+  return rec;
 }
 
 }  // namespace
@@ -41,13 +59,30 @@ struct PhysicsWheels::WheelState {
   float lo = 0, hi = 0;  // brake mode: longitudinal impulse range
   bool braking = false;
   float drive = 0;       // drive mode: impulse applied once
+  btScalar denY = 0, denX = 0;  // impulse denominators sideways and forward at app
   float accX = 0, accY = 0;
   float slipX = 0, slipY = 0;
 };
 
+PhysicsWheels::PhysicsWheels(BulletPhysics& sys) : _sys(sys) {}
+PhysicsWheels::~PhysicsWheels() = default;
+
 void PhysicsWheels::step(float dt) {
-  for (BodyRec* b : _sys.bodies())
-    if (b->body && !b->wheels.empty() && !b->kinematic()) stepBody(*b, dt);
+  for (BodyRec* b : _sys.bodies()) {
+    if (b->wheels.empty()) continue;
+    if (b->body && !b->kinematic()) stepBody(*b, dt);
+    else wakeSensors(*b);
+  }
+}
+
+// Wheels that are not simulated (their body turned kinematic) keep their sensors as they were
+// made: awake.
+void PhysicsWheels::wakeSensors(BodyRec& b) {
+  for (ColliderRec* rec : b.wheels) {
+    rec->sensorNear = true;
+    if (rec->own && rec->own->getActivationState() != DISABLE_DEACTIVATION)
+      rec->own->forceActivationState(DISABLE_DEACTIVATION);
+  }
 }
 
 static btVector3 relativeVelocity(const btRigidBody& car, const btRigidBody* ground, const btVector3& p) {
@@ -67,9 +102,9 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
   const btVector3 g = b.rb->useGravity ? toBt(_sys.gravity()) : btVector3(0, 0, 0);
   const float sprung = (b.rb->mass > 0 ? b.rb->mass : 1e-3f) / float(b.wheels.size());
 
-  const btTransform objectPose = car.getWorldTransform() * b.objectToCom().inverse();
-  std::vector<WheelState> ws;
-  ws.reserve(b.wheels.size());
+  const btTransform objectPose = car.getWorldTransform() * b.comToObject();
+  std::vector<WheelState>& ws = _wheels;
+  ws.clear();
   for (ColliderRec* rec : b.wheels) {
     auto* wc = static_cast<WheelCollider*>(rec->collider);
     if (!wc) continue;
@@ -80,8 +115,8 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
     w.radius = std::max(1e-3f, wc->radius * rec->scale);
     w.hard = pose.getOrigin();
     w.up = pose.getBasis().getColumn(1);
-    const float steer = wc->steerAngle * kDeg2Rad;
-    w.forward = pose.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
+    const ColliderRec& st = steering(*rec, wc->steerAngle);
+    w.forward = pose.getBasis() * btVector3(st.steerSin, 0, st.steerCos);
     wc->_sprungMass = sprung;
 
     const float travelMax = std::max(0.f, wc->suspensionDistance);
@@ -101,20 +136,21 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
   }
   struct Candidates final : btBroadphaseAabbCallback {
     int serial;
-    std::vector<const btCollisionObject*> found;
+    std::vector<const btCollisionObject*>& found;
+    Candidates(int s, std::vector<const btCollisionObject*>& into) : serial(s), found(into) {}
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if ((proxy->m_collisionFilterGroup & kGroupSolids) && o->getUserIndex2() != serial) found.push_back(o);
       return true;
     }
-  } candidates;
-  candidates.serial = int(b.serial);
+  } candidates(int(b.serial), _candidates);
+  _candidates.clear();
   if (!ws.empty()) dyn.getBroadphase()->aabbTest(lo, hi, candidates);
   for (WheelState& w : ws) {
     const float travelMax = std::max(0.f, w.wc->suspensionDistance);
     const float length = 2 * w.radius + travelMax;
-    btTransform from(btQuaternion::getIdentity(), w.hard + w.up * w.radius);
-    btTransform to(btQuaternion::getIdentity(), w.hard - w.up * (travelMax + w.radius));
+    btTransform from(btMatrix3x3::getIdentity(), w.hard + w.up * w.radius);
+    btTransform to(btMatrix3x3::getIdentity(), w.hard - w.up * (travelMax + w.radius));
     btCollisionWorld::ClosestRayResultCallback cb(from.getOrigin(), to.getOrigin());
     for (const btCollisionObject* o : candidates.found) {
       if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -219,14 +255,20 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
   }
 
   // 4. Sequential passes over the wheels: sideways grip, and braked wheels holding the contact,
-  // each aiming at the velocity after this step's gravity.
+  // each aiming at the velocity after this step's gravity. Impulses change velocities only, so
+  // the denominators hold for all passes.
+  for (WheelState& w : ws) {
+    if (!w.grounded) continue;
+    w.denY = denominator(&car, w.app, w.side) + denominator(w.ground, w.app, w.side);
+    if (w.braking) w.denX = denominator(&car, w.app, w.fwd) + denominator(w.ground, w.app, w.fwd);
+  }
   const btVector3 gDt = g * dt;
   for (int pass = 0; pass < kSolverPasses; ++pass)
     for (WheelState& w : ws) {
       if (!w.grounded) continue;
       btVector3 v = relativeVelocity(car, w.ground, w.app) + gDt;
       {
-        btScalar den = denominator(&car, w.app, w.side) + denominator(w.ground, w.app, w.side);
+        const btScalar den = w.denY;
         if (den > 0) {
           float next = std::clamp(w.accY - float(v.dot(w.side) / den), -w.limitY, w.limitY);
           push(car, w.ground, w.app, w.side * (next - w.accY));
@@ -235,7 +277,7 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
       }
       if (w.braking) {
         v = relativeVelocity(car, w.ground, w.app) + gDt;
-        btScalar den = denominator(&car, w.app, w.fwd) + denominator(w.ground, w.app, w.fwd);
+        const btScalar den = w.denX;
         if (den > 0) {
           float next = std::clamp(w.accX - float(v.dot(w.fwd) / den), w.lo, w.hi);
           push(car, w.ground, w.app, w.fwd * (next - w.accX));
@@ -290,25 +332,72 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
     wc._spinAngle = std::fmod(wc._spinAngle + wc._spinVelocity * dt * kRad2Deg, 360.f);
     // The trigger sensor sits at the wheel's centre.
     if (w.rec->own) {
-      btTransform t(btQuaternion::getIdentity(), w.hard - w.up * w.travel);
+      btTransform t(btMatrix3x3::getIdentity(), w.hard - w.up * w.travel);
       w.rec->own->setWorldTransform(t);
       w.rec->own->setInterpolationWorldTransform(t);
     }
+  }
+  gateSensors(b);
+}
+
+// A sensor is awake at a step when it is within kSensorReach of a trigger volume at this step or
+// was at the last one: awake, Bullet bounds and tests it exactly as always; the one awake step
+// after it left empties its manifolds (every point is then beyond the breaking distance), so a
+// sleeping sensor holds no contact points and sleeping static triggers skip it. Trigger poses
+// for this step are known here: static ones have their broadphase bounds, those riding on bodies
+// were posed by preStep (their broadphase bounds catch up only during the step).
+void PhysicsWheels::gateSensors(BodyRec& b) {
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  bool any = false;
+  for (ColliderRec* rec : b.wheels) {
+    if (!rec->own) continue;
+    btVector3 mn, mx;
+    rec->own->getCollisionShape()->getAabb(rec->own->getWorldTransform(), mn, mx);
+    lo.setMin(mn);
+    hi.setMax(mx);
+    any = true;
+  }
+  if (!any) return;
+  const btVector3 reach(kSensorReach, kSensorReach, kSensorReach);
+  lo -= reach;
+  hi += reach;
+  const BulletPhysics::TriggerIndex& triggers = _sys.triggers();
+  bool near = false;
+  for (const auto& t : triggers.statics)
+    if (TestAabbAgainstAabb2(lo, hi, t.lo, t.hi)) {
+      near = true;
+      break;
+    }
+  for (auto it = triggers.riding.begin(); !near && it != triggers.riding.end(); ++it) {
+    const ColliderRec& t = **it;
+    if (t.body == &b || !t.own) continue;  // a body's own triggers never pair with its wheels
+    btVector3 mn, mx;
+    t.own->getCollisionShape()->getAabb(t.own->getWorldTransform(), mn, mx);
+    near = TestAabbAgainstAabb2(lo, hi, mn, mx);
+  }
+  for (ColliderRec* rec : b.wheels) {
+    if (!rec->own) continue;
+    const bool awake = near || rec->sensorNear;
+    rec->sensorNear = near;
+    const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    if (rec->own->getActivationState() != state) rec->own->forceActivationState(state);
   }
 }
 
 void PhysicsWheels::afterStep(float) {
   for (BodyRec* b : _sys.bodies()) {
+    if (!b->body || b->wheels.empty()) continue;
+    const btTransform objectPose = b->body->getWorldTransform() * b->comToObject();
     for (ColliderRec* rec : b->wheels) {
       auto* wc = static_cast<WheelCollider*>(rec->collider);
       if (!wc) continue;
-      if (!b->body) continue;
-      const btTransform pose = b->body->getWorldTransform() * b->objectToCom().inverse() * rec->localPose;
+      const btTransform pose = objectPose * rec->localPose;
       Quat rot = fromBt(pose.getRotation());
       float travel = wc->_grounded ? wc->_travel : std::max(0.f, wc->suspensionDistance);
       if (b->kinematic()) travel = std::max(0.f, wc->suspensionDistance) * (1 - wc->suspensionSpring.targetPosition);
       wc->_worldPosition = fromBt(pose.getOrigin() - pose.getBasis().getColumn(1) * travel);
-      wc->_worldRotation = (rot * Quat::angleAxis(wc->steerAngle, Vec3::up()) * Quat::angleAxis(wc->_spinAngle, Vec3::right())).normalized();
+      const Quat& steer = steering(*rec, wc->steerAngle).steerRotation;
+      wc->_worldRotation = (rot * steer * Quat::angleAxis(wc->_spinAngle, Vec3::right())).normalized();
       wc->_simulated = true;
     }
   }

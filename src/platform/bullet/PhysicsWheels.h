@@ -15,9 +15,15 @@
 // The wheel's spin is quasi-static on the ground (a toy wheel's inertia is tiny next to the car's):
 // it rolls with the ground plus the slip; in the air it spins up from the motor and down from the
 // brake and the rolling resistance.
+//
+// A wheel's trigger sensor (a sphere at the wheel's centre, for trigger enter and leave) only
+// pairs with trigger volumes, so away from every trigger volume it sleeps: Bullet then neither
+// re-bounds it each step nor tests it against the (sleeping) static triggers.
 #include <vector>
 
 #include "platform/physics.h"
+
+class btCollisionObject;
 
 namespace cr {
 
@@ -26,7 +32,8 @@ struct BodyRec;
 
 class PhysicsWheels {
  public:
-  explicit PhysicsWheels(BulletPhysics& sys) : _sys(sys) {}
+  explicit PhysicsWheels(BulletPhysics& sys);
+  ~PhysicsWheels();
   void step(float dt);
   // After Bullet's step: the wheels' world poses follow the bodies' new poses.
   void afterStep(float dt);
@@ -34,8 +41,14 @@ class PhysicsWheels {
  private:
   struct WheelState;
   void stepBody(BodyRec& b, float dt);
+  // Wakes a car's wheel sensors near a trigger volume and lets them sleep elsewhere.
+  void gateSensors(BodyRec& b);
+  void wakeSensors(BodyRec& b);
 
   BulletPhysics& _sys;
+  // Per-step working buffers, kept to spare an allocation each step.
+  std::vector<WheelState> _wheels;
+  std::vector<const btCollisionObject*> _candidates;
 };
 
 }  // namespace cr

@@ -1,0 +1,43 @@
+#pragma once
+// Bullet's discrete dynamics world with two of its per-step walks over every collision object cut
+// down to the objects that can take part. A course is mostly static pieces that sleep from the
+// moment they join the world and are never woken again (nothing in the engine wakes a static
+// object; one that changes leaves the world and joins again), yet Bullet visits each of them
+// every step to find that its bounds need no update and that it is no kinematic body. Here those
+// walks go over lists kept in the world's own order and rebuilt whenever an object joins or
+// leaves, so every object Bullet would update is updated, in the order Bullet would update it.
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace cr {
+
+class BulletWorld final : public btDiscreteDynamicsWorld {
+ public:
+  BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {}
+
+  void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+  void removeCollisionObject(btCollisionObject* o) override;
+  void addRigidBody(btRigidBody* b) override;
+  void addRigidBody(btRigidBody* b, int group, int mask) override;
+  void removeRigidBody(btRigidBody* b) override;
+
+  // Bounds of the objects that are awake, as Bullet's own walk does.
+  void updateAabbs() override;
+
+ protected:
+  // Velocities of the awake kinematic bodies from their moves, as Bullet's own walk does.
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  void relist();
+
+  bool _stale = true;
+  std::vector<btCollisionObject*> _mayWake;  // all but the statics asleep when listed
+  std::vector<btRigidBody*> _bodies;         // every rigid body
+};
+
+}  // namespace cr
