@@ -58,12 +58,7 @@ GlRenderDevice::GlRenderDevice() {
   }
   glBindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &_whiteTexture);
-  glBindTexture(GL_TEXTURE_2D, _whiteTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  _whiteTexture = gl::createWhiteTexture();
 }
 
 GlRenderDevice::~GlRenderDevice() {

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_shaders.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/log.h"
@@ -360,6 +361,17 @@ GLuint buildProgram(const std::string& name, const char* vertexSource, const cha
     return 0;
   }
   return p;
+}
+
+GLuint createWhiteTexture() {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return t;
 }
 
 }  // namespace cr::gl

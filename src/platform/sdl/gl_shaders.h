@@ -34,4 +34,7 @@ extern const char* const kUiFs;
 // Compiles and links; a failure logs the driver's message under `name` and gives 0.
 GLuint buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
 
+// A 1x1 opaque white texture: what untextured draws sample.
+GLuint createWhiteTexture();
+
 }  // namespace cr::gl

@@ -38,12 +38,7 @@ GlUiRenderer::GlUiRenderer() {
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, halfW)));
   glBindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &_white);
-  glBindTexture(GL_TEXTURE_2D, _white);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  _white = gl::createWhiteTexture();
 }
 
 GlUiRenderer::~GlUiRenderer() {
