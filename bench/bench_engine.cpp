@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Registration.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene_loader.h"
-#include "platform/world.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 
 using namespace cr;
 

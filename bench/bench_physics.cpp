@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "vehicle/CarController.h"
 
 using namespace cr;

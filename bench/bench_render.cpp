@@ -12,11 +12,11 @@
 #include <random>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/mesh_primitives.h"
-#include "platform/sdl/gl_render_device.h"
-#include "platform/sdl/png_writer.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/core/Log.h"
+#include "platform/png/PngWriter.h"
+#include "platform/render/MeshPrimitives.h"
+#include "platform/sdl/GlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace cr {
 namespace {

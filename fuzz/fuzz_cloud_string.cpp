@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "online/CloudSaveString.h"
-#include "platform/culture.h"
-#include "platform/log.h"
+#include "platform/core/Log.h"
+#include "platform/services/Culture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "app/Game.h"
 #include "app/SaveTool.h"
 #include "app/WindowedRunner.h"
-#include "platform/device.h"
-#include "platform/input_script.h"
-#include "platform/log.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
+#include "platform/services/Device.h"
 #include "vehicle/RunReporter.h"
 
 namespace cr {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/World.h"
 
 namespace cr {
 

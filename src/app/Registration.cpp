@@ -1,6 +1,6 @@
 #include "app/Registration.h"
 
-#include "platform/registry.h"
+#include "platform/core/Registry.h"
 
 namespace cr {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "online/CloudSaveString.h"
-#include "platform/culture.h"
-#include "platform/files.h"
+#include "platform/services/Culture.h"
+#include "platform/services/Files.h"
 #include "progress/MainLevelManager.h"
 #include "progress/PlayerDataText.h"
 #include "progress/SaveCodec.h"

@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "app/Game.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/sdl/gl_render_device.h"
-#include "platform/sdl/png_writer.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/png/PngWriter.h"
+#include "platform/render/Render.h"
+#include "platform/sdl/GlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/Device.h"
 
 namespace cr {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/window.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
 
 namespace cr {
 

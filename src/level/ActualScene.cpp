@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "level/FinishLine.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/Prefs.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {

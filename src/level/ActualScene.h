@@ -5,7 +5,7 @@
 // and saves; every exit (menu, next level, restart) saves first and loads its scene last.
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

@@ -3,7 +3,7 @@
 // once, before its first frame, and keeps that target while its scene lives.
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

@@ -5,7 +5,7 @@
 // open are picked up.
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

@@ -1,7 +1,7 @@
 #include "level/EndOfGame.h"
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace cr {
 

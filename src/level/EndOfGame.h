@@ -1,7 +1,7 @@
 #pragma once
 // Freezes the game at the end: before its first frame (the first frame its object is active) it
 // hides the engine-sound object and sets the game time scale to 0.
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

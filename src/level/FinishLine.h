@@ -3,7 +3,7 @@
 // the level flow reads: whether the run has reached the finish. The finish trigger, the completion
 // reward and the finish panel come with the finish itself; until then a level is marked finished
 // by whoever sets IsFinished (a test, a scene value).
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

@@ -3,7 +3,7 @@
 // changes (ActualScene.RestartLevel is the level's own restart).
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

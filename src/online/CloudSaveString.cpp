@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/Log.h"
 
 namespace cr {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/culture.h"
+#include "platform/services/Culture.h"
 #include "progress/PlayerData.h"
 
 namespace cr {

@@ -1,6 +1,6 @@
 #include "progress/DontDestroyMainLVManager.h"
 
-#include "platform/world.h"
+#include "platform/core/World.h"
 
 namespace cr {
 

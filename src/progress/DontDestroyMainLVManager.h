@@ -2,7 +2,7 @@
 // Keeps the progress store's object alive across scene loads. The first copy wins for the whole
 // run; a scene that carries its own copy of the store object loses that copy at once, before the
 // copy's store has a frame.
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

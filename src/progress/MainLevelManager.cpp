@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "online/LeaderboardsIds.h"
-#include "platform/device.h"
-#include "platform/game_services.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/Device.h"
+#include "platform/services/GameServices.h"
 #include "progress/SaveSystem.h"
 
 namespace cr {

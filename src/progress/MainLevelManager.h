@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref_array.h"
+#include "platform/core/Component.h"
+#include "platform/core/RefArray.h"
 #include "progress/PlayerData.h"
 
 namespace cr {

@@ -4,7 +4,7 @@
 // Arrays are held by reference and may be absent (old files lack the records arrays).
 #include <cstdint>
 
-#include "platform/ref_array.h"
+#include "platform/core/RefArray.h"
 
 namespace cr {
 

@@ -1,8 +1,8 @@
 #include "progress/PreferenceCheckerManager.h"
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/Prefs.h"
 
 namespace cr {
 

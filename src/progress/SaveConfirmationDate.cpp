@@ -1,9 +1,9 @@
 #include "progress/SaveConfirmationDate.h"
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/ui_graphics.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/Prefs.h"
+#include "platform/ui/UiGraphics.h"
 
 namespace cr {
 

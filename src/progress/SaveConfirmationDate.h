@@ -2,7 +2,7 @@
 // Shows when the progress was last saved to the cloud: each time it is enabled, if the key
 // "LastSaveDate" exists its label reads "Last Save on this device: " + the stored text; otherwise
 // the label keeps its authored text.
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

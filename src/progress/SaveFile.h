@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file I/O for the save file in bytes, on the platform's crash-safe replace and bounded
-// read (platform/files.h): a crash or kill at any moment leaves the old save or the new one.
+// read (platform/services/Files.h): a crash or kill at any moment leaves the old save or the new one.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/services/Files.h"
 
 namespace cr {
 

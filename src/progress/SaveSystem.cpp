@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/Files.h"
 #include "progress/MainLevelManager.h"
 #include "progress/SaveCodec.h"
 #include "progress/SaveFile.h"
@@ -21,7 +21,7 @@ bool usableFolder(const std::string& dataFolder, const char* what) {
 }
 
 // A save killed between creating its temporary file and the rename leaves that file behind
-// ("playerSave.vardoData.tmp-XXXXXX", see platform/files.h); the save file itself is whole either way.
+// ("playerSave.vardoData.tmp-XXXXXX", see platform/services/Files.h); the save file itself is whole either way.
 // Leftovers are removed when a store loads; saves are synchronous, so none of this run is under way.
 void removeStaleTemporaries(const std::string& dataFolder) {
   namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #pragma once
 // Developer tool (bound to buttons, called by nothing in the code): coins and open levels for
 // trying things out. Nothing here saves; the next save point writes the changes.
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

@@ -1,7 +1,7 @@
 #include "progress/UnlockallLV.h"
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {

@@ -5,8 +5,8 @@
 // level again. Items, coins, skips and records stay as they are.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/ref_array.h"
+#include "platform/core/Component.h"
+#include "platform/core/RefArray.h"
 
 namespace cr {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One axle of the car: its two physics wheels and whether it is driven (motor torque, and brake
 // torque from the brake pedal) and whether it steers. A plain record set in the scene.
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
 
 namespace cr {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/world.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/SteeringWheel.h"
 

@@ -6,8 +6,8 @@
 // It never moves or resets the car by itself.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "vehicle/AxleInfo.h"
 
 namespace cr {

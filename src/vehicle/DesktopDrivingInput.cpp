@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/ui_events.h"
-#include "platform/ui_layout.h"
-#include "platform/world.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/ui/UiLayout.h"
 #include "vehicle/CarController.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/SteeringWheel.h"

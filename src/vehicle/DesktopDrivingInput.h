@@ -7,8 +7,8 @@
 //                wheel around its centre (pointer down, drags, pointer up), so the wheel's angle,
 //                its return to centre and everything reading them behave as with a finger.
 // A real finger on the wheel wins: the virtual finger does not press while the wheel is held.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace cr {
 

@@ -1,7 +1,7 @@
 #include "vehicle/FrictionChanger.h"
 
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace cr {
 

@@ -2,8 +2,8 @@
 // A patch of different grip: a trigger volume on the track. A wheel inside gets the volume's
 // stiffness on its curves (the rest of each curve is the wheel's own); leaving, it gets back the
 // curves saved when the last wheel of its kind (front or rear) entered.
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Physics.h"
 
 namespace cr {
 

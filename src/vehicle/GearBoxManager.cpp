@@ -1,7 +1,7 @@
 #include "vehicle/GearBoxManager.h"
 
-#include "platform/log.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiGraphics.h"
 
 namespace cr {
 

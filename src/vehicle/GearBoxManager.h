@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen gear lever on the object "GearBoxManager": toggles between driving forward and
 // backward. CarController and the reversing lights read DrivingForward every frame.
-#include "platform/component.h"
+#include "platform/core/Component.h"
 
 namespace cr {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 #include "vehicle/CarController.h"
 
 namespace cr {

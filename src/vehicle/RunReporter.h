@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/core/World.h"
 
 namespace cr {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/ui_events.h"
-#include "platform/ui_layout.h"
-#include "platform/world.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/ui/UiLayout.h"
 #include "vehicle/CarController.h"
 
 namespace cr {

@@ -3,8 +3,8 @@
 // positive clockwise, within +-MaxSteerAngle) follows the finger's rotation about the centre; within
 // 20 pixels of the centre the wheel does not turn. Let go, it springs back to centre at
 // ReleaseSpeed degrees per second without overshooting.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace cr {
 

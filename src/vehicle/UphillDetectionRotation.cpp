@@ -1,7 +1,7 @@
 #include "vehicle/UphillDetectionRotation.h"
 
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "vehicle/CarController.h"
 
 namespace cr {

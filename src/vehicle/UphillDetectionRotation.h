@@ -3,8 +3,8 @@
 // descending in the direction of travel lowers the forward grip of every wheel. The grip is a
 // two-state latch: curves are rewritten only when the car passes from normal to downhill
 // conditions or back, so a friction volume's curves survive until the next switch.
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Physics.h"
 
 namespace cr {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/Registration.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/scene_loader.h"
-#include "platform/world.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Assets.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "support/TempDir.h"
 
 namespace cr::test {

@@ -5,8 +5,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include "platform/bullet/BulletPhysics.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace cr {
 

@@ -4,9 +4,9 @@
 
 #include "platform/bullet/PhysicsEvents.h"
 #include "platform/bullet/PhysicsWheels.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/world.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace cr {
 

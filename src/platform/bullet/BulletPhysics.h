@@ -15,9 +15,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletWorld.h"
-#include "platform/bullet/bullet_math.h"
-#include "platform/physics.h"
+#include "platform/physics/Physics.h"
 
 namespace cr {
 

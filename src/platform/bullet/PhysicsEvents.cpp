@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/bullet/BulletPhysics.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
 
 namespace cr {
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/Physics.h"
 
 class btCollisionObject;
 

@@ -8,7 +8,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include "platform/bullet/BulletPhysics.h"
-#include "platform/scene.h"
+#include "platform/core/GameObject.h"
 
 namespace cr {
 

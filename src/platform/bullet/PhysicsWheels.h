@@ -21,7 +21,7 @@
 // re-bounds it each step nor tests it against the (sleeping) static triggers.
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/Physics.h"
 
 class btCollisionObject;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_device.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace cr {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/core/Log.h"
 
 namespace cr {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio_device.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/headless/SilentAudioDevice.h"
 
 namespace cr {

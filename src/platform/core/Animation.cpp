@@ -1,0 +1,152 @@
+#include "platform/core/Animation.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace cr {
+
+bool AnimatorController::parse(const nlohmann::json& j, std::string& error) {
+  try {
+    defaultState = j.value("default", std::string());
+    for (auto& [name, s] : j.at("states").items())
+      states[name] = {s.at("clip").get<std::string>(), s.value("loop", true), s.value("speed", 1.f)};
+    if (j.contains("transitions"))
+      for (auto& t : j["transitions"])
+        transitions.push_back({t.value("from", std::string()), t.at("to").get<std::string>(),
+                               t.at("when").get<std::string>(), t.value("is", true)});
+    for (auto& [name, c] : j.at("clips").items()) {
+      AnimationClip clip;
+      clip.length = std::max(1e-3f, c.value("length", 1.f));
+      for (auto& cv : c.at("curves")) {
+        AnimationCurve curve{cv.value("path", std::string()), cv.at("property").get<std::string>(), {}};
+        std::size_t want = curve.property == "active" ? 2 : 4;
+        if (curve.property != "active" && curve.property != "localPosition" && curve.property != "localEulerAngles" &&
+            curve.property != "localScale") {
+          error = "clip '" + name + "': unknown property '" + curve.property + "'";
+          return false;
+        }
+        for (auto& k : cv.at("keys")) {
+          auto key = k.get<std::vector<float>>();
+          if (key.size() != want) {
+            error = "clip '" + name + "': a key of '" + curve.property + "' needs " + std::to_string(want) + " numbers";
+            return false;
+          }
+          curve.keys.push_back(std::move(key));
+        }
+        std::sort(curve.keys.begin(), curve.keys.end());
+        if (curve.keys.empty()) {
+          error = "clip '" + name + "': a curve without keys";
+          return false;
+        }
+        clip.curves.push_back(std::move(curve));
+      }
+      clips[name] = std::move(clip);
+    }
+    for (auto& [n, s] : states)
+      if (!clips.count(s.clip)) {
+        error = "state '" + n + "' names a missing clip '" + s.clip + "'";
+        return false;
+      }
+    if (!defaultState.empty() && !states.count(defaultState)) {
+      error = "default state '" + defaultState + "' does not exist";
+      return false;
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Asset> loadAnimatorController(AssetStore& store, const std::string& name) {
+  std::string path = store.contentDir() + "/animations/" + name + ".json";
+  std::ifstream in(path);
+  if (!in) return nullptr;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  auto c = std::make_unique<AnimatorController>();
+  std::string err = j.is_discarded() ? "malformed JSON" : "";
+  if (err.empty()) c->parse(j, err);
+  if (!err.empty()) {
+    log::error(path + ": " + err);
+    return nullptr;
+  }
+  return c;
+}
+
+void Animator::Play(const std::string& state) {
+  if (!controller || !controller->states.count(state)) {
+    log::error("Animator on '" + gameObject().name() + "' has no state '" + state + "'");
+    return;
+  }
+  _state = state;
+  _time = 0;
+  apply();
+}
+
+void Animator::SetBool(const std::string& param, bool value) { _bools[param] = value; }
+bool Animator::GetBool(const std::string& param) const {
+  auto it = _bools.find(param);
+  return it != _bools.end() && it->second;
+}
+
+void Animator::onEnable() {
+  if (_state.empty() && controller) _state = controller->defaultState;
+}
+
+void Animator::update() {
+  if (!controller || _state.empty()) return;
+  for (const AnimatorTransition& t : controller->transitions) {
+    bool fromOk = t.from.empty() || t.from == "any" || t.from == _state;
+    if (fromOk && t.to != _state && GetBool(t.param) == t.value) {
+      _state = t.to;
+      _time = 0;
+      break;
+    }
+  }
+  auto st = controller->states.find(_state);
+  if (st == controller->states.end()) return;
+  _time += world().time().deltaTime * speed * st->second.speed;
+  apply();
+}
+
+static std::vector<float> sample(const AnimationCurve& c, float t, bool stepped) {
+  const auto& k = c.keys;
+  if (t <= k.front()[0]) return {k.front().begin() + 1, k.front().end()};
+  if (t >= k.back()[0]) return {k.back().begin() + 1, k.back().end()};
+  for (std::size_t i = 1; i < k.size(); ++i)
+    if (t < k[i][0]) {
+      if (stepped) return {k[i - 1].begin() + 1, k[i - 1].end()};
+      float span = k[i][0] - k[i - 1][0];
+      float u = span > 0 ? (t - k[i - 1][0]) / span : 1;
+      std::vector<float> out(k[i].size() - 1);
+      for (std::size_t j = 0; j < out.size(); ++j) out[j] = lerpf(k[i - 1][j + 1], k[i][j + 1], u);
+      return out;
+    }
+  return {k.back().begin() + 1, k.back().end()};
+}
+
+void Animator::apply() {
+  auto st = controller->states.find(_state);
+  if (st == controller->states.end()) return;
+  const AnimationClip& clip = controller->clips.at(st->second.clip);
+  float t = st->second.loop ? std::fmod(_time, clip.length) : std::min(_time, clip.length);
+  if (t < 0) t += clip.length;
+  for (const AnimationCurve& c : clip.curves) {
+    GameObject* target = c.path.empty() ? &gameObject() : gameObject().findByPath(c.path);
+    if (!target) continue;
+    std::vector<float> v = sample(c, t, c.property == "active");
+    if (c.property == "active") target->setActive(v[0] > 0.5f);
+    else if (c.property == "localPosition") target->transform().setLocalPosition({v[0], v[1], v[2]});
+    else if (c.property == "localEulerAngles") target->transform().setLocalEulerAngles({v[0], v[1], v[2]});
+    else if (c.property == "localScale") target->transform().setLocalScale({v[0], v[1], v[2]});
+  }
+}
+
+}  // namespace cr

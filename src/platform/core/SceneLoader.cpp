@@ -1,0 +1,400 @@
+#include "platform/core/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+
+namespace cr {
+namespace {
+
+struct Scope {
+  std::map<std::string, GameObject*> ids;
+};
+
+struct PendingFields {
+  Component* component;
+  const ComponentType* type;
+  const Json* json;  // points into a document that outlives the build
+  Scope* scope;
+  std::string file, object;
+};
+
+constexpr int kMaxTemplateDepth = 16;
+
+struct Builder {
+  World& world;
+  AssetStore* assets;
+  ComponentRegistry& registry;
+  std::vector<std::string>& errors;
+  std::vector<std::unique_ptr<Scope>> scopes;
+  std::vector<PendingFields> pending;
+  const std::vector<const GameObject*>* external = nullptr;  // "@extN" references when copying
+
+  Scope* newScope() {
+    scopes.push_back(std::make_unique<Scope>());
+    return scopes.back().get();
+  }
+
+  void error(const std::string& file, const std::string& object, const std::string& what) {
+    errors.push_back(file + ": object '" + object + "': " + what);
+  }
+
+  void applyObjectProps(GameObject& g, const Json& o, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.object = g.name();
+    ctx.errors = &errors;
+    if (auto it = o.find("name"); it != o.end()) {
+      if (it->is_string()) g.setName(it->get<std::string>());
+      else error(file, g.name(), "\"name\" must be a string");
+    }
+    if (auto it = o.find("tag"); it != o.end()) {
+      if (it->is_string()) g.setTag(it->get<std::string>());
+      else error(file, g.name(), "\"tag\" must be a string");
+    }
+    if (auto it = o.find("active"); it != o.end()) {
+      if (it->is_boolean()) g.setActive(it->get<bool>());
+      else error(file, g.name(), "\"active\" must be true or false");
+    }
+    Vec3 v;
+    if (auto it = o.find("position"); it != o.end()) {
+      ctx.field = "position";
+      if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalPosition(v);
+    }
+    if (auto it = o.find("rotation"); it != o.end()) {
+      ctx.field = "rotation";
+      if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalEulerAngles(v);
+    }
+    if (auto it = o.find("scale"); it != o.end()) {
+      ctx.field = "scale";
+      if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalScale(v);
+    }
+  }
+
+  static bool isObjectProp(const std::string& k) {
+    return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
+  }
+
+  GameObject* build(const Json& o, GameObject* parent, Scope& scope, const std::string& file, int depth) {
+    if (!o.is_object()) {
+      error(file, "?", "an object entry must be a JSON object");
+      return nullptr;
+    }
+    std::string name = o.value("name", std::string("GameObject"));
+    GameObject* g = nullptr;
+    if (auto t = o.find("template"); t != o.end()) {
+      if (!t->is_string()) {
+        error(file, name, "\"template\" must be a template name");
+        return nullptr;
+      }
+      if (depth >= kMaxTemplateDepth) {
+        error(file, name, "templates nest too deeply (a template that contains itself?)");
+        return nullptr;
+      }
+      Template* tmpl = assets ? assets->get<Template>(t->get<std::string>()) : nullptr;
+      if (!tmpl) {
+        error(file, name, "missing template '" + t->get<std::string>() + "'");
+        return nullptr;
+      }
+      Scope* inner = newScope();
+      g = build(tmpl->root, parent, *inner, tmpl->file, depth + 1);
+      if (!g) return nullptr;
+      applyObjectProps(*g, o, file);
+      if (auto ov = o.find("overrides"); ov != o.end()) {
+        if (!ov->is_object()) error(file, g->name(), "\"overrides\" must be an object keyed by child path");
+        else
+          for (auto it = ov->begin(); it != ov->end(); ++it) applyOverride(*g, it.key(), it.value(), scope, file);
+      }
+    } else {
+      g = world.createDetached(name, parent);
+      applyObjectProps(*g, o, file);
+      if (auto cs = o.find("components"); cs != o.end()) {
+        if (!cs->is_array()) error(file, name, "\"components\" must be an array");
+        else
+          for (const Json& cj : *cs) addComponent(*g, cj, scope, file);
+      }
+    }
+    if (auto id = o.find("id"); id != o.end()) {
+      if (!id->is_string() || id->get<std::string>().empty() ||
+          id->get<std::string>().find('/') != std::string::npos)
+        error(file, g->name(), "\"id\" must be a non-empty string without '/'");
+      else if (!scope.ids.emplace(id->get<std::string>(), g).second)
+        error(file, g->name(), "duplicate id '" + id->get<std::string>() + "'");
+    }
+    if (auto ch = o.find("children"); ch != o.end()) {
+      if (!ch->is_array()) error(file, g->name(), "\"children\" must be an array");
+      else
+        for (const Json& c : *ch) build(c, g, scope, file, depth);
+    }
+    return g;
+  }
+
+  void addComponent(GameObject& g, const Json& cj, Scope& scope, const std::string& file) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      error(file, g.name(), "a component needs a \"type\"");
+      return;
+    }
+    std::string type = cj["type"].get<std::string>();
+    const ComponentType* t = registry.find(type);
+    if (!t) {
+      error(file, g.name(), "unknown component '" + type + "'");
+      return;
+    }
+    Component* c = registry.create(g, type);
+    pending.push_back({c, t, &cj, &scope, file, g.name()});
+  }
+
+  void applyOverride(GameObject& root, const std::string& path, const Json& ov, Scope& scope,
+                     const std::string& file) {
+    GameObject* target = path.empty() ? &root : root.findByPath(path);
+    if (!target) {
+      error(file, root.name(), "override of a missing child '" + path + "'");
+      return;
+    }
+    if (!ov.is_object()) {
+      error(file, root.name(), "override of '" + path + "' must be an object");
+      return;
+    }
+    applyObjectProps(*target, ov, file);
+    for (auto it = ov.begin(); it != ov.end(); ++it) {
+      if (isObjectProp(it.key())) continue;
+      if (it.key() == "components") {  // components added by the instance
+        if (it->is_array())
+          for (const Json& cj : *it) addComponent(*target, cj, scope, file);
+        continue;
+      }
+      Component* c = target->getComponentByTypeName(it.key());
+      if (!c) {
+        error(file, target->name(), "override of a missing component '" + it.key() + "'");
+        continue;
+      }
+      pending.push_back({c, registry.find(it.key()), &it.value(), &scope, file, target->name()});
+    }
+  }
+
+  GameObject* resolve(Scope& scope, const std::string& ref) {
+    if (external && ref.rfind("@ext", 0) == 0) {
+      std::size_t i = std::size_t(std::atoi(ref.c_str() + 4));
+      if (i < external->size() && world.alive((*external)[i])) return const_cast<GameObject*>((*external)[i]);
+      return nullptr;
+    }
+    auto slash = ref.find('/');
+    std::string head = ref.substr(0, slash);
+    auto it = scope.ids.find(head);
+    if (it == scope.ids.end()) return nullptr;
+    if (slash == std::string::npos) return it->second;
+    return it->second->findByPath(ref.substr(slash + 1));
+  }
+
+  void applyFields() {
+    for (PendingFields& p : pending) {
+      LoadContext ctx;
+      ctx.world = &world;
+      ctx.assets = assets;
+      ctx.file = p.file;
+      ctx.object = p.object;
+      ctx.errors = &errors;
+      Scope* sc = p.scope;
+      ctx.resolve = [this, sc](const std::string& r) { return resolve(*sc, r); };
+      if (!p.json->is_object()) {
+        ctx.fail("component values must be an object");
+        continue;
+      }
+      for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+        if (it.key() == "type") continue;
+        ctx.field = it.key();
+        if (it.key() == "enabled") {
+          if (it->is_boolean()) p.component->setEnabled(it->get<bool>());
+          else ctx.fail("expected true or false");
+          continue;
+        }
+        const FieldInfo* f = p.type->field(it.key());
+        if (!f) {
+          ctx.fail("unknown field of " + p.type->name);
+          continue;
+        }
+        f->load(p.component, it.value(), ctx);
+      }
+    }
+  }
+};
+
+std::string readText(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = bool(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void dropDetached(World& world, const std::vector<GameObject*>& roots) {
+  for (GameObject* r : roots) world.destroy(r);
+}
+
+}  // namespace
+
+bool buildObjects(World& world, const Json& doc, const std::string& file, GameObject* parent,
+                  std::vector<GameObject*>& roots, std::vector<std::string>& errors,
+                  const std::vector<const GameObject*>* external) {
+  std::size_t before = errors.size();
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    errors.push_back(file + ": expected an object with an \"objects\" array");
+    return false;
+  }
+  Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, external};
+  Scope* top = b.newScope();
+  for (const Json& o : doc["objects"])
+    if (GameObject* g = b.build(o, parent, *top, file, 0)) roots.push_back(g);
+  if (errors.size() == before) b.applyFields();
+  return errors.size() == before;
+}
+
+bool buildSceneFile(World& world, const std::string& contentDir, const std::string& name,
+                    std::vector<GameObject*>& roots, std::string& error) {
+  std::string path = contentDir + "/scenes/" + name + ".json";
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    error = "'" + name + "' is not a scene name";
+    return false;
+  }
+  bool ok = false;
+  std::string text = readText(path, ok);
+  if (!ok) {
+    error = "no such scene (" + path + ")";
+    return false;
+  }
+  Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = path + ": malformed JSON";
+    return false;
+  }
+  std::vector<std::string> errors;
+  if (!buildObjects(world, doc, path, nullptr, roots, errors)) {
+    for (std::size_t i = 0; i < errors.size(); ++i) error += (i ? "\n" : "") + errors[i];
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> readBuildOrder(const std::string& contentDir) {
+  std::string path = contentDir + "/build_order.json";
+  bool ok = false;
+  std::string text = readText(path, ok);
+  Json doc = ok ? Json::parse(text, nullptr, false) : Json();
+  std::vector<std::string> out;
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    log::error(path + ": expected {\"scenes\": [names]}");
+    return out;
+  }
+  for (auto& s : doc["scenes"])
+    if (s.is_string()) out.push_back(s.get<std::string>());
+  return out;
+}
+
+static GameObject* instantiateJson(World& world, const Json& root, const std::string& file, GameObject* parent,
+                                   const std::vector<const GameObject*>* external = nullptr) {
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  Json doc{{"objects", Json::array({root})}};
+  bool ok = buildObjects(world, doc, file, parent, roots, errors, external);
+  if (!ok || roots.size() != 1) {
+    for (auto& e : errors) log::error(e);
+    dropDetached(world, roots);
+    return nullptr;
+  }
+  world.bringToLife(roots);
+  return roots[0];
+}
+
+GameObject* instantiate(World& world, const Template& tmpl, GameObject* parent) {
+  return instantiateJson(world, tmpl.root, tmpl.file, parent);
+}
+
+namespace {
+struct Writer {
+  std::map<const GameObject*, std::string> ids;
+  const GameObject* root = nullptr;
+  std::vector<const GameObject*>* external = nullptr;  // outside references when cloning
+
+  void assignIds(const GameObject& g) {
+    ids[&g] = "o" + std::to_string(ids.size() + 1);
+    for (GameObject* c : g.children()) assignIds(*c);
+  }
+  std::string refOf(const GameObject* g) {
+    if (auto it = ids.find(g); it != ids.end()) return it->second;
+    if (!external) return "";
+    external->push_back(g);
+    return "@ext" + std::to_string(external->size() - 1);
+  }
+  Json write(const GameObject& g) {
+    Json o = Json::object();
+    o["name"] = g.name();
+    o["id"] = ids[&g];
+    if (g.tag() != "Untagged") o["tag"] = g.tag();
+    if (!g.activeSelf()) o["active"] = false;
+    const Transform& t = g.transform();
+    if (!(t.localPosition() == Vec3{})) o["position"] = {t.localPosition().x, t.localPosition().y, t.localPosition().z};
+    Vec3 e = t.localEulerAngles();
+    if (!(t.localRotation() == Quat{})) o["rotation"] = {e.x, e.y, e.z};
+    if (!(t.localScale() == Vec3{1, 1, 1})) o["scale"] = {t.localScale().x, t.localScale().y, t.localScale().z};
+    SaveContext sc;
+    sc.refOf = [this](const GameObject* x) { return refOf(x); };
+    SaveContext none;
+    Json comps = Json::array();
+    for (auto& c : g.components()) {
+      if (c->destroyed()) continue;
+      const ComponentType* type = ComponentRegistry::global().typeOf(*c);
+      if (!type) continue;  // engine-internal, rebuilt by its owner
+      Json cj{{"type", type->name}};
+      if (!c->enabled()) cj["enabled"] = false;
+      std::unique_ptr<Component> def = type->create();
+      for (const FieldInfo& f : type->fields) {
+        Json v = f.save(c.get(), sc);
+        if (v != f.save(def.get(), none)) cj[f.name] = v;
+      }
+      comps.push_back(cj);
+    }
+    if (!comps.empty()) o["components"] = comps;
+    Json kids = Json::array();
+    for (GameObject* ch : g.children())
+      if (!ch->destroyed()) kids.push_back(write(*ch));
+    if (!kids.empty()) o["children"] = kids;
+    return o;
+  }
+};
+}  // namespace
+
+Json serializeObject(const GameObject& root) {
+  Writer w;
+  w.root = &root;
+  w.assignIds(root);
+  return w.write(root);
+}
+
+Json serializeScene(World& world) {
+  Writer w;
+  Json objs = Json::array();
+  std::vector<GameObject*> roots;
+  for (GameObject* r : world.roots())
+    if (!r->survivesLoads()) {
+      roots.push_back(r);
+      w.assignIds(*r);
+    }
+  for (GameObject* r : roots) objs.push_back(w.write(*r));
+  return Json{{"objects", objs}};
+}
+
+GameObject* instantiate(World& world, GameObject& original, GameObject* parent) {
+  std::vector<const GameObject*> external;
+  Writer w;
+  w.root = &original;
+  w.external = &external;
+  w.assignIds(original);
+  return instantiateJson(world, w.write(original), "copy of '" + original.name() + "'", parent, &external);
+}
+
+}  // namespace cr

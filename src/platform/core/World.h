@@ -1,0 +1,227 @@
+#pragma once
+// The world: every scene object, the frame loop that calls components, time, timed routines,
+// scene loading and the device services components reach.
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace cr {
+
+class Preferences;
+class Clock;
+class Culture;
+class Network;
+class Device;
+class GameServices;
+class Input;
+class ComponentRegistry;
+class AssetStore;
+class EventSystem;
+
+// Device services; the world does not own them. Every pointer is set by whoever builds the world
+// (the app, or a test fixture replacing what it needs).
+struct Services {
+  Preferences* prefs = nullptr;
+  Clock* clock = nullptr;
+  const Culture* culture = nullptr;
+  Network* network = nullptr;
+  Device* device = nullptr;
+  GameServices* gameServices = nullptr;
+  std::string dataDir;  // the app's private data folder, no trailing slash
+};
+
+// Engine parts that hook into the frame (physics, animation, rendering, audio, UI).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void beforeStarts(World&) {}         // frame begin, after input
+  virtual void fixedStep(World&, float /*dt*/) {}  // after the components' fixedUpdate
+  virtual void afterUpdate(World&) {}          // after update and routines, before lateUpdate
+  virtual void afterLateUpdate(World&) {}      // rendering
+  virtual void objectDeactivated(GameObject&) {}  // hidden or about to be destroyed
+  virtual void sceneUnloading(World&) {}
+};
+
+// Uniform draws from the run's seed.
+class Random {
+ public:
+  explicit Random(uint64_t seed = 1) : _gen(seed) {}
+  void seed(uint64_t s) { _gen.seed(s); }
+  int range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty
+  float range(float minInclusive, float maxInclusive);
+  float value() { return range(0.f, 1.f); }
+
+ private:
+  std::mt19937_64 _gen;
+};
+
+struct ScreenInfo {
+  int width = 1920;
+  int height = 1080;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- objects
+  // A new empty object, active, live at once (components added later awake at once).
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  // Objects built by a loader: not live until activate() brings the whole tree to life.
+  GameObject* createDetached(std::string name, GameObject* parent);
+  // Brings a detached tree to life: awake and onEnable in hierarchy order, start queued.
+  void bringToLife(const std::vector<GameObject*>& roots);
+  void destroy(GameObject* obj, float delaySeconds = 0);
+  void destroy(Component* c);
+  void dontDestroyOnLoad(GameObject* obj);
+  // Disables and destroys every object now (shutdown), survivors included.
+  void clear();
+  bool alive(const GameObject* obj) const;
+
+  // Active objects by name (surviving ones included); nullptr if none.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  std::vector<GameObject*> roots() const;
+  const std::vector<GameObject*>& allObjects() const { return _order; }
+  // Every component of type T, inactive objects included when asked.
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* o : _order) {
+      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    auto v = findObjectsOfType<T>(includeInactive);
+    return v.empty() ? nullptr : v.front();
+  }
+
+  // --- frame
+  // One frame: input, starts, fixed steps, updates, routines, late updates, end of frame,
+  // destruction, scene load. realDt is real seconds since the last frame.
+  void step(float realDt);
+  Time& time() { return _time; }
+  const Time& time() const { return _time; }
+  void addSystem(WorldSystem* s) { _systems.push_back(s); }
+  void removeSystem(WorldSystem* s);
+  template <class T>
+  T* system() const {
+    for (auto* s : _systems)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+  // Focus of the app window (pause on focus loss).
+  void setApplicationFocus(bool focused);
+
+  // --- scenes
+  void setBuildOrder(std::vector<std::string> names) { _buildOrder = std::move(names); }
+  const std::vector<std::string>& buildOrder() const { return _buildOrder; }
+  int buildIndexOf(std::string_view name) const;
+  // Loader of a scene by name: builds its objects detached and returns the roots; false on error
+  // with the reasons, one a line. Installed by the app (data scenes) or tests.
+  using SceneLoader =
+      std::function<bool(World&, const std::string& name, std::vector<GameObject*>& roots, std::string& error)>;
+  void setSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+  // Deferred to the end of the frame. Unknown names and indices log one line and change nothing.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  // Immediate load (start-up and tests); returns false and keeps the current scene on failure.
+  bool loadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return _sceneName; }
+  int activeSceneBuildIndex() const { return buildIndexOf(_sceneName); }
+  bool sceneLoadPending() const { return !_pendingScene.empty(); }
+  // Called after each scene load (prefs flush, tests).
+  std::function<void(World&)> onSceneLoaded;
+
+  // --- services
+  Services& services() { return _services; }
+  Random& random() { return _random; }
+  Input& input() { return *_input; }
+  ScreenInfo& screen() { return _screen; }
+  AssetStore* assets() const { return _assets; }
+  void setAssets(AssetStore* a) { _assets = a; }
+
+  // --- routines (used by Component)
+  RoutineId startRoutine(Component* owner, Routine routine);
+  void stopRoutine(Component* owner, RoutineId id);
+  void stopRoutinesOf(Component* owner);
+  std::size_t routineCount() const { return _routines.size(); }
+
+  // Internal: lifecycle plumbing called by GameObject and Component.
+  void refreshActivation(GameObject& obj);
+  void componentAttached(GameObject& obj, Component& c);
+  void componentEnabledChanged(Component& c);
+  void renamed(GameObject& obj, const std::string& from, const std::string& to);
+
+ private:
+  struct RoutineEntry {
+    Component* owner;  // nullptr once stopped; the frame is freed when no longer running
+    RoutineId id;
+    Routine routine;
+    uint64_t armed = 0;  // _armCounter value when its current wait began
+  };
+  struct DelayedDestroy {
+    GameObject* obj;
+    double due;
+  };
+
+  void applyActivation(GameObject& obj, bool parentActive);
+  void setEnabledState(Component& c, bool on);
+  void runStarts();
+  void dispatch(uint32_t hook);
+  void resumeRoutines(bool endOfFrame);
+  void arm(std::size_t index);
+  void compactRoutines();
+  void stopRoutinesOfObjectTree(GameObject& obj);
+  void flushDestroyed();
+  void destroyNow(GameObject* obj);
+  void performSceneLoad(const std::string& name);
+  void registerObject(GameObject* obj);
+
+  std::vector<std::unique_ptr<GameObject>> _objects;  // owners, any order
+  std::unordered_set<const GameObject*> _alive;
+  std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
+  uint64_t _armCounter = 0;
+  RoutineId _resumingId = 0;
+  std::vector<GameObject*> _order;                    // creation order
+  std::vector<Component*> _dispatch;                  // awoken components, in awake order
+  bool _dispatchDirty = false;
+  std::vector<Component*> _startQueue;
+  std::vector<GameObject*> _destroyQueue;
+  std::vector<Component*> _componentDestroyQueue;
+  std::vector<DelayedDestroy> _delayed;
+  std::vector<RoutineEntry> _routines;
+  RoutineId _nextRoutineId = 1;
+  uint64_t _nextObjectId = 1;
+  double _fixedAccumulator = 0;
+  Time _time;
+  std::vector<WorldSystem*> _systems;
+  std::vector<std::string> _buildOrder;
+  SceneLoader _sceneLoader;
+  std::string _sceneName;
+  std::string _pendingScene;
+  Services _services;
+  Random _random;
+  std::unique_ptr<Input> _input;
+  ScreenInfo _screen;
+  AssetStore* _assets = nullptr;
+};
+
+}  // namespace cr

@@ -1,0 +1,77 @@
+#pragma once
+// Player input as game code reads it: touches (the mouse's left button is finger 0), keys by name,
+// gamepad axes and buttons, and named axes ("Mouse X", "Mouse Y") through a replaceable provider.
+// Sources (the window, a scripted timeline, a test) queue raw events; beginFrame() applies them, so
+// a frame sees one consistent state. Positions are screen pixels with the origin bottom-left.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace cr {
+
+class World;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  Vec2 deltaPosition;  // since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, GamepadAxis, GamepadButton, Focus } kind;
+  int finger = 0;
+  Vec2 position;
+  std::string name;  // key or gamepad axis/button name: "left", "a", "space", "leftx", "righttrigger"
+  float value = 0;   // gamepad axis -1..1, button 0/1, focus 0/1
+};
+
+class Input {
+ public:
+  using AxisProvider = std::function<float(const std::string& axis)>;
+
+  void push(InputEvent e) { _queue.push_back(std::move(e)); }
+  // A source polled at the start of each frame before the queue is applied (a script player).
+  void setSource(std::function<void(World&, Input&)> source) { _source = std::move(source); }
+  void beginFrame(World& world);
+
+  const std::vector<Touch>& touches() const { return _touches; }
+  int touchCount() const { return int(_touches.size()); }
+  const Touch* touchById(int fingerId) const;
+
+  bool key(const std::string& name) const { return _held.count(name) > 0; }
+  bool keyDown(const std::string& name) const { return _down.count(name) > 0; }
+  bool keyUp(const std::string& name) const { return _up.count(name) > 0; }
+  float gamepadAxis(const std::string& name) const;
+  bool gamepadButton(const std::string& name) const { return _padButtons.count(name) > 0; }
+  bool gamepadButtonDown(const std::string& name) const { return _padDown.count(name) > 0; }
+
+  // Named axes. The default reads "Mouse X"/"Mouse Y" as finger 0's movement this frame in
+  // reference pixels / 20 (a swipe across the screen is a few units); unknown names read 0.
+  float axis(const std::string& name) const;
+  // The engine's own value of a named axis, whatever provider is installed (a provider that
+  // handles touches itself falls back to it when no finger is down).
+  float platformAxis(const std::string& name) const;
+  void setAxisProvider(AxisProvider p) { _axisProvider = std::move(p); }
+  void resetAxisProvider() { _axisProvider = nullptr; }
+
+  bool focusChanged(bool& focused) const;
+
+ private:
+  std::vector<InputEvent> _queue;
+  std::function<void(World&, Input&)> _source;
+  std::vector<Touch> _touches;
+  std::set<std::string> _held, _down, _up;
+  std::map<std::string, float> _padAxes;
+  std::set<std::string> _padButtons, _padDown;
+  AxisProvider _axisProvider;
+  int _focusEvent = -1;  // -1 none this frame, else 0/1
+};
+
+}  // namespace cr

@@ -1,0 +1,61 @@
+// Registration of the physics components: fields under the names scenes use.
+#include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
+
+namespace cr {
+
+template <class T>
+static void colliderFields(TypeBuilder<T>& b) {
+  b.template baseField<Collider>("isTrigger", &Collider::isTrigger)
+      .template baseField<Collider>("center", &Collider::center)
+      .template baseField<Collider>("material", &Collider::material);
+}
+
+void registerPhysicsComponents(ComponentRegistry& r) {
+  r.add<Rigidbody>("Rigidbody")
+      .field("mass", &Rigidbody::mass)
+      .field("drag", &Rigidbody::drag)
+      .field("angularDrag", &Rigidbody::angularDrag)
+      .field("useGravity", &Rigidbody::useGravity)
+      .field("isKinematic", &Rigidbody::isKinematic)
+      .field("constraints", &Rigidbody::constraints)
+      .field("continuousCollision", &Rigidbody::continuousCollision)
+      .field("centerOfMass", &Rigidbody::centerOfMassLocal)
+      .field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass);
+  {
+    auto b = r.add<BoxCollider>("BoxCollider");
+    colliderFields(b);
+    b.field("size", &BoxCollider::size);
+  }
+  {
+    auto b = r.add<SphereCollider>("SphereCollider");
+    colliderFields(b);
+    b.field("radius", &SphereCollider::radius);
+  }
+  {
+    auto b = r.add<CapsuleCollider>("CapsuleCollider");
+    colliderFields(b);
+    b.field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
+  }
+  {
+    auto b = r.add<MeshCollider>("MeshCollider");
+    colliderFields(b);
+    b.field("mesh", &MeshCollider::mesh).field("convex", &MeshCollider::convex);
+  }
+  {
+    auto b = r.add<WheelCollider>("WheelCollider");
+    b.baseField<Collider>("center", &Collider::center);
+    b.field("radius", &WheelCollider::radius)
+        .field("mass", &WheelCollider::mass)
+        .field("suspensionDistance", &WheelCollider::suspensionDistance)
+        .field("suspensionSpring", &WheelCollider::suspensionSpring)
+        .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
+        .field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+        .field("forwardFriction", &WheelCollider::forwardFriction)
+        .field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+  }
+}
+
+}  // namespace cr

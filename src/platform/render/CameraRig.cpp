@@ -1,0 +1,249 @@
+#include "platform/render/CameraRig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace cr {
+
+namespace {
+
+// Every enabled orbit camera of every world, in enable order. The rig picks those of its own
+// world; main thread only, like everything the world calls.
+std::vector<OrbitCamera*>& enabledCameras() {
+  static std::vector<OrbitCamera*> cams;
+  return cams;
+}
+uint64_t nextEnableOrder = 1;
+
+bool isEnabledCamera(const OrbitCamera* cam) {
+  auto& cams = enabledCameras();
+  return cam && std::find(cams.begin(), cams.end(), cam) != cams.end();
+}
+
+// Cubic Hermite between a and b with tangents ta, tb (per unit of s).
+float hermite(float a, float b, float ta, float tb, float s) {
+  const float s2 = s * s, s3 = s2 * s;
+  return (2 * s3 - 3 * s2 + 1) * a + (s3 - 2 * s2 + s) * ta + (-2 * s3 + 3 * s2) * b + (s3 - s2) * tb;
+}
+
+// Ease in-out (smoothstep): starts and ends with zero speed, so a blend never jerks.
+float easeInOut(float t) {
+  t = clampf(t, 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+void OrbitRing::reflect(StructFields<OrbitRing>& f) {
+  f.field("height", &OrbitRing::height).field("radius", &OrbitRing::radius);
+}
+
+// ---- OrbitCamera --------------------------------------------------------------------------------
+
+void OrbitCamera::onEnable() {
+  auto& cams = enabledCameras();
+  cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
+  cams.push_back(this);
+  _enableOrder = nextEnableOrder++;
+  _placed = false;  // reappearing somewhere else: no damping from the old place
+}
+
+void OrbitCamera::onDisable() {
+  auto& cams = enabledCameras();
+  cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
+}
+
+OrbitRing OrbitCamera::ringAt(float y) const {
+  // A C1 curve through bottom (0), middle (0.5) and top (1): Catmull-Rom tangent at the middle,
+  // one-sided ones at the ends, so moving Y never kinks the camera's path.
+  y = clampf(std::isfinite(y) ? y : 0.f, 0.f, 1.f);
+  auto along = [&](float b, float m, float t) {
+    const float tMid = (t - b) * 0.5f;  // per half of the Y range
+    if (y <= 0.5f) return hermite(b, m, m - b, tMid, y * 2);
+    return hermite(m, t, tMid, t - m, y * 2 - 1);
+  };
+  OrbitRing r;
+  r.height = along(bottomRing.height, middleRing.height, topRing.height);
+  r.radius = std::max(0.f, along(bottomRing.radius, middleRing.radius, topRing.radius));
+  return r;
+}
+
+void OrbitCamera::updateHeading() {
+  if (!followHeading || !follow || !world().alive(follow)) return;
+  const Vec3 f = follow->transform().forward();
+  // A car on its side or nose keeps the last heading rather than spinning the camera.
+  if (f.x * f.x + f.z * f.z > 1e-6f) _heading = std::atan2(f.x, f.z) * kRad2Deg;
+}
+
+bool OrbitCamera::orbitPlace(Vec3& position) const {
+  if (!follow || !world().alive(follow)) return false;
+  const OrbitRing ring = ringAt(yAxisValue);
+  const float heading = followHeading ? _heading : 0.f;
+  const Vec3 offset = Quat::angleAxis(heading + xAxisValue, Vec3::up()) * Vec3{0, ring.height, -ring.radius};
+  position = follow->transform().position() + offset;
+  return true;
+}
+
+Quat OrbitCamera::aimFrom(Vec3 position, Quat current) const {
+  if (!lookAt || !world().alive(lookAt)) return current;
+  const Vec3 dir = lookAt->transform().position() + lookAtOffset - position;
+  if (dir.sqrLength() < 1e-10f) return current;
+  Vec3 up = Vec3::up();
+  // Looking straight down (a top-down camera on a ring of radius 0): the top of the picture
+  // points along the orbit's heading instead of an arbitrary side.
+  if (std::fabs(dot(dir.normalized(), up)) > 0.9999f) {
+    const float heading = (followHeading ? _heading : 0.f) + xAxisValue;
+    up = Quat::angleAxis(heading, Vec3::up()) * Vec3::forward();
+  }
+  return Quat::lookRotation(dir, up);
+}
+
+void OrbitCamera::updateCamera(float dt, bool takesInput) {
+  if (takesInput && dt > 0) {
+    Input& in = world().input();
+    const float scale = inputPerSecond ? dt : 1.f;
+    if (!xAxisInput.empty()) xAxisValue += in.axis(xAxisInput) * xAxisSpeed * scale * (xAxisInvert ? -1.f : 1.f);
+    if (!yAxisInput.empty()) yAxisValue += in.axis(yAxisInput) * yAxisSpeed * scale * (yAxisInvert ? -1.f : 1.f);
+  }
+  // Values written by code (a saved orbit position) are brought into range here too.
+  xAxisValue = std::isfinite(xAxisValue) ? wrapAngle180(xAxisValue) : 0.f;
+  yAxisValue = std::isfinite(yAxisValue) ? clampf(yAxisValue, 0.f, 1.f) : 0.f;
+
+  updateHeading();
+  Transform& t = transform();
+  Vec3 place;
+  if (orbitPlace(place)) {
+    if (damping > 0 && _placed && dt > 0) place = lerp(t.position(), place, 1 - std::exp(-dt / damping));
+    t.setPosition(place);
+    _placed = true;
+  }
+  t.setRotation(aimFrom(t.position(), t.rotation()));
+}
+
+// ---- CameraRig ----------------------------------------------------------------------------------
+
+void CameraRig::onEnable() {
+  // Coming (back) to life: cut to whatever is live, no blend from a stale place.
+  _live = nullptr;
+  _from = nullptr;
+  _blendDuration = 0;
+}
+
+OrbitCamera* CameraRig::chooseCamera() const {
+  World* w = &world();
+  if (isEnabledCamera(overrideCamera) && &overrideCamera->world() == w) return overrideCamera;
+  OrbitCamera* best = nullptr;
+  for (OrbitCamera* cam : enabledCameras()) {
+    if (&cam->world() != w) continue;
+    // Later in the list means enabled more recently, which wins a tie.
+    if (!best || cam->priority >= best->priority) best = cam;
+  }
+  return best;
+}
+
+void CameraRig::sampleFrom() {
+  if (!isEnabledCamera(_from)) {
+    _from = nullptr;  // gone mid-blend: blend on from where it was last seen
+    return;
+  }
+  _fromPosition = _from->transform().position();
+  _fromRotation = _from->transform().rotation();
+  _fromFov = _from->fieldOfView;
+}
+
+void CameraRig::lateUpdate() {
+  const Time& time = world().time();
+  const float dt = ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
+  OrbitCamera* chosen = chooseCamera();
+
+  // Every enabled camera keeps its place current, so a blend starts from where the other camera
+  // really is; only the chosen one listens to the player.
+  std::vector<OrbitCamera*> cams;
+  for (OrbitCamera* cam : enabledCameras())
+    if (&cam->world() == &world()) cams.push_back(cam);
+  for (OrbitCamera* cam : cams) cam->updateCamera(dt, cam == chosen);
+
+  if (!isEnabledCamera(_live)) _live = nullptr;
+  if (chosen != _live) {
+    if (!chosen) {
+      _live = nullptr;
+      _blendDuration = 0;
+      return;  // nothing to show: the main camera stays where it is
+    }
+    if (_live && blendTime > 0) {
+      if (blending()) {
+        // Interrupting a blend: continue from what is on screen now.
+        _from = nullptr;
+        _fromPosition = transform().position();
+        _fromRotation = transform().rotation();
+        _fromFov = fieldOfView;
+      } else {
+        _from = _live;
+      }
+      _blendElapsed = 0;
+      _blendDuration = blendTime;
+    } else {
+      _blendDuration = 0;  // first camera, or cuts asked for
+    }
+    _live = chosen;
+  }
+  if (!_live) return;
+
+  Vec3 position = _live->transform().position();
+  Quat rotation = _live->transform().rotation();
+  float fov = _live->fieldOfView;
+  if (blending()) {
+    if (_from) sampleFrom();
+    _blendElapsed += std::max(0.f, dt);
+    const float t = _blendElapsed / _blendDuration;
+    if (t >= 1) {
+      _blendDuration = 0;
+      _from = nullptr;
+    } else {
+      const float k = easeInOut(t);
+      position = lerp(_fromPosition, position, k);
+      rotation = Quat::slerp(_fromRotation, rotation, k);
+      fov = lerpf(_fromFov, fov, k);
+    }
+  }
+  transform().setPosition(position);
+  transform().setRotation(rotation);
+  fieldOfView = fov;
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void registerCameraComponents(ComponentRegistry& r) {
+  r.add<OrbitCamera>("OrbitCamera")
+      .field("priority", &OrbitCamera::priority)
+      .field("follow", &OrbitCamera::follow)
+      .field("lookAt", &OrbitCamera::lookAt)
+      .field("xAxisValue", &OrbitCamera::xAxisValue)
+      .field("yAxisValue", &OrbitCamera::yAxisValue)
+      .field("xAxisInput", &OrbitCamera::xAxisInput)
+      .field("yAxisInput", &OrbitCamera::yAxisInput)
+      .field("xAxisSpeed", &OrbitCamera::xAxisSpeed)
+      .field("yAxisSpeed", &OrbitCamera::yAxisSpeed)
+      .field("xAxisInvert", &OrbitCamera::xAxisInvert)
+      .field("yAxisInvert", &OrbitCamera::yAxisInvert)
+      .field("inputPerSecond", &OrbitCamera::inputPerSecond)
+      .field("bottomRing", &OrbitCamera::bottomRing)
+      .field("middleRing", &OrbitCamera::middleRing)
+      .field("topRing", &OrbitCamera::topRing)
+      .field("followHeading", &OrbitCamera::followHeading)
+      .field("lookAtOffset", &OrbitCamera::lookAtOffset)
+      .field("fieldOfView", &OrbitCamera::fieldOfView)
+      .field("damping", &OrbitCamera::damping);
+  r.add<CameraRig>("CameraRig")
+      .field("blendTime", &CameraRig::blendTime)
+      .field("ignoreTimeScale", &CameraRig::ignoreTimeScale)
+      .field("overrideCamera", &CameraRig::overrideCamera);
+}
+
+}  // namespace cr

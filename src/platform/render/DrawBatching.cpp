@@ -1,0 +1,68 @@
+#include "platform/render/DrawBatching.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace cr {
+
+bool isBlended(const DrawItem& item) {
+  return item.material.transparent || resolveMaterial(item.material).albedoLinear.a < 0.999f;
+}
+
+bool isMirrored(const RMat4& m) {
+  RVec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)}, z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  return dot(cross(x, y), z) < 0;
+}
+
+RVec3 cameraPosition(const RMat4& view) {
+  RMat4 inv = inverse(view);
+  return {inv.at(0, 3), inv.at(1, 3), inv.at(2, 3)};
+}
+
+DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,
+                             const std::function<bool(MeshHandle)>& meshExists) {
+  DrawBatches out;
+  std::map<std::tuple<std::uint32_t, std::uint32_t, bool>, std::size_t> opaqueGroups;  // mesh, texture, mirrored
+  std::map<std::uint32_t, std::size_t> shadowGroups;                             // mesh
+  std::vector<std::pair<float, std::uint32_t>> blended;
+
+  for (std::uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    if (!it.mesh.valid() || !meshExists(it.mesh)) {
+      ++out.skipped;
+      continue;
+    }
+    const bool blend = isBlended(it);
+    const bool mirrored = isMirrored(it.model);
+    if (blend) {
+      RVec3 d = RVec3{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)} - eye;
+      blended.push_back({dot(d, d), i});
+    } else if (it.isStatic) {
+      auto key = std::make_tuple(it.mesh.id, it.material.texture.id, mirrored);
+      auto [pos, added] = opaqueGroups.try_emplace(key, out.opaque.size());
+      if (added) out.opaque.push_back({it.mesh, it.material.texture, mirrored, {}});
+      out.opaque[pos->second].items.push_back(i);
+    } else {
+      out.opaque.push_back({it.mesh, it.material.texture, mirrored, {i}});
+    }
+
+    if (it.castsShadow) {
+      if (it.isStatic) {
+        auto [pos, added] = shadowGroups.try_emplace(it.mesh.id, out.shadow.size());
+        if (added) out.shadow.push_back({it.mesh, {}, false, {}});
+        out.shadow[pos->second].items.push_back(i);
+      } else {
+        out.shadow.push_back({it.mesh, {}, false, {i}});
+      }
+    }
+  }
+  // Far to near; equal distances keep submission order so overlapping panes do not flicker.
+  std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [dist, i] : blended)
+    out.blended.push_back({items[i].mesh, items[i].material.texture, isMirrored(items[i].model), {i}});
+  return out;
+}
+
+}  // namespace cr

@@ -1,0 +1,327 @@
+#include "platform/render/Sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "platform/core/Log.h"
+
+namespace cr {
+namespace {
+
+struct Rgba {
+  float r, g, b, a;
+};
+constexpr Rgba kWhite{1, 1, 1, 1};
+
+Rgba bytes(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+
+// A picture painted with shapes, each a point test in pixel coordinates (x right, y down, the
+// centre of pixel (i, j) at (i + 0.5, j + 0.5)); edges are smoothed by 4x4 supersampling.
+class Painter {
+ public:
+  Painter(int w, int h) : _w(w), _h(h), _px(std::size_t(w) * std::size_t(h), Rgba{0, 0, 0, 0}) {}
+
+  void fill(const std::function<bool(float, float)>& inside, Rgba c) {
+    for (int j = 0; j < _h; ++j)
+      for (int i = 0; i < _w; ++i) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx)
+            if (inside(float(i) + (float(sx) + 0.5f) / 4.f, float(j) + (float(sy) + 0.5f) / 4.f)) ++hits;
+        if (hits) over(i, j, c, float(hits) / 16.f);
+      }
+  }
+  // Clears what the shape covers (holes such as a keyhole).
+  void erase(const std::function<bool(float, float)>& inside) {
+    for (int j = 0; j < _h; ++j)
+      for (int i = 0; i < _w; ++i) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx)
+            if (inside(float(i) + (float(sx) + 0.5f) / 4.f, float(j) + (float(sy) + 0.5f) / 4.f)) ++hits;
+        Rgba& p = _px[std::size_t(j) * std::size_t(_w) + std::size_t(i)];
+        float keep = 1.f - float(hits) / 16.f;
+        p = {p.r * keep, p.g * keep, p.b * keep, p.a * keep};
+      }
+  }
+  void set(int i, int j, Rgba c) { _px[std::size_t(j) * std::size_t(_w) + std::size_t(i)] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+  std::unique_ptr<Sprite> sprite(const std::string& name) const {
+    auto s = std::make_unique<Sprite>();
+    s->name = name;
+    s->width = _w;
+    s->height = _h;
+    s->rgba.resize(_px.size() * 4);
+    for (std::size_t k = 0; k < _px.size(); ++k) {
+      const Rgba& p = _px[k];
+      float a = std::clamp(p.a, 0.f, 1.f);
+      auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+      // Stored straight (not premultiplied), as image files are.
+      s->rgba[k * 4 + 0] = byte(a > 0 ? p.r / a : 0);
+      s->rgba[k * 4 + 1] = byte(a > 0 ? p.g / a : 0);
+      s->rgba[k * 4 + 2] = byte(a > 0 ? p.b / a : 0);
+      s->rgba[k * 4 + 3] = byte(a);
+    }
+    return s;
+  }
+
+ private:
+  void over(int i, int j, Rgba c, float coverage) {
+    Rgba& p = _px[std::size_t(j) * std::size_t(_w) + std::size_t(i)];
+    float a = c.a * coverage;
+    p = {c.r * a + p.r * (1 - a), c.g * a + p.g * (1 - a), c.b * a + p.b * (1 - a), a + p.a * (1 - a)};
+  }
+  int _w, _h;
+  std::vector<Rgba> _px;  // premultiplied
+};
+
+// Shape tests.
+auto disc(float cx, float cy, float r) {
+  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+auto ring(float cx, float cy, float r0, float r1) {
+  return [=](float x, float y) {
+    float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return d >= r0 * r0 && d <= r1 * r1;
+  };
+}
+auto roundRect(float x0, float y0, float x1, float y1, float r) {
+  return [=](float x, float y) {
+    float qx = std::max({x0 + r - x, x - (x1 - r), 0.f});
+    float qy = std::max({y0 + r - y, y - (y1 - r), 0.f});
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && qx * qx + qy * qy <= r * r;
+  };
+}
+// A thick line segment with round ends.
+auto segment(float ax, float ay, float bx, float by, float halfWidth) {
+  return [=](float x, float y) {
+    float dx = bx - ax, dy = by - ay;
+    float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.f, 1.f);
+    float px = ax + dx * t - x, py = ay + dy * t - y;
+    return px * px + py * py <= halfWidth * halfWidth;
+  };
+}
+// Even-odd polygon test.
+auto polygon(std::vector<std::array<float, 2>> pts) {
+  return [pts = std::move(pts)](float x, float y) {
+    bool in = false;
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+      const auto& a = pts[i];
+      const auto& b = pts[j];
+      if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+    }
+    return in;
+  };
+}
+std::vector<std::array<float, 2>> starPoints(float cx, float cy, float outer, float inner) {
+  std::vector<std::array<float, 2>> p;
+  for (int k = 0; k < 10; ++k) {
+    float a = -kPi / 2 + float(k) * kPi / 5;
+    float r = k % 2 ? inner : outer;
+    p.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+  }
+  return p;
+}
+
+std::unique_ptr<Sprite> shape(const std::string& name, float radius) {
+  auto s = std::make_unique<ShapeSprite>();
+  s->name = name;
+  s->cornerRadius = radius;
+  return s;
+}
+
+std::unique_ptr<Sprite> steeringWheel() {
+  const float c = 128;
+  Painter p(256, 256);
+  const Rgba rim = bytes(34, 38, 46), spoke = bytes(58, 63, 74), light = bytes(235, 238, 242);
+  p.fill(ring(c, c, 94, 127), bytes(255, 255, 255, 210));  // outline for contrast on any floor
+  p.fill(ring(c, c, 98, 122), rim);
+  p.fill(ring(c, c, 106, 114), bytes(52, 57, 68));  // grip groove
+  // Spokes to the left, right and bottom.
+  p.fill(segment(c, c, c - 104, c + 8, 13), spoke);
+  p.fill(segment(c, c, c + 104, c + 8, 13), spoke);
+  p.fill(segment(c, c, c, c + 104, 13), spoke);
+  p.fill(disc(c, c, 42), bytes(255, 255, 255, 210));
+  p.fill(disc(c, c, 38), spoke);
+  p.fill(disc(c, c, 30), rim);
+  p.fill(disc(c, c, 12), light);
+  // The centre mark at twelve o'clock shows how far the wheel is turned.
+  p.fill(roundRect(c - 9, 4, c + 9, 30, 5), bytes(250, 196, 40));
+  return p.sprite("steering_wheel");
+}
+
+// A pedal: a plate with ridges; white-grey so the image colour tints it.
+std::unique_ptr<Sprite> pedal(const std::string& name, int w, int h) {
+  Painter p(w, h);
+  const float fw = float(w), fh = float(h);
+  p.fill(roundRect(2, 2, fw - 2, fh - 2, fw * 0.22f), bytes(40, 44, 52));
+  p.fill(roundRect(8, 8, fw - 8, fh - 8, fw * 0.18f), bytes(236, 238, 242));
+  for (int k = 0; k < 6; ++k) {
+    float y = fh * (0.2f + 0.12f * float(k));
+    p.fill(roundRect(fw * 0.18f, y, fw * 0.82f, y + fh * 0.045f, fh * 0.02f), bytes(150, 156, 168));
+  }
+  return p.sprite(name);
+}
+
+std::unique_ptr<Sprite> gearLever(const std::string& name, bool forward) {
+  Painter p(128, 256);
+  p.fill(roundRect(34, 8, 94, 248, 30), bytes(40, 44, 52, 230));
+  p.fill(roundRect(56, 30, 72, 226, 8), bytes(16, 18, 22));
+  const float knobY = forward ? 64 : 192;
+  p.fill(segment(64, 128, 64, knobY, 9), bytes(170, 176, 188));
+  p.fill(disc(64, knobY, 30), bytes(250, 250, 252));
+  p.fill(disc(64, knobY, 23), forward ? bytes(70, 190, 90) : bytes(235, 80, 60));
+  // An arrow on the knob: up for forward, down for backward.
+  const float d = forward ? -1.f : 1.f;
+  p.fill(polygon({{64, knobY + d * 14}, {50, knobY - d * 2}, {78, knobY - d * 2}}), kWhite);
+  p.fill(roundRect(59, forward ? knobY - 3 : knobY - 12, 69, forward ? knobY + 12 : knobY + 3, 2), kWhite);
+  return p.sprite(name);
+}
+
+std::unique_ptr<Sprite> coin() {
+  Painter p(128, 128);
+  p.fill(disc(64, 64, 62), bytes(196, 134, 20));
+  p.fill(disc(64, 64, 54), bytes(250, 200, 46));
+  p.fill(ring(64, 64, 44, 48), bytes(214, 156, 28));
+  p.fill(polygon(starPoints(64, 66, 30, 13)), bytes(214, 150, 24));
+  return p.sprite("coin");
+}
+
+std::unique_ptr<Sprite> lock() {
+  Painter p(128, 128);
+  p.fill(ring(64, 50, 22, 34), kWhite);
+  p.erase([](float, float y) { return y > 50 && y < 60; });  // the shackle stops above the body
+  p.fill(roundRect(26, 52, 102, 118, 12), kWhite);
+  p.erase(disc(64, 78, 9));
+  p.erase(roundRect(60, 80, 68, 102, 3));
+  return p.sprite("lock");
+}
+
+std::unique_ptr<Sprite> clock() {
+  Painter p(128, 128);
+  p.fill(ring(64, 64, 48, 60), kWhite);
+  p.fill(segment(64, 64, 64, 28, 5), kWhite);
+  p.fill(segment(64, 64, 90, 74, 5), kWhite);
+  return p.sprite("clock");
+}
+
+std::unique_ptr<Sprite> check() {
+  Painter p(128, 128);
+  p.fill(segment(24, 66, 52, 96, 10), kWhite);
+  p.fill(segment(52, 96, 106, 32, 10), kWhite);
+  return p.sprite("check");
+}
+
+std::unique_ptr<Sprite> arrow() {
+  Painter p(128, 128);
+  p.fill(polygon({{64, 8}, {116, 64}, {84, 64}, {84, 120}, {44, 120}, {44, 64}, {12, 64}}), kWhite);
+  return p.sprite("arrow");
+}
+
+// A woven rug: borders of stripes around a diamond field, as a floor texture.
+std::unique_ptr<Sprite> rug() {
+  const int n = 512;
+  Painter p(n, n);
+  const Rgba red = bytes(150, 52, 50), cream = bytes(232, 218, 190), navy = bytes(44, 58, 96), gold = bytes(206, 160, 80);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      int edge = std::min({i, j, n - 1 - i, n - 1 - j});
+      Rgba c;
+      if (edge < 14) c = navy;
+      else if (edge < 20) c = gold;
+      else if (edge < 34) c = red;
+      else if (edge < 38) c = cream;
+      else if (edge < 44) c = navy;
+      else {
+        float u = float(i - n / 2), v = float(j - n / 2);
+        float d = std::fabs(u) + std::fabs(v);
+        float cell = std::fmod(std::fabs(u + v) + 1400.f, 28.f), cell2 = std::fmod(std::fabs(u - v) + 1400.f, 28.f);
+        if (d < 40) c = gold;
+        else if (d < 52) c = navy;
+        else if (d < 58) c = cream;
+        else if (cell < 2.f || cell2 < 2.f) c = bytes(176, 96, 80);
+        else if (cell > 12 && cell < 16 && cell2 > 12 && cell2 < 16) c = gold;
+        else c = red;
+      }
+      // A little weave noise so the floor does not look flat.
+      float noise = float(((unsigned(i) * 73856093u) ^ (unsigned(j) * 19349663u)) & 15u) / 15.f * 0.06f - 0.03f;
+      p.set(i, j, {std::clamp(c.r + noise, 0.f, 1.f), std::clamp(c.g + noise, 0.f, 1.f), std::clamp(c.b + noise, 0.f, 1.f), 1});
+    }
+  return p.sprite("rug");
+}
+
+using Maker = std::function<std::unique_ptr<Sprite>()>;
+const std::map<std::string, Maker>& makers() {
+  static const std::map<std::string, Maker> m = {
+      {"white", [] { return shape("white", 0); }},
+      {"rounded", [] { return shape("rounded", 24); }},
+      {"pill", [] { return shape("pill", -1); }},
+      {"circle", [] { return shape("circle", -1); }},
+      {"ring",
+       [] {
+         Painter p(128, 128);
+         p.fill(ring(64, 64, 50, 62), kWhite);
+         return p.sprite("ring");
+       }},
+      {"coin", coin},
+      {"star",
+       [] {
+         Painter p(128, 128);
+         p.fill(polygon(starPoints(64, 68, 60, 25)), kWhite);
+         return p.sprite("star");
+       }},
+      {"lock", lock},
+      {"clock", clock},
+      {"check", check},
+      {"arrow", arrow},
+      {"steering_wheel", steeringWheel},
+      {"pedal", [] { return pedal("pedal", 128, 192); }},
+      {"accelerator", [] { return pedal("accelerator", 112, 224); }},
+      {"brake", [] { return pedal("brake", 160, 176); }},
+      {"gear_lever", [] { return gearLever("gear_lever", true); }},
+      {"gear_forward", [] { return gearLever("gear_forward", true); }},
+      {"gear_backward", [] { return gearLever("gear_backward", false); }},
+      {"rug", rug},
+  };
+  return m;
+}
+
+}  // namespace
+
+bool isProceduralSpriteName(const std::string& name) { return makers().count(name) > 0; }
+
+std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name) {
+  auto it = makers().find(name);
+  if (it == makers().end()) return nullptr;
+  auto s = it->second();
+  s->name = name;
+  return s;
+}
+
+void installSpriteLoader(AssetStore& store, ImageDecoder decoder) {
+  store.setLoader(Sprite::kAssetKind, [decoder](AssetStore& st, const std::string& name) -> std::unique_ptr<Asset> {
+    // Names come from scene files: keep them inside the sprites folder.
+    const bool plainName = !name.empty() && name.find('/') == std::string::npos &&
+                           name.find('\\') == std::string::npos && name != "." && name != "..";
+    std::string path = st.contentDir() + "/sprites/" + name + ".png";
+    std::error_code ec;
+    if (plainName && decoder && std::filesystem::exists(path, ec)) {
+      auto s = std::make_unique<Sprite>();
+      std::string error;
+      if (!decoder(path, s->width, s->height, s->rgba, error) || s->width <= 0 || s->height <= 0 ||
+          s->rgba.size() != std::size_t(s->width) * std::size_t(s->height) * 4) {
+        log::error("render: sprite '" + name + "' (" + path + ") cannot be read: " +
+                   (error.empty() ? "bad image" : error) + "; drawn blank");
+        s = std::make_unique<Sprite>();
+      }
+      return s;
+    }
+    return makeProceduralSprite(name);
+  });
+}
+
+}  // namespace cr

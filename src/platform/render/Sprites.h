@@ -1,0 +1,39 @@
+#pragma once
+// Sprites (kind "sprite"): content/sprites/NAME.png when that file exists, else a picture the game
+// draws itself. The game has no art yet, so its controls and icons are drawn in code here:
+//   "white"           plain white quad (tinted by the image colour)
+//   "rounded"         white rectangle with 24 px rounded corners (of the 1920x1080 layout)
+//   "pill"            white rectangle with fully round ends; on a square image a circle
+//   "circle", "ring", "coin", "star", "lock", "clock", "check", "arrow",
+//   "steering_wheel", "pedal", "accelerator", "brake", "gear_lever", "gear_forward",
+//   "gear_backward", "carpet"
+// Any other name without a file is no sprite (a scene naming it fails to load and names it). A
+// file that exists but cannot be decoded logs one line and gives a blank (white) stand-in.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Assets.h"
+#include "platform/ui/UiGraphics.h"
+
+namespace cr {
+
+// A sprite drawn by the UI as a shape rather than a picture: a rounded rectangle.
+class ShapeSprite : public Sprite {
+ public:
+  float cornerRadius = 0;  // reference pixels; < 0: half the shorter side (pill, circle)
+};
+
+// Decodes an image file into RGBA rows top to bottom; false with a reason.
+using ImageDecoder = std::function<bool(const std::string& path, int& width, int& height,
+                                        std::vector<uint8_t>& rgba, std::string& error)>;
+
+// The procedural picture of that name, or nullptr.
+std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name);
+bool isProceduralSpriteName(const std::string& name);
+
+// Installs the sprite loader on a store; decoder reads content/sprites/*.png (none: files are
+// ignored and only the procedural sprites exist).
+void installSpriteLoader(AssetStore& store, ImageDecoder decoder);
+
+}  // namespace cr

@@ -1,0 +1,219 @@
+#include "platform/services/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+
+namespace cr {
+namespace {
+
+void setError(std::string* error, std::string_view step, const std::string& path, int err) {
+  if (error) *error = std::string(step) + " " + path + ": " + std::strerror(err);
+}
+
+std::string parentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
+bool fsyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
+
+// An XDG base folder if set to an absolute path, else HOME + fallback.
+std::string baseFolder(const char* xdgVariable, const char* homeRelative) {
+  const char* xdg = std::getenv(xdgVariable);
+  if (xdg && xdg[0] == '/') return xdg;
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+    home = h;
+  } else {
+    // No usable HOME (stripped environments): ask the user database.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/') {
+      home = found->pw_dir;
+    } else {
+      log::warning("no home folder found; keeping game files under the current folder");
+      home = ".";
+    }
+  }
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home + "/" + homeRelative;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error, bool doFsync) {
+  if (path.empty() || path.back() == '/') {
+    if (error) *error = "not a file path: \"" + path + "\"";
+    return false;
+  }
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    setError(error, "create temporary file for", path, errno);
+    return false;
+  }
+  auto fail = [&](std::string_view step, int err, bool open) {
+    if (open) ::close(fd);
+    ::unlink(temp.c_str());
+    setError(error, step, temp, err);
+    return false;
+  };
+  if (!writeAll(fd, bytes)) return fail("write", errno, true);
+  if (doFsync && ::fsync(fd) != 0) return fail("fsync", errno, true);
+  if (::close(fd) != 0) return fail("close", errno, false);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    setError(error, "rename temporary file onto", path, err);
+    return false;
+  }
+  if (doFsync && !fsyncFolder(parentFolder(path))) {
+    // The new content is in place but its rename may not survive a power cut: say so, so the
+    // caller writes again later rather than believing it is durable.
+    setError(error, "fsync folder of", path, errno);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error) {
+  // O_NONBLOCK so that a FIFO planted at the path cannot hang the caller; regular files ignore it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    setError(error, "open", path, errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    setError(error, "stat", path, errno);
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = "not a regular file: " + path;
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
+    if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
+    ::close(fd);
+    return std::nullopt;
+  }
+  // One byte more than allowed is enough to tell "too large".
+  const size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  std::string bytes;
+  bytes.resize(size_t(st.st_size));
+  size_t got = 0;
+  // Read until end of file rather than trusting st_size: the file may grow or shrink meanwhile.
+  for (;;) {
+    if (got == bytes.size()) {
+      if (bytes.size() >= cap) break;
+      bytes.resize(std::min(cap, std::max<size_t>(bytes.size() * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setError(error, "read", path, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  if (got > maxBytes) {
+    if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
+    return std::nullopt;
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool makeFolders(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "empty folder path";
+    return false;
+  }
+  // Walk the path one component at a time; existing folders are left as they are.
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    const std::string part = path.substr(0, pos);
+    if (part.empty() || part == "/") continue;
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      setError(error, "create folder", part, errno);
+      return false;
+    }
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    setError(error, "create folder", path, errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (error) *error = "not a folder: " + path;
+    return false;
+  }
+  return true;
+}
+
+DataFolders DataFolders::resolve(const char* dataDirOverride) {
+  DataFolders folders;
+  if (dataDirOverride && dataDirOverride[0]) {
+    std::string dir = dataDirOverride;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    folders.data = dir;
+    folders.config = dir;
+  } else {
+    folders.data = baseFolder("XDG_DATA_HOME", ".local/share") + "/carpet-rally";
+    folders.config = baseFolder("XDG_CONFIG_HOME", ".config") + "/carpet-rally";
+  }
+  for (const std::string* folder : {&folders.data, &folders.config}) {
+    std::string error;
+    if (!makeFolders(*folder, &error)) log::error("cannot create game folder: " + error);
+    if (folders.data == folders.config) break;
+  }
+  return folders;
+}
+
+}  // namespace cr

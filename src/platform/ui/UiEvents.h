@@ -1,0 +1,54 @@
+#pragma once
+// Pointer events: each touch (the mouse's left button is finger 0) is routed to the topmost
+// user-interface object under it that wants pointer events. The object pressed keeps the touch
+// until release: it gets down, begin-drag/drag/end-drag while the finger moves past a small
+// threshold, up, and a click when released over it without dragging. Objects the finger slides
+// onto or off get enter and exit.
+#include <map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+
+namespace cr {
+
+class RectTransform;
+
+struct PointerEvent {
+  int pointerId = 0;
+  Vec2 position;       // screen pixels, origin bottom-left
+  Vec2 delta;          // since the last event of this pointer
+  Vec2 pressPosition;  // where the finger went down
+  GameObject* pressed = nullptr;
+  bool dragging = false;
+  bool used = false;   // a handler may mark it used
+};
+
+class EventSystem final : public WorldSystem {
+ public:
+  float dragThreshold = 10.f;  // screen pixels
+
+  void beforeStarts(World& world) override;
+  void objectDeactivated(GameObject& obj) override;
+  void sceneUnloading(World&) override { _pointers.clear(); }
+
+  // The topmost object under a screen point that receives pointer events, or nullptr.
+  GameObject* raycast(World& world, Vec2 screenPoint) const;
+  // The object a pointer currently holds.
+  GameObject* pressedBy(int pointerId) const;
+
+ private:
+  struct PointerState {
+    GameObject* pressed = nullptr;
+    GameObject* hovered = nullptr;
+    GameObject* dragTarget = nullptr;
+    Vec2 pressPosition, last;
+    bool dragging = false;
+  };
+  std::map<int, PointerState> _pointers;
+};
+
+// Sends one pointer hook to every enabled component on obj that receives pointer events.
+void sendPointer(GameObject& obj, void (Component::*hook)(PointerEvent&), PointerEvent& e);
+
+}  // namespace cr

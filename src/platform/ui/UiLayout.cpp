@@ -1,0 +1,84 @@
+#include "platform/ui/UiLayout.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace cr {
+
+float Canvas::scaleFactor() const {
+  const ScreenInfo& s = const_cast<World&>(world()).screen();
+  float lw = std::log2(float(s.width) / referenceResolution.x);
+  float lh = std::log2(float(s.height) / referenceResolution.y);
+  return std::exp2(lerpf(lw, lh, matchWidthOrHeight));
+}
+
+ScreenRect Canvas::screenRect() const {
+  const ScreenInfo& s = const_cast<World&>(world()).screen();
+  return {0, 0, float(s.width), float(s.height)};
+}
+
+Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+
+static ScreenRect parentRect(const RectTransform& rt, float& scale) {
+  GameObject* p = rt.gameObject().parent();
+  RectTransform* prt = p ? p->getComponentInParent<RectTransform>() : nullptr;
+  Canvas* c = rt.canvas();
+  scale = c ? c->scaleFactor() : 1.f;
+  if (prt && (!c || prt->gameObject().getComponentInParent<Canvas>() == c) && &prt->gameObject() != &rt.gameObject()) {
+    // A canvas object's own RectTransform is the whole screen.
+    if (prt->gameObject().getComponent<Canvas>()) return c ? c->screenRect() : ScreenRect{};
+    return prt->screenRect();
+  }
+  if (c) return c->screenRect();
+  const ScreenInfo& s = const_cast<World&>(rt.world()).screen();
+  return {0, 0, float(s.width), float(s.height)};
+}
+
+ScreenRect RectTransform::screenRect() const {
+  if (gameObject().getComponent<Canvas>()) return gameObject().getComponent<Canvas>()->screenRect();
+  float scale = 1;
+  ScreenRect pr = parentRect(*this, scale);
+  float ax0 = pr.x + pr.w * anchorMin.x, ax1 = pr.x + pr.w * anchorMax.x;
+  float ay0 = pr.y + pr.h * anchorMin.y, ay1 = pr.y + pr.h * anchorMax.y;
+  Vec3 ls = transform().localScale();
+  float w = ((ax1 - ax0) + sizeDelta.x * scale) * ls.x;
+  float h = ((ay1 - ay0) + sizeDelta.y * scale) * ls.y;
+  float px = lerpf(ax0, ax1, pivot.x) + anchoredPosition.x * scale;
+  float py = lerpf(ay0, ay1, pivot.y) + anchoredPosition.y * scale;
+  return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Vec2 RectTransform::pivotOnScreen() const {
+  ScreenRect r = screenRect();
+  return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+}
+
+Vec2 RectTransform::rectSize() const {
+  float scale = 1;
+  ScreenRect pr = parentRect(*this, scale);
+  float s = scale > 0 ? scale : 1;
+  return {(pr.w * (anchorMax.x - anchorMin.x)) / s + sizeDelta.x, (pr.h * (anchorMax.y - anchorMin.y)) / s + sizeDelta.y};
+}
+
+float RectTransform::screenRotation() const {
+  float z = 0;
+  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    if (!o->getComponent<RectTransform>()) break;
+    z += wrapAngle180(o->transform().localEulerAngles().z);
+  }
+  return z;
+}
+
+bool RectTransform::containsScreenPoint(Vec2 p) const {
+  ScreenRect r = screenRect();
+  float rot = screenRotation();
+  if (std::fabs(rot) > 1e-3f) {
+    Vec2 c = pivotOnScreen();
+    float a = -rot * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    Vec2 d = p - c;
+    p = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
+  }
+  return r.contains(p);
+}
+
+}  // namespace cr

@@ -1,0 +1,215 @@
+// The GL device on a real (or virtual) display: `xvfb-run -a cr_tests --gtest_filter='RenderGl*'`.
+// Without a display or a GL 3.3 context every test here is skipped with the reason.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/png/PngWriter.h"
+#include "platform/render/MeshPrimitives.h"
+#include "platform/sdl/GlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace cr {
+namespace {
+
+#ifdef CR_CONTENT_DIR
+const std::string kFont = std::string(CR_CONTENT_DIR) + "/fonts/DejaVuSans-Bold.ttf";
+#else
+const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
+
+constexpr int kW = 640, kH = 360;
+
+float luminance(RColor c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+std::filesystem::path outputDir() {
+  auto dir = std::filesystem::temp_directory_path() / "cr_render_test";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+class RenderGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+      GTEST_SKIP() << "no display (DISPLAY unset): GL tests skipped; run them under xvfb-run";
+    LogCapture quiet;  // the context description is noise here
+    _window = std::make_unique<SdlWindow>(SdlWindowOptions{true});
+    if (!_window->open("render test", kW, kH, false))
+      GTEST_SKIP() << "no OpenGL 3.3 context: " << _window->lastError();
+    _device = std::make_unique<GlRenderDevice>();
+    ASSERT_TRUE(_device->ok());
+    _box = _device->createMesh(mesh::roundedBox(0.08f));
+    _plane = _device->createMesh(mesh::plane());
+    ASSERT_TRUE(_box.valid() && _plane.valid());
+  }
+
+  // A red toy block on a pale floor, the sun casting its shadow toward the camera.
+  FrameDesc boxOnPlane(bool post) const {
+    FrameDesc f;
+    f.camera.view = RMat4::lookAt({4, 4, 6}, {0, 0.5f, 0}, {0, 1, 0});
+    f.camera.fovYDegrees = 45;
+    f.camera.postProcessing = post;
+    f.light.direction = {0.6f, -1.0f, 0.4f};
+    DrawItem floor;
+    floor.mesh = _plane;
+    floor.model = RMat4::scale({20, 1, 20});
+    floor.material.baseColor = {0.86f, 0.82f, 0.74f, 1};
+    floor.material.smoothness = 0.2f;
+    floor.isStatic = true;
+    DrawItem box;
+    box.mesh = _box;
+    box.model = RMat4::translation({0, 0.5f, 0});
+    box.material.setColor(matprop::kPropColor, {0.9f, 0.2f, 0.15f, 1});
+    box.material.setFloat(matprop::kPropSmoothness, 0.6f);
+    f.items = {floor, box};
+    return f;
+  }
+
+  // Pixel where a world point lands in a kW x kH frame of `f`'s camera.
+  static std::pair<int, int> project(const FrameDesc& f, RVec3 p) {
+    RVec3 ndc = transformPoint(projectionMatrix(f.camera, float(kW) / kH) * f.camera.view, p);
+    return {int((ndc.x * 0.5f + 0.5f) * kW), int((0.5f - ndc.y * 0.5f) * kH)};
+  }
+
+  RImage render(const FrameDesc& f) {
+    _device->beginFrame(kW, kH);
+    _device->submit(f);
+    _device->present();
+    return _device->readPixels();
+  }
+
+  std::unique_ptr<SdlWindow> _window;
+  std::unique_ptr<GlRenderDevice> _device;
+  MeshHandle _box, _plane;
+};
+
+TEST_F(RenderGl, BoxOnPlaneCastsAShadowAndShowsText) {
+  ASSERT_TRUE(_device->loadFont(kFont));
+  _device->setQualityLevel(2);
+  FrameDesc f = boxOnPlane(true);
+  UiQuad panel;
+  panel.rect = {16, 16, 300, 64};
+  panel.color = RColor::fromBytes(11, 21, 30, 220);
+  panel.cornerRadius = 18;
+  f.ui.add(panel);
+  UiText title;
+  title.text = "<size=36px>Carpet <voffset=-0.2em><size=28px>Rally";
+  title.rect = {16, 16, 300, 64};
+  title.align = TextAlign::Center;
+  title.color = {1, 0.85f, 0.2f, 1};
+  f.ui.add(title);
+
+  RImage img = render(f);
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+  auto path = outputDir() / "box_on_plane.png";
+  ASSERT_TRUE(writePng(path.string(), img));
+  std::cout << "[ picture  ] " << path.string() << "\n";
+
+  auto [sx, sy] = project(f, {0.8f, 0, 0.65f});   // in the box's shadow
+  auto [lx, ly] = project(f, {-1.5f, 0, 2.0f});   // open floor
+  auto [bx, by] = project(f, {0.3f, 1.0f, 0.3f});  // top of the box
+  float shadowed = luminance(img.pixel(sx, sy)), lit = luminance(img.pixel(lx, ly));
+  EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " lit " << lit;
+  EXPECT_GT(shadowed, 0.08f) << "ambient light keeps shadows from going black";
+  RColor top = img.pixel(bx, by);
+  EXPECT_GT(top.r, top.g * 1.5f) << "the box shows its prop colour";
+
+  int yellow = 0, dark = 0;
+  for (int y = 20; y < 76; ++y)
+    for (int x = 20; x < 312; ++x) {
+      RColor c = img.pixel(x, y);
+      if (c.r > 0.8f && c.g > 0.6f && c.b < 0.4f) ++yellow;
+      if (luminance(c) < 0.25f) ++dark;
+    }
+  EXPECT_GT(yellow, 200) << "title glyphs drawn";
+  EXPECT_GT(dark, 2000) << "panel drawn behind them";
+  EXPECT_GT(luminance(img.pixel(18, 18)), luminance(img.pixel(40, 40))) << "rounded corner left open";
+
+  RenderStats s = _device->stats();
+  EXPECT_GT(s.shadowDrawCalls, 0);
+  EXPECT_EQ(s.itemsDrawn, 2);
+}
+
+TEST_F(RenderGl, QualityLevelWithoutShadowsLightsTheFloorEvenly) {
+  _device->setQualityLevel(0);  // "Low": no shadow map
+  FrameDesc f = boxOnPlane(false);
+  RImage img = render(f);
+  auto [sx, sy] = project(f, {0.8f, 0, 0.65f});
+  auto [lx, ly] = project(f, {-1.5f, 0, 2.0f});
+  EXPECT_NEAR(luminance(img.pixel(sx, sy)), luminance(img.pixel(lx, ly)), 0.08f);
+  EXPECT_EQ(_device->stats().shadowDrawCalls, 0);
+}
+
+TEST_F(RenderGl, PostProcessingIsTheCamerasChoice) {
+  RImage plain = render(boxOnPlane(false));
+  RImage post = render(boxOnPlane(true));
+  // The vignette darkens the corners; the centre keeps its brightness roughly.
+  EXPECT_LT(luminance(post.pixel(2, 2)), luminance(plain.pixel(2, 2)) - 0.03f);
+  writePng((outputDir() / "post_off.png").string(), plain);
+  int postCalls = _device->stats().drawCalls;
+  render(boxOnPlane(false));
+  EXPECT_EQ(postCalls - _device->stats().drawCalls, 3) << "bloom bright, blur across, blur down";
+}
+
+TEST_F(RenderGl, StaticPropsShareDrawCalls) {
+  FrameDesc f = boxOnPlane(false);
+  MeshHandle cyl = _device->createMesh(mesh::cylinder());
+  for (int i = 0; i < 60; ++i) {
+    DrawItem it;
+    it.mesh = i % 2 ? _box : cyl;
+    it.model = RMat4::trs({float(i % 10) - 5, 0.25f, float(i / 10) - 3}, {}, {0.4f, 0.5f, 0.4f});
+    it.material.baseColor = RColor::fromBytes(std::uint8_t(40 * (i % 6)), 120, 200);
+    it.isStatic = true;
+    f.items.push_back(it);
+  }
+  _device->setQualityLevel(1);
+  render(f);
+  RenderStats s = _device->stats();
+  // Floor + dynamic box + one group per prop mesh.
+  EXPECT_EQ(s.sceneDrawCalls, 4);
+  EXPECT_EQ(s.itemsDrawn, 62);
+  EXPECT_LT(s.drawCalls, 20);
+}
+
+TEST_F(RenderGl, FillsAndMissingFont) {
+  LogCapture log;
+  EXPECT_FALSE(_device->loadFont("/nonexistent/font.ttf"));
+  FrameDesc f;
+  f.camera.clearColor = {0, 0, 0, 1};
+  UiQuad ring;
+  ring.rect = {100, 100, 100, 100};
+  ring.color = {1, 1, 1, 1};
+  ring.fill = FillMethod::Radial360;
+  ring.fillOrigin = FillOrigin::Top;
+  ring.fillAmount = 0.25f;  // clockwise from the top: the upper right quarter
+  f.ui.add(ring);
+  UiQuad bar;
+  bar.rect = {300, 100, 200, 20};
+  bar.color = {0, 1, 0, 1};
+  bar.fill = FillMethod::Horizontal;
+  bar.fillAmount = 0.5f;
+  f.ui.add(bar);
+  UiText text;
+  text.text = "not drawn";
+  text.rect = {0, 0, 200, 40};
+  f.ui.add(text);
+  RImage img = render(f);
+  render(f);
+  EXPECT_EQ(log.count("font"), 1) << "one line for the missing font, none per frame";
+
+  EXPECT_GT(img.pixel(175, 125).r, 0.9f);
+  EXPECT_LT(img.pixel(125, 125).r, 0.1f);
+  EXPECT_LT(img.pixel(175, 175).r, 0.1f);
+  EXPECT_GT(img.pixel(350, 110).g, 0.9f);
+  EXPECT_LT(img.pixel(450, 110).g, 0.1f);
+}
+
+}  // namespace
+}  // namespace cr
