@@ -39,6 +39,22 @@ void RunReporter::fixedStep(World& w, float) {
   }
 }
 
+void RunReporter::event(World& w, const std::string& kind, const nlohmann::json& fields) {
+  if (!_file) return;
+  std::string s = "{\"time\":";
+  append(s, "%.3f", w.time().fixedTime);
+  s += ",\"event\":" + nlohmann::json(kind).dump();
+  if (fields.is_object())
+    for (const auto& [k, v] : fields.items()) s += "," + nlohmann::json(k).dump() + ":" + v.dump();
+  s += "}\n";
+  std::fputs(s.c_str(), _file);
+  ++_lines;
+}
+
+void RunReporter::post(World& w, const std::string& kind, const nlohmann::json& fields) {
+  if (auto* r = w.system<RunReporter>()) r->event(w, kind, fields);
+}
+
 void RunReporter::writeLine(World& w, double time) {
   if (!_file) return;
   std::string s = "{\"time\":";

@@ -4,9 +4,12 @@
 //   {"time":0.100,"position":[x,y,z],"heading":deg,"ScaledSpeed":kmh,"Acceleration":a,
 //    "IsStuck":false,"wheels":[{"name":"WheelFL","grounded":true,"forwardSlip":s,"sidewaysSlip":s},...]}
 // Numbers are printed with fixed decimals so identical runs give identical bytes. Without a car the
-// line holds the time and "car":null.
+// line holds the time and "car":null. Level events (checkpoint, coin, finish, ...) get a line of their
+// own when they happen, see event().
 #include <cstdio>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
 
@@ -24,6 +27,14 @@ class RunReporter final : public WorldSystem {
   int linesWritten() const { return _lines; }
 
   void fixedStep(World& w, float dt) override;
+
+  // One line for a level event when it happens, e.g. event(w, "checkpoint", {{"name", "CheckPoint1"}}):
+  //   {"time":12.340,"event":"checkpoint","name":"CheckPoint1"}
+  // `fields` is a JSON object whose members follow "event" in the line.
+  void event(World& w, const std::string& kind, const nlohmann::json& fields = nlohmann::json::object());
+
+  // Posts an event to the world's reporter, if the run has one; a no-op otherwise.
+  static void post(World& w, const std::string& kind, const nlohmann::json& fields = nlohmann::json::object());
 
  private:
   void writeLine(World& w, double time);

@@ -1,0 +1,49 @@
+#pragma once
+// Names of scene objects that components look up, and tags that carry meaning. A scene or template
+// that builds one of these objects must use exactly this name; code and tests use the constant, so
+// a rename is one edit here plus the content files.
+#include <string_view>
+
+namespace cr::names {
+
+// Objects of every scene.
+inline constexpr std::string_view MainLevelManager = "MainLevelManager";
+inline constexpr std::string_view MainCamera = "Main Camera";
+
+// Objects of a level scene.
+inline constexpr std::string_view SceneManager = "SceneManager";
+inline constexpr std::string_view Player = "---------Player------------";
+inline constexpr std::string_view GearBoxManager = "GearBoxManager";
+inline constexpr std::string_view FinishLine = "FinishLine";
+inline constexpr std::string_view TimerManager = "TimerManager";
+inline constexpr std::string_view CheckpointManager = "CheckpointManager";
+inline constexpr std::string_view CoinNew = "CoinNew";
+inline constexpr std::string_view ExtraCoinManager = "ExtraCoinManager";
+inline constexpr std::string_view CoinGetInfo = "CoinGetInfo";
+inline constexpr std::string_view FinishPanelManager = "FinishPanelManager";
+inline constexpr std::string_view UIPanelManager = "UIPanelManager";
+inline constexpr std::string_view EngineAudio = "EngineAudio";
+inline constexpr std::string_view BestLapTimeUI = "BestLapTimeUI";
+inline constexpr std::string_view StickerHolder = "StickerHolder";
+inline constexpr std::string_view Obstacles = "---------Obstacles--------";
+
+// Objects of the main menu.
+inline constexpr std::string_view UnlockedLevelCounter = "UnlockedLevelCounter";
+inline constexpr std::string_view TextDisplayManager = "TextDisplayManager";
+inline constexpr std::string_view LvDisplayText = "LvDisplayText";
+inline constexpr std::string_view GearBoxesUiDisplay = "GearBoxesUiDisplay";
+inline constexpr std::string_view PostProcessing = "PostProcessing";
+inline constexpr std::string_view RewardedAdCounterManager = "RewardedAdCounterManager";
+inline constexpr std::string_view UIAdNoWebConection = "UIAdNoWebConection";
+
+// Scenes.
+inline constexpr std::string_view MainMenuScene = "MainMenu1";
+
+// Tags.
+inline constexpr std::string_view PlayerTag = "Player";
+inline constexpr std::string_view BollardTag = "Bollard";
+inline constexpr std::string_view SoundTag = "Sound";
+inline constexpr std::string_view FrontWheelTag = "WheelMeshColliderFW";
+inline constexpr std::string_view RearWheelTag = "WheelMeshColliderRW";
+
+}  // namespace cr::names
