@@ -23,7 +23,10 @@ const char* prefix(LogLevel level) {
 namespace log {
 void write(LogLevel level, std::string_view line) {
   std::lock_guard lock(g_mutex);
-  for (LogCapture* c : g_captures) c->_lines.emplace_back(line);
+  for (LogCapture* c : g_captures) {
+    c->_lines.emplace_back(line);
+    c->_levels.push_back(level);
+  }
   if (!g_quiet) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
   if (g_file) {
     std::fprintf(g_file, "%s%.*s\n", prefix(level), int(line.size()), line.data());
@@ -57,6 +60,13 @@ LogCapture::~LogCapture() {
   g_quiet = _quietBefore;
 }
 bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+std::vector<std::string> LogCapture::errors() const {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < _lines.size(); ++i)
+    if (_levels[i] == LogLevel::Error) out.push_back(_lines[i]);
+  return out;
+}
 int LogCapture::count(std::string_view text) const {
   return int(std::count_if(_lines.begin(), _lines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; }));

@@ -31,13 +31,19 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<std::string>& lines() const { return _lines; }
+  // The lines written at error level, in order.
+  std::vector<std::string> errors() const;
   bool contains(std::string_view text) const;  // some line contains text
   int count(std::string_view text) const;      // lines containing text
-  void clear() { _lines.clear(); }
+  void clear() {
+    _lines.clear();
+    _levels.clear();
+  }
 
  private:
   friend void log::write(LogLevel, std::string_view);
   std::vector<std::string> _lines;
+  std::vector<LogLevel> _levels;  // one per line
   bool _quietBefore = false;
 };
 
