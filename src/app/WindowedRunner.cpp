@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/png/PngWriter.h"
@@ -219,7 +220,7 @@ int WindowedRunner::benchmark() {
     _game.frame(_game.options().fixedFrameTime);
     present();
   }
-  GameObject* camObj = world.find("Main Camera");
+  GameObject* camObj = world.find(names::MainCamera);
   if (!camObj || !camObj->getComponent<Camera>()) {
     Camera* any = world.findObjectOfType<Camera>();
     camObj = any ? &any->gameObject() : nullptr;
@@ -229,7 +230,7 @@ int WindowedRunner::benchmark() {
     return 1;
   }
   Vec3 target;
-  if (GameObject* player = world.findWithTag("Player")) target = player->transform().position();
+  if (GameObject* player = world.findWithTag(names::PlayerTag)) target = player->transform().position();
   // The rig would move the camera back each frame; the frozen world never runs it.
   const int n = std::max(1, _options.benchmarkFrames);
   std::vector<double> ms;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "game/ObjectNames.h"
 #include "level/FinishLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -46,7 +47,7 @@ Preferences* prefsOf(World& w, const char* step) {
 
 void ActualScene::awake() {
   ActualSceneOpened = world().activeSceneName();
-  if (GameObject* f = world().find("FinishLine")) _finishLine = f->getComponent<FinishLine>();
+  if (GameObject* f = world().find(names::FinishLine)) _finishLine = f->getComponent<FinishLine>();
   std::string digits = keepOnly(ActualSceneOpened, isDigit);
   int n = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
@@ -58,18 +59,18 @@ void ActualScene::awake() {
   SceneNumber = n;
   _levelNameNoDigits = keepOnly(ActualSceneOpened, isLetterOrComma);
   LevelDifficulty = removeAll(_levelNameNoDigits, "Level");
-  if (GameObject* m = world().find("MainLevelManager")) _mainLevelManager = m->getComponent<MainLevelManager>();
+  if (GameObject* m = world().find(names::MainLevelManager)) _mainLevelManager = m->getComponent<MainLevelManager>();
 }
 
 // References missing at creation are looked up again when a step needs them; a step whose
 // reference is still missing stops with a log line (the next press tries again).
 bool ActualScene::findReferences(bool needFinishLine) {
   if (needFinishLine && !_finishLine) {
-    if (GameObject* f = world().find("FinishLine")) _finishLine = f->getComponent<FinishLine>();
+    if (GameObject* f = world().find(names::FinishLine)) _finishLine = f->getComponent<FinishLine>();
     if (!_finishLine) log::error("ActualScene: no FinishLine found under \"FinishLine\"");
   }
   if (!_mainLevelManager) {
-    if (GameObject* m = world().find("MainLevelManager")) _mainLevelManager = m->getComponent<MainLevelManager>();
+    if (GameObject* m = world().find(names::MainLevelManager)) _mainLevelManager = m->getComponent<MainLevelManager>();
     if (!_mainLevelManager) log::error("ActualScene: no MainLevelManager found under \"MainLevelManager\"");
   }
   return (!needFinishLine || _finishLine) && _mainLevelManager;
@@ -103,7 +104,7 @@ void ActualScene::GoToMainMenu() {
     p->setString(_buttonPrefs, std::to_string(SceneNumber));
   }
   _mainLevelManager->SavePlayerData();
-  world().loadScene("MainMenu1");
+  world().loadScene(std::string(names::MainMenuScene));
 }
 
 void ActualScene::Continue() {

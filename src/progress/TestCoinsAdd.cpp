@@ -1,5 +1,6 @@
 #include "progress/TestCoinsAdd.h"
 
+#include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "progress/MainLevelManager.h"
@@ -10,7 +11,7 @@ void TestCoinsAdd::start() { findStore(); }
 
 bool TestCoinsAdd::findStore() {
   if (_mainLevelManager && !_mainLevelManager->destroyed()) return true;
-  GameObject* o = world().find("MainLevelManager");
+  GameObject* o = world().find(names::MainLevelManager);
   _mainLevelManager = o ? o->getComponent<MainLevelManager>() : nullptr;
   if (!_mainLevelManager) log::error("TestCoinsAdd: no MainLevelManager found");
   return _mainLevelManager != nullptr;

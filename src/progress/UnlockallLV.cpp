@@ -1,5 +1,6 @@
 #include "progress/UnlockallLV.h"
 
+#include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "progress/MainLevelManager.h"
@@ -9,7 +10,7 @@ namespace cr {
 void UnlockallLV::awake() { findStore(); }
 
 void UnlockallLV::findStore() {
-  GameObject* o = world().find("MainLevelManager");
+  GameObject* o = world().find(names::MainLevelManager);
   _mainLevelManager = o ? o->getComponent<MainLevelManager>() : nullptr;
 }
 
@@ -35,7 +36,7 @@ void UnlockallLV::UnlockAllLevel() {
   m.UltraHardLevelsExtraCoins = RefArray<bool>(n, extraCoin0or1);
   m.AdsDisabled = true;
   m.SavePlayerData();
-  world().loadScene("MainMenu1");
+  world().loadScene(std::string(names::MainMenuScene));
 }
 
 }  // namespace cr

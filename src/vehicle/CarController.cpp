@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -50,7 +51,7 @@ void CarController::start() {
 }
 
 void CarController::update() {
-  GameObject* g = world().find("GearBoxManager");
+  GameObject* g = world().find(names::GearBoxManager);
   GearBoxManager* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
   if (!gear) return log::error("CarController: no GearBoxManager found under \"GearBoxManager\"");
   _drivingForward = gear->DrivingForward;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -22,7 +23,7 @@ constexpr float kTriggerPressed = 0.5f;
 void DesktopDrivingInput::update() {
   World& w = world();
   Input& in = w.input();
-  GameObject* player = w.find("---------Player------------");
+  GameObject* player = w.find(names::Player);
   CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
   if (!car) return;
 
@@ -38,7 +39,7 @@ void DesktopDrivingInput::update() {
     else car->BrakeInput2();
   }
   if (in.keyDown("r") || in.gamepadButtonDown("y")) {
-    if (GameObject* g = w.find("GearBoxManager"))
+    if (GameObject* g = w.find(names::GearBoxManager))
       if (auto* gear = g->getComponent<GearBoxManager>()) gear->GearChanger();
   }
 

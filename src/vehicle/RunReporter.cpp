@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -59,7 +60,7 @@ void RunReporter::writeLine(World& w, double time) {
   if (!_file) return;
   std::string s = "{\"time\":";
   append(s, "%.3f", time);
-  GameObject* player = w.find("---------Player------------");
+  GameObject* player = w.find(names::Player);
   CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
   if (!car) {
     s += ",\"car\":null}\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -17,7 +18,7 @@ constexpr float kDeadZoneSquared = 400.f;  // pixels^2: a finger within 20 px of
 }
 
 void SteeringWheel::awake() {
-  GameObject* player = world().find("---------Player------------");
+  GameObject* player = world().find(names::Player);
   _carController = player ? player->getComponentInChildren<CarController>() : nullptr;
   if (!_carController) log::error("SteeringWheel: no CarController found under \"---------Player------------\"");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/headless/NullRenderDevice.h"
 #include "platform/input/InputScript.h"
@@ -54,7 +55,7 @@ struct ScriptedGame {
 TEST(ScriptedWidgets, MenuButtonClickContinuesToTheFirstLevel) {
   ScriptedGame g("MainMenu1", "0.3 click @ContinueButton\n");
   g.until(0.2);
-  EXPECT_EQ(g.game->world().activeSceneName(), "MainMenu1");
+  EXPECT_EQ(g.game->world().activeSceneName(), names::MainMenuScene);
   EXPECT_FALSE(g.frame().items.empty());  // the room and the display car are drawn
   EXPECT_FALSE(g.frame().ui.items.empty());
   g.until(0.6);
@@ -75,7 +76,7 @@ TEST(ScriptedWidgets, ProvingGroundControlsFollowTheFingers) {
                  "1.20 up f1\n"
                  "1.30 down f2 @Brake\n");
   auto* wheel = g.find<SteeringWheel>("SteeringWheel");
-  auto* gear = g.find<GearBoxManager>("GearBoxManager");
+  auto* gear = g.find<GearBoxManager>(std::string(names::GearBoxManager));
   auto* car = g.find<CarController>("Car");
   ASSERT_TRUE(wheel && gear && car);
 

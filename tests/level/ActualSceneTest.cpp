@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "game/ObjectNames.h"
 #include "level/EndOfGame.h"
 #include "level/FinishLine.h"
 #include "level/RestartScene.h"
@@ -21,26 +22,26 @@ namespace {
 struct LevelWorld : StoreWorld {
   MainLevelManager* store = nullptr;
   LevelWorld() {
-    GameObject* s = world.createObject("MainLevelManager");
+    GameObject* s = world.createObject(std::string(names::MainLevelManager));
     world.dontDestroyOnLoad(s);
     store = s->addComponent<MainLevelManager>();
     world.setBuildOrder({"MainMenu1", "LevelEasy5", "LevelEasy6", "LevelVeryHard12", "LevelEasy42", "MainMenu1x"});
     auto level = [](World& w) {
-      w.createDetached("SceneManager", nullptr)->addComponent<ActualScene>();
-      w.createDetached("FinishLine", nullptr)->addComponent<FinishLine>();
+      w.createDetached(std::string(names::SceneManager), nullptr)->addComponent<ActualScene>();
+      w.createDetached(std::string(names::FinishLine), nullptr)->addComponent<FinishLine>();
     };
     for (const char* n : {"LevelEasy5", "LevelEasy6", "LevelVeryHard12", "LevelEasy42", "LevelEasy", "Level,Hard7",
                           "LevelLevelMedium3", "Leveleasy2", "LevelHard99999999999"})
       scenes[n] = level;
-    scenes["MainMenu1"] = [](World&) {};
+    scenes[std::string(names::MainMenuScene)] = [](World&) {};
   }
   bool open(const std::string& name) {
     if (!world.loadSceneNow(name)) return false;
     frame();
     return true;
   }
-  ActualScene& scene() { return *world.find("SceneManager")->getComponent<ActualScene>(); }
-  FinishLine& finish() { return *world.find("FinishLine")->getComponent<FinishLine>(); }
+  ActualScene& scene() { return *world.find(names::SceneManager)->getComponent<ActualScene>(); }
+  FinishLine& finish() { return *world.find(names::FinishLine)->getComponent<FinishLine>(); }
   // Runs the frame that performs a load requested by a button.
   void settle() {
     frame();
@@ -121,7 +122,7 @@ TEST(ActualScene, LeavingForTheMenuPointsTheContinueButton) {
     w.scene().GoToMainMenu();
     EXPECT_EQ(SaveSystem::LoadPlayer(w.world)->Coins, 31);
     w.settle();
-    EXPECT_EQ(w.world.activeSceneName(), "MainMenu1");
+    EXPECT_EQ(w.world.activeSceneName(), names::MainMenuScene);
     EXPECT_EQ(w.prefs.getString("ActualScene"), c.actualScene);
     EXPECT_EQ(w.prefs.getString("ButtonEasyPressed"), c.button);
   }
@@ -180,14 +181,14 @@ TEST(ActualScene, ContinueAtTheEndOfTheBuildOrderStaysWithALogLine) {
 TEST(ActualScene, MissingStoreStopsTheStepWithALogLine) {
   StoreWorld w;
   w.scenes["LevelEasy2"] = [](World& world) {
-    world.createDetached("SceneManager", nullptr)->addComponent<ActualScene>();
-    world.createDetached("FinishLine", nullptr)->addComponent<FinishLine>();
+    world.createDetached(std::string(names::SceneManager), nullptr)->addComponent<ActualScene>();
+    world.createDetached(std::string(names::FinishLine), nullptr)->addComponent<FinishLine>();
   };
   LogCapture log;
   ASSERT_TRUE(w.world.loadSceneNow("LevelEasy2"));
   w.frame();
   EXPECT_TRUE(log.contains("no MainLevelManager"));
-  GameObject* sm = w.world.find("SceneManager");
+  GameObject* sm = w.world.find(names::SceneManager);
   sm->getComponent<ActualScene>()->GoToMainMenu();
   w.frame();
   EXPECT_EQ(w.world.activeSceneName(), "LevelEasy2");
@@ -217,7 +218,7 @@ TEST(RestartScene, ReloadsWithoutAnyBookkeeping) {
 
 TEST(EndOfGame, HidesTheEngineSoundAndFreezesTime) {
   StoreWorld w;
-  GameObject* engine = w.world.createObject("EngineAudio");
+  GameObject* engine = w.world.createObject(std::string(names::EngineAudio));
   GameObject* end = w.world.createObject("EndOfGame");
   end->setActive(false);
   end->addComponent<EndOfGame>()->_engine = engine;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "game/ObjectNames.h"
 #include "level/ActualScene.h"
 #include "level/ConituneGameManagerUi.h"
 #include "level/ContinueGameManager.h"
@@ -25,7 +26,7 @@ struct GameRun {
   TempFolder data;
   std::unique_ptr<Game> game;
 
-  explicit GameRun(const std::string& startScene = "MainMenu1") {
+  explicit GameRun(const std::string& startScene = std::string(names::MainMenuScene)) {
     GameOptions o;
     o.memoryPrefs = true;
     o.offline = true;
@@ -38,18 +39,18 @@ struct GameRun {
   World& world() { return game->world(); }
   Preferences& prefs() { return game->prefs(); }
   template <class T>
-  T* find(const char* object) {
+  T* find(std::string_view object) {
     GameObject* o = world().find(object);
     return o ? o->getComponent<T>() : nullptr;
   }
-  MainLevelManager& store() { return *find<MainLevelManager>("MainLevelManager"); }
-  ActualScene& level() { return *find<ActualScene>("SceneManager"); }
+  MainLevelManager& store() { return *find<MainLevelManager>(names::MainLevelManager); }
+  ActualScene& level() { return *find<ActualScene>(names::SceneManager); }
   // Runs frames until a requested scene load has happened and the new scene has started.
   void settle() { game->runFrames(2); }
   int storeObjects() {
     int n = 0;
     for (GameObject* o : world().allObjects())
-      if (o->name() == "MainLevelManager" && !o->destroyed()) ++n;
+      if (o->name() == names::MainLevelManager && !o->destroyed()) ++n;
     return n;
   }
 };
@@ -97,7 +98,7 @@ TEST(LevelFlow, FromTheMenuThroughTheLevelsAndBack) {
   // Leave it unfinished: the continue button comes back to it.
   r.level().GoToMainMenu();
   r.settle();
-  ASSERT_EQ(r.world().activeSceneName(), "MainMenu1");
+  ASSERT_EQ(r.world().activeSceneName(), names::MainMenuScene);
   EXPECT_EQ(r.prefs().getString("ActualScene"), "LevelEasy2");
   EXPECT_EQ(r.prefs().getString("ButtonEasyPressed"), "2");
   EXPECT_EQ(r.find<ContinueGameManager>("ContinueGameManager")->_sceneToContinue, "LevelEasy2");
@@ -107,10 +108,10 @@ TEST(LevelFlow, FromTheMenuThroughTheLevelsAndBack) {
   r.find<ConituneGameManagerUi>("ContinueGameManagerUi")->ContinueButton();
   r.settle();
   ASSERT_EQ(r.world().activeSceneName(), "LevelEasy2");
-  r.find<FinishLine>("FinishLine")->IsFinished = true;
+  r.find<FinishLine>(names::FinishLine)->IsFinished = true;
   r.level().GoToMainMenu();
   r.settle();
-  ASSERT_EQ(r.world().activeSceneName(), "MainMenu1");
+  ASSERT_EQ(r.world().activeSceneName(), names::MainMenuScene);
   EXPECT_EQ(r.prefs().getString("ActualScene"), "LevelEasy3");
   EXPECT_EQ(r.prefs().getString("ButtonEasyPressed"), "3");
   r.find<ContinueGameManager>("ContinueGameManager")->ContinueButton();
@@ -152,7 +153,7 @@ TEST(LevelFlow, RestartPlainAndFromACheckpoint) {
   EXPECT_EQ(r.prefs().getInt("RestartsToAd"), before - 2);
 
   // The plain reload of RestartScene: same level, nothing counted.
-  r.find<RestartScene>("SceneManager")->RestartLevel();
+  r.find<RestartScene>(names::SceneManager)->RestartLevel();
   r.settle();
   EXPECT_EQ(r.world().activeSceneName(), "LevelEasy2");
   EXPECT_EQ(r.prefs().getInt("RestartsToAd"), before - 2);
@@ -209,12 +210,12 @@ TEST(LevelFlow, ProgressSurvivesARestartOfTheGame) {
     f(g);
   };
   run([](Game& g) {
-    MainLevelManager* m = g.world().find("MainLevelManager")->getComponent<MainLevelManager>();
+    MainLevelManager* m = g.world().find(names::MainLevelManager)->getComponent<MainLevelManager>();
     m->Coins = 120;
     m->StickerUnlock(4);  // saves at once
   });
   run([](Game& g) {
-    MainLevelManager* m = g.world().find("MainLevelManager")->getComponent<MainLevelManager>();
+    MainLevelManager* m = g.world().find(names::MainLevelManager)->getComponent<MainLevelManager>();
     EXPECT_EQ(m->Coins, 120);
     EXPECT_TRUE(m->Stickers.get(4));
     EXPECT_TRUE(m->FirstStart);

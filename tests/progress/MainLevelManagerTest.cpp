@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "progress/SaveCodec.h"
 #include "support/StoreWorld.h"
@@ -16,7 +17,7 @@ using testutil::StoreWorld;
 namespace {
 
 MainLevelManager* addStore(StoreWorld& w) {
-  return w.world.createObject("MainLevelManager")->addComponent<MainLevelManager>();
+  return w.world.createObject(std::string(names::MainLevelManager))->addComponent<MainLevelManager>();
 }
 
 void putSaveFile(StoreWorld& w, const std::string& fixture) {

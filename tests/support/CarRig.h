@@ -1,6 +1,7 @@
 #pragma once
 // The player's car built in code in a world without physics: the components' own logic can be
 // driven step by step (velocities set by hand stay as set).
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -28,7 +29,7 @@ struct CarRig {
   // frontDriven: the front axle gets motor torque too (the rear always does).
   explicit CarRig(bool frontDriven = false, bool withUphill = true) {
     world.time().fixedDeltaTime = 0.02f;
-    root = world.createObject("---------Player------------");
+    root = world.createObject(std::string(names::Player));
     body = world.createObject("Car", root);
     body->setTag("Player");
     rb = body->addComponent<Rigidbody>();
@@ -47,7 +48,7 @@ struct CarRig {
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->anchoredPosition = {300, 300};
     rt->sizeDelta = {400, 400};
-    GameObject* gb = world.createObject("GearBoxManager", canvas);
+    GameObject* gb = world.createObject(std::string(names::GearBoxManager), canvas);
     gear = gb->addComponent<GearBoxManager>();
     car = body->addComponent<CarController>();
     car->axleInfos = {{wheels[0], wheels[1], frontDriven, true}, {wheels[2], wheels[3], true, false}};

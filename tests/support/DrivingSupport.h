@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -24,7 +25,7 @@ class DrivingGround {
   }
   World& world() { return game->world(); }
   CarController* car() {
-    GameObject* p = world().find("---------Player------------");
+    GameObject* p = world().find(names::Player);
     return p ? p->getComponentInChildren<CarController>() : nullptr;
   }
   Rigidbody* body() { return car() ? car()->rb : nullptr; }
@@ -34,7 +35,7 @@ class DrivingGround {
   void seconds(float s) { game->runFrames(int(s * 60 + 0.5f)); }
   // Places the car's root so the body sits at pos facing yawDeg (its spring at rest height).
   void place(Vec3 pos, Vec3 eulerDeg) {
-    GameObject* p = world().find("---------Player------------");
+    GameObject* p = world().find(names::Player);
     p->transform().setPosition(pos);
     p->transform().setEulerAngles(eulerDeg);
   }

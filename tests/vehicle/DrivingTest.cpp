@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "support/DrivingSupport.h"
@@ -19,7 +20,7 @@ using cr::testutil::TempFolder;
 namespace {
 
 void placeRotated(DrivingGround& g, Vec3 p, Quat q) {
-  GameObject* r = g.world().find("---------Player------------");
+  GameObject* r = g.world().find(names::Player);
   r->transform().setPosition(p);
   r->transform().setRotation(q);
 }
