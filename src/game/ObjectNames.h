@@ -26,6 +26,17 @@ inline constexpr std::string_view EngineAudio = "EngineAudio";
 inline constexpr std::string_view BestLapTimeUI = "BestLapTimeUI";
 inline constexpr std::string_view StickerHolder = "StickerHolder";
 inline constexpr std::string_view Obstacles = "---------Obstacles--------";
+// The level's cameras: the free orbit camera the player turns, the locked top-down camera and the
+// locked camera that replaces it after the intro; the touch area that turns the free camera.
+inline constexpr std::string_view FreeLookCamera = "FreeLookCamera";
+inline constexpr std::string_view TopDownCamera = "TopDownCamera";
+inline constexpr std::string_view TopDownCamera2 = "TopDownCamera2";
+inline constexpr std::string_view CameraRotatorActivator = "CameraRotatorActivator";
+inline constexpr std::string_view CameraPriorityManager = "CameraPriorityManager";
+inline constexpr std::string_view CameraSaveManager = "CameraSaveManager";
+// The car object the level's cameras follow when the scene names none, and the player car's own.
+inline constexpr std::string_view DefaultFollowedCar = "Car2";
+inline constexpr std::string_view Car = "Car";
 
 // Objects of the main menu.
 inline constexpr std::string_view UnlockedLevelCounter = "UnlockedLevelCounter";
