@@ -1,12 +1,20 @@
 // Registration of the level-flow components: fields under the names scenes use, and the
 // operations the level's and the menu's buttons call.
 #include "level/ActualScene.h"
+#include "level/CheckPoint1.h"
+#include "level/CheckpointHolder.h"
+#include "level/CheckpointManager.h"
+#include "level/CheckpointReset.h"
 #include "level/ConituneGameManagerUi.h"
 #include "level/ContinueGameManager.h"
 #include "level/EndOfGame.h"
 #include "level/FinishLine.h"
+#include "level/PauseCheckpointButton.h"
 #include "level/RestartScene.h"
 #include "platform/core/Registry.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiWidgets.h"
 
 namespace cr {
 
@@ -25,6 +33,21 @@ void registerLevelComponents(ComponentRegistry& r) {
       .field("_firstSceneToLoad", &ConituneGameManagerUi::_firstSceneToLoad)
       .field("_sceneToContinue", &ConituneGameManagerUi::_sceneToContinue)
       .method("ContinueButton", &ConituneGameManagerUi::ContinueButton);
+  r.add<CheckPoint1>("CheckPoint1")
+      .field("CheckpointReached", &CheckPoint1::CheckpointReached)
+      .field("_checkpointRenderer", &CheckPoint1::_checkpointRenderer);
+  r.add<CheckpointManager>("CheckpointManager")
+      .field("CheckpointReached", &CheckpointManager::CheckpointReached)
+      .field("_noInternetConection", &CheckpointManager::_noInternetConection)
+      .field("_noAdAvailable", &CheckpointManager::_noAdAvailable)
+      .method("CheckpointButton", &CheckpointManager::CheckpointButton)
+      .method("PlayerRestartPos", &CheckpointManager::PlayerRestartPos);
+  r.add<CheckpointReset>("CheckpointReset");
+  r.add<CheckpointHolder>("CheckpointHolder")
+      .field("_checkpointButton", &CheckpointHolder::_checkpointButton)
+      .field("_textHolderTmp", &CheckpointHolder::_textHolderTmp);
+  r.add<PauseCheckpointButton>("PauseCheckpointButton")
+      .field("_checkpointButton", &PauseCheckpointButton::_checkpointButton);
   r.add<FinishLine>("FinishLine").field("IsFinished", &FinishLine::IsFinished);
 }
 

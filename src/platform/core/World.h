@@ -22,6 +22,7 @@ class Culture;
 class Network;
 class Device;
 class GameServices;
+class AdService;
 class Input;
 class ComponentRegistry;
 class AssetStore;
@@ -36,6 +37,7 @@ struct Services {
   Network* network = nullptr;
   Device* device = nullptr;
   GameServices* gameServices = nullptr;
+  AdService* ads = nullptr;  // none: no ad can be shown
   std::string dataDir;  // the app's private data folder, no trailing slash
 };
 
@@ -89,6 +91,9 @@ class World {
   // Disables and destroys every object now (shutdown), survivors included.
   void clear();
   bool alive(const GameObject* obj) const;
+  // Moves whenever a component starts or stops being active and enabled (enable, disable, show,
+  // hide, destroy): a system that keeps lists of components rescans them only when it moved.
+  uint64_t activationRevision() const { return _activationRevision; }
 
   // Active objects by name (surviving ones included); nullptr if none.
   GameObject* find(std::string_view name) const;
@@ -210,6 +215,7 @@ class World {
   std::vector<RoutineEntry> _routines;
   RoutineId _nextRoutineId = 1;
   uint64_t _nextObjectId = 1;
+  uint64_t _activationRevision = 1;
   double _fixedAccumulator = 0;
   Time _time;
   std::vector<WorldSystem*> _systems;

@@ -82,27 +82,36 @@ void EventSystem::objectDeactivated(GameObject& obj) {
   }
 }
 
+void EventSystem::press(World& world, PointerState& ps, PointerEvent& e) {
+  ps = PointerState{};
+  ps.pressPosition = ps.last = e.position;
+  GameObject* hit = raycast(world, e.position);
+  ps.pressed = hit;
+  ps.hovered = hit;
+  e.pressPosition = e.position;
+  e.pressed = hit;
+  if (hit) {
+    sendPointer(*hit, &Component::onPointerEnter, e);
+    if (world.alive(hit)) sendPointer(*hit, &Component::onPointerDown, e);
+  }
+}
+
 void EventSystem::beforeStarts(World& world) {
   for (const Touch& t : world.input().touches()) {
+    // A finger that went down and up within one frame reaches us already ended, with no press
+    // seen: it is pressed here first (at the release point, the only one the frame kept), so a
+    // quick tap still clicks.
+    const bool unseen = _pointers.find(t.fingerId) == _pointers.end();
     PointerState& ps = _pointers[t.fingerId];
     PointerEvent e;
     e.pointerId = t.fingerId;
     e.position = t.position;
     e.delta = t.deltaPosition;
     if (t.phase == TouchPhase::Began) {
-      ps = PointerState{};
-      ps.pressPosition = ps.last = t.position;
-      GameObject* hit = raycast(world, t.position);
-      ps.pressed = hit;
-      ps.hovered = hit;
-      e.pressPosition = t.position;
-      e.pressed = hit;
-      if (hit) {
-        sendPointer(*hit, &Component::onPointerEnter, e);
-        if (world.alive(hit)) sendPointer(*hit, &Component::onPointerDown, e);
-      }
+      press(world, ps, e);
       continue;
     }
+    if (unseen && t.phase == TouchPhase::Ended) press(world, ps, e);
     e.pressPosition = ps.pressPosition;
     e.pressed = ps.pressed;
     if (!world.alive(ps.pressed)) ps.pressed = nullptr;

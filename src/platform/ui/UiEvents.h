@@ -3,7 +3,7 @@
 // user-interface object under it that wants pointer events. The object pressed keeps the touch
 // until release: it gets down, begin-drag/drag/end-drag while the finger moves past a small
 // threshold, up, and a click when released over it without dragging. Objects the finger slides
-// onto or off get enter and exit.
+// onto or off get enter and exit. A press and release within one frame is a full tap.
 #include <map>
 #include <vector>
 
@@ -30,7 +30,10 @@ class EventSystem final : public WorldSystem {
 
   void beforeStarts(World& world) override;
   void objectDeactivated(GameObject& obj) override;
-  void sceneUnloading(World&) override { _pointers.clear(); }
+  // Fingers held across a load keep their entry (emptied), so their release is not a new tap.
+  void sceneUnloading(World&) override {
+    for (auto& [id, p] : _pointers) p = PointerState{};
+  }
 
   // The topmost object under a screen point that receives pointer events, or nullptr.
   GameObject* raycast(World& world, Vec2 screenPoint) const;
@@ -45,6 +48,9 @@ class EventSystem final : public WorldSystem {
     Vec2 pressPosition, last;
     bool dragging = false;
   };
+  // A new press of ps at e.position: enter and down on the object hit.
+  void press(World& world, PointerState& ps, PointerEvent& e);
+
   std::map<int, PointerState> _pointers;
 };
 

@@ -1,0 +1,99 @@
+#include "level/CheckpointManager.h"
+
+#include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
+#include "level/ActualScene.h"
+#include "platform/core/Log.h"
+#include "platform/services/Ads.h"
+#include "platform/services/Device.h"
+#include "platform/services/Prefs.h"
+#include "progress/MainLevelManager.h"
+
+namespace cr {
+
+void CheckpointManager::awake() {
+  _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+}
+
+void CheckpointManager::start() {
+  CheckpointReached = false;
+  _player = world().find(names::Player);
+  _actualScene = findComponent<ActualScene>(world(), names::SceneManager);
+  PlayerRestartPos();
+}
+
+// References missing earlier are looked up again; a step without them stops with a log line.
+bool CheckpointManager::findReferences() {
+  if (!_mainLevelManager) _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  if (!_actualScene) _actualScene = findComponent<ActualScene>(world(), names::SceneManager);
+  if (!_mainLevelManager || !_actualScene) {
+    log::error("CheckpointManager: no MainLevelManager or no ActualScene on \"SceneManager\"");
+    return false;
+  }
+  return true;
+}
+
+void CheckpointManager::PlayerRestartPos() {
+  if (!_mainLevelManager) _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  if (!_mainLevelManager) {
+    log::error("CheckpointManager: no MainLevelManager to read the checkpoint from");
+    return;
+  }
+  MainLevelManager& store = *_mainLevelManager;
+  if (!store.CheckpointActive) {
+    store.CheckpointUsed = false;  // a normal start: the run is timed
+    return;
+  }
+  if (store.LastCheckpointName.empty()) return;  // nothing to go to: the car stays at the start
+  GameObject* gate = world().find(store.LastCheckpointName);
+  if (!gate || !_player) {
+    // The flag stays set: the restart point was not used.
+    log::error("CheckpointManager: cannot place the car at checkpoint '" + store.LastCheckpointName + "'");
+    return;
+  }
+  _player->transform().setPosition(gate->transform().position());
+  _player->transform().setRotation(gate->transform().rotation());
+  // Consumed: usable again only once the car passes a gate in this run.
+  store.CheckpointActive = false;
+}
+
+void CheckpointManager::CheckpointButton() {
+  if (!findReferences()) return;
+  MainLevelManager& store = *_mainLevelManager;
+  if (store.AdsDisabled) {
+    store.CheckpointActive = true;
+    store.CheckpointUsed = true;
+    _actualScene->RestartLevel(true);
+    return;
+  }
+  Network* net = world().services().network;
+  if (!net || !net->reachable()) {
+    if (_noInternetConection) _noInternetConection->setActive(true);
+    return;
+  }
+  showAdThenRestart();
+}
+
+void CheckpointManager::showAdThenRestart() {
+  AdService* ads = world().services().ads;
+  // The restart is paid for by the ad: it happens from the ad's end, never without one.
+  World* w = &world();
+  auto restartAfterAd = [w](AdCompletion how) {
+    if (how == AdCompletion::Unknown) return;  // the level simply goes on
+    // Looked up when the ad ends: the level may have been left in the meantime.
+    if (ActualScene* scene = findComponent<ActualScene>(*w, names::SceneManager)) scene->RestartLevel(true);
+  };
+  if (!ads || !ads->show(kCheckpointAdUnit, restartAfterAd)) {
+    log::info(std::string("CheckpointManager: no ad of ") + kCheckpointAdUnit + " to show");
+    if (_noAdAvailable) _noAdAvailable->setActive(true);
+    return;
+  }
+  // An ad restart counts back down in RestartLevel, so it does not bring the next interstitial
+  // closer while the counter is 3 or less.
+  if (Preferences* p = world().services().prefs) {
+    int32_t n = p->getInt("RestartsToAd");
+    if (n <= 3) p->setInt("RestartsToAd", n + 1);
+  }
+}
+
+}  // namespace cr

@@ -1,0 +1,49 @@
+#pragma once
+// The level's checkpoint state, on the scene object "CheckpointManager". The state itself lives in
+// the progress store because a checkpoint restart reloads the whole scene:
+//   LastCheckpointName  the gate passed last;
+//   CheckpointActive    a gate has been passed and may be restarted from; across the reload it
+//                       also means "place the car at it";
+//   CheckpointUsed      this run was restarted from a gate, so it earns no lap time.
+// Before the first frame a pending restart puts the car on the gate's pose and is consumed.
+//
+// Restarting from a gate costs a rewarded ad unless the ad-free flag is set: without a network the
+// no-network notice shows; when the ad service has no ad to show, the no-ad notice shows and the
+// level goes on. The restart follows the ad only once it has been watched or skipped.
+#include "platform/core/Component.h"
+
+namespace cr {
+
+class ActualScene;
+class MainLevelManager;
+class Transform;
+
+class CheckpointManager : public Component {
+ public:
+  // The ad unit of the checkpoint restart.
+  static constexpr const char* kCheckpointAdUnit = "Rewarded_Checkpoint1";
+
+  bool CheckpointReached = false;            // some gate has been passed in this scene
+  Transform* _checkpointPos = nullptr;       // the gate passed last in this scene
+  GameObject* _noInternetConection = nullptr;  // notice: no network (scene value)
+  GameObject* _noAdAvailable = nullptr;        // notice: no ad to show right now (scene value)
+
+  void awake() override;
+  void start() override;
+
+  // The player asks to restart from the last gate (bound to the checkpoint buttons).
+  void CheckpointButton();
+  // Places the car on the stored gate when a checkpoint restart is pending; a normal start makes
+  // the run timed again.
+  void PlayerRestartPos();
+
+ private:
+  bool findReferences();
+  void showAdThenRestart();
+
+  GameObject* _player = nullptr;  // the car's root, "---------Player------------"
+  MainLevelManager* _mainLevelManager = nullptr;
+  ActualScene* _actualScene = nullptr;  // on "SceneManager"
+};
+
+}  // namespace cr
