@@ -26,6 +26,12 @@ inline constexpr std::string_view EngineAudio = "EngineAudio";
 inline constexpr std::string_view BestLapTimeUI = "BestLapTimeUI";
 inline constexpr std::string_view StickerHolder = "StickerHolder";
 inline constexpr std::string_view Obstacles = "---------Obstacles--------";
+inline constexpr std::string_view CoinGetText = "CoinGetText";
+inline constexpr std::string_view CoinBonusTime = "CoinBonusTime";
+inline constexpr std::string_view BackroundECTimer = "BackroundECTimer";
+inline constexpr std::string_view Foreground = "Foreground";
+inline constexpr std::string_view LeftConfetti = "LeftConfetti";
+inline constexpr std::string_view RightConfetti = "RightConfetti";
 // The level's cameras: the free orbit camera the player turns, the locked top-down camera and the
 // locked camera that replaces it after the intro; the touch area that turns the free camera.
 inline constexpr std::string_view FreeLookCamera = "FreeLookCamera";
