@@ -26,6 +26,8 @@ inline constexpr std::string_view EngineAudio = "EngineAudio";
 inline constexpr std::string_view BestLapTimeUI = "BestLapTimeUI";
 inline constexpr std::string_view StickerHolder = "StickerHolder";
 inline constexpr std::string_view Obstacles = "---------Obstacles--------";
+// The frame-rate display among the interface a panel hides: shown again only with "FPSCounter" on.
+inline constexpr std::string_view FpsCounterDisplay = "FpsCounterDisplay";
 inline constexpr std::string_view CoinGetText = "CoinGetText";
 inline constexpr std::string_view CoinBonusTime = "CoinBonusTime";
 inline constexpr std::string_view BackroundECTimer = "BackroundECTimer";
