@@ -1,27 +1,19 @@
 #pragma once
-// The physics wheel on Bullet casts. Each fixed step, before Bullet steps:
-//   1. every wheel casts a ray from one radius above its hardpoint down its travel plus its radius
-//      (one broadphase query per car, boxes tested exactly); the hit gives the wheel's centre,
-//      the contact point and the ground normal; faces steeper than about 78 degrees are no ground;
-//   2. the spring (holding the wheel at its target under the car's weight) and the damper push the
-//      body at the contact with an impulse; that force is the tyre's load N;
-//   3. the tyre impulses are solved together for all wheels of a body (sequential impulses, a few
-//      passes): sideways the tyre cancels the contact's sideways velocity, but no more than the
-//      sideways curve allows at the current slip angle; forward it passes the motor torque on as
-//      drive force up to what the forward curve allows, and while braking it holds the contact
-//      still up to the brake torque and the curve. Below walking pace both directions blend toward
-//      static grip (the curves' extremum), and every velocity target includes the gravity the step
-//      is about to add, so a braked car on a slope holds still instead of creeping.
-// The wheel's spin is quasi-static on the ground (a toy wheel's inertia is tiny next to the car's):
-// it rolls with the ground plus the slip; in the air it spins up from the motor and down from the
-// brake and the rolling resistance.
+// The physics wheel on Bullet: each fixed step, before Bullet steps, every wheel casts a ray from one
+// radius above its hardpoint down its travel plus its radius (one broadphase query per car, boxes
+// tested exactly); the hit gives the wheel's centre, the contact point and the ground normal; faces
+// steeper than about 78 degrees are no ground. Our tyre model (platform/physics/TyreModel.h) then
+// does the rest, with this file supplying contact velocities and applying its impulses.
 //
 // A wheel's trigger sensor (a sphere at the wheel's centre, for trigger enter and leave) only
 // pairs with trigger volumes, so away from every trigger volume it sleeps: Bullet then neither
 // re-bounds it each step nor tests it against the (sleeping) static triggers.
 #include <vector>
 
+#include <LinearMath/btVector3.h>
+
 #include "platform/physics/Physics.h"
+#include "platform/physics/TyreModel.h"
 
 class btCollisionObject;
 
@@ -29,6 +21,7 @@ namespace cr {
 
 class BulletPhysics;
 struct BodyRec;
+struct ColliderRec;
 
 class PhysicsWheels {
  public:
@@ -39,15 +32,22 @@ class PhysicsWheels {
   void afterStep(float dt);
 
  private:
-  struct WheelState;
+  struct Ray {
+    btVector3 from, to;
+  };
   void stepBody(BodyRec& b, float dt);
+  void gatherWheels(BodyRec& b);
+  void findCandidates(BodyRec& b);
+  void castWheel(WheelContact& w, const Ray& ray);
   // Wakes a car's wheel sensors near a trigger volume and lets them sleep elsewhere.
   void gateSensors(BodyRec& b);
   void wakeSensors(BodyRec& b);
 
   BulletPhysics& _sys;
   // Per-step working buffers, kept to spare an allocation each step.
-  std::vector<WheelState> _wheels;
+  std::vector<WheelContact> _wheels;
+  std::vector<ColliderRec*> _wheelRecs;  // beside _wheels
+  std::vector<Ray> _rays;                // beside _wheels
   std::vector<const btCollisionObject*> _candidates;
 };
 

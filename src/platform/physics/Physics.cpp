@@ -170,30 +170,7 @@ std::shared_ptr<const CollisionMesh> MeshCollider::resolvedMesh() const {
   return m;
 }
 
-// ---- Friction curve -----------------------------------------------------------------------------
-
-// Rising part: a cubic Hermite from (0, 0) with slope 3 * extremumValue / extremumSlip to the
-// extremum with slope 0, i.e. ye * (1 - (1 - t)^3); a steep start keeps grip near zero slip.
-// Falling (or rising) part: smoothstep from the extremum to the asymptote, flat beyond.
-float WheelFrictionCurve::value(float slip) const {
-  float s = std::fabs(slip);
-  if (!(s > 0)) return 0;
-  if (s < extremumSlip) {
-    float u = 1.f - s / extremumSlip;
-    return extremumValue * (1.f - u * u * u);
-  }
-  if (s < asymptoteSlip && asymptoteSlip > extremumSlip) {
-    float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
-    return extremumValue + (asymptoteValue - extremumValue) * t * t * (3.f - 2.f * t);
-  }
-  return asymptoteSlip > extremumSlip ? asymptoteValue : extremumValue;
-}
-
-float WheelFrictionCurve::slipForValue(float v) const {
-  if (!(v > 0)) return 0;
-  if (v >= extremumValue || extremumValue <= 0) return extremumSlip;
-  return extremumSlip * (1.f - std::cbrt(1.f - v / extremumValue));
-}
+// ---- Friction curve (its shape is in TyreModel.cpp) ---------------------------------------------
 
 std::string WheelFrictionCurve::problem() const {
   const std::pair<const char*, float> members[] = {{"extremumSlip", extremumSlip},

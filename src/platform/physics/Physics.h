@@ -38,6 +38,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/physics/TyreDef.h"
 
 namespace cr {
 
@@ -46,6 +47,7 @@ class Collider;
 class WheelCollider;
 class PhysicsWorld;
 class PhysicsWheels;
+class TyreModel;
 
 enum class ForceMode {
   Force,           // newtons, applied over the step
@@ -282,7 +284,7 @@ struct WheelHit {
 };
 
 // The physics wheel: a suspension that casts a ray from its hardpoint toward the ground, and a tyre that
-// pushes the car with forces from its friction curves, motor torque and brake torque. The hardpoint
+// pushes the car with forces from its friction curves, motor torque and brake torque (TyreModel.h). The hardpoint
 // is the object's position plus `center`; the wheel travels down the car body's -Y by up to
 // suspensionDistance. It must sit below a Rigidbody.
 class WheelCollider : public Collider {
@@ -296,6 +298,7 @@ class WheelCollider : public Collider {
   float wheelDampingRate = 0.f;      // rolling resistance torque per rad/s of spin, N*m*s
   WheelFrictionCurve forwardFriction = WheelFrictionCurve::defaultForward();
   WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::defaultSideways();
+  TyreDef tyre;
 
   // Driving, set by code each step (not saved in scenes).
   float motorTorque = 0;  // N*m, positive drives forward
@@ -311,6 +314,7 @@ class WheelCollider : public Collider {
 
  private:
   friend class PhysicsWheels;
+  friend class TyreModel;
   bool _grounded = false;
   bool _simulated = false;  // pose below written by the backend at least once
   WheelHit _hit;

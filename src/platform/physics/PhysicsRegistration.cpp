@@ -54,7 +54,8 @@ void registerPhysicsComponents(ComponentRegistry& r) {
         .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
         .field("wheelDampingRate", &WheelCollider::wheelDampingRate)
         .field("forwardFriction", &WheelCollider::forwardFriction)
-        .field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+        .field("sidewaysFriction", &WheelCollider::sidewaysFriction)
+        .field("tyre", &WheelCollider::tyre);
   }
 }
 
