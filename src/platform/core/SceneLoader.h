@@ -50,5 +50,9 @@ GameObject* instantiate(World& world, GameObject& original, GameObject* parent =
 nlohmann::json serializeObject(const GameObject& root);
 // Every root object that does not survive loads, as a scene document.
 nlohmann::json serializeScene(World& world);
+// A scene or template document as file text: two-space indent; an array of plain values (a vector,
+// a colour, a list of names) on one line, any other array or object on one line when that line
+// stays within 100 columns. tools/compact_content.py writes the same layout.
+std::string toContentText(const nlohmann::json& doc);
 
 }  // namespace cr

@@ -178,7 +178,10 @@ TEST_F(SceneFiles, WrittenScenesLeaveDefaultsOutAndLoadBackTheSame) {
   Json probe = doc["objects"][0]["components"][0];
   EXPECT_EQ(probe["Count"], 3);
   EXPECT_FALSE(probe.contains("Speed"));
-  sw.scene("Copy", doc.dump(2));
+  std::string text = toContentText(doc);
+  EXPECT_NE(text.find("\"position\": [1.0, 0.0, 0.0]"), std::string::npos) << text;  // a vector on one line
+  EXPECT_EQ(Json::parse(text), doc);
+  sw.scene("Copy", text);
   ASSERT_TRUE(sw.world.loadSceneNow("Copy"));
   GameObject* a = sw.world.find("A");
   EXPECT_EQ(a->getComponent<Probe>()->Count, 3);
