@@ -18,6 +18,7 @@ gl_tests='^(RenderGl|SdlWindow)\.'
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
+./build/carpet-rally content check
 run_tests build
 if [ "${CR_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCR_SANITIZE=ON -DCR_BENCH=OFF >/dev/null

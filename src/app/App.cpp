@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
 #include "app/WindowedRunner.h"
@@ -29,17 +31,19 @@ static int runHeadless(Game& game, const CommandLine& cl, const InputScriptPlaye
 }
 
 int runApp(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "save") == 0) return runSaveTool(argc, argv);
+  int code = 0;
+  auto cl = parseCommandLine(argc, argv, std::cout, std::cerr, code);
+  if (!cl) return code;
+  switch (cl->command) {
+    case CommandLine::Command::Save: return runSaveCommand(*cl, std::cout, std::cerr);
+    case CommandLine::Command::ContentCheck: {
+      ContentCheckOptions o;
+      o.contentDir = cl->game.contentDir;
+      return checkContent(o, std::cout) == 0 ? 0 : 1;
+    }
+    case CommandLine::Command::Play: break;
+  }
   std::string error;
-  auto cl = parseCommandLine(argc, argv, error);
-  if (!cl) {
-    std::fprintf(stderr, "carpet-rally: %s\n\n%s", error.c_str(), usageText());
-    return 2;
-  }
-  if (cl->help) {
-    std::fputs(usageText(), stdout);
-    return 0;
-  }
   std::unique_ptr<InputScriptPlayer> player;
   if (!cl->inputScript.empty()) {
     auto script = InputScript::load(cl->inputScript, error);

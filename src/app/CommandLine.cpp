@@ -1,93 +1,119 @@
 #include "app/CommandLine.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <climits>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
 
 namespace cr {
 
-const char* usageText() {
-  return "Usage: carpet-rally [options]\n"
-         "       carpet-rally save inspect|write|cloud-export|cloud-import ...   (see 'carpet-rally save')\n"
-         "\n"
-         "  --help               this text\n"
-         "  --data-dir DIR       keep the save file, preferences and log under DIR\n"
-         "  --culture NAME       number and date formats of NAME (en-US, de-DE, invariant, ...)\n"
-         "  --offline            behave as if no network were reachable\n"
-         "  --scene NAME         start in scene NAME instead of the first of the build order\n"
-         "  --headless           no window, no sound; frames of 1/60 s\n"
-         "  --frames N           run N frames, then exit\n"
-         "  --input FILE         play a scripted input timeline (see docs/input-scripts.md)\n"
-         "  --seed N             seed of every random draw (default 1)\n"
-         "  --report FILE        write the car's state as JSON lines every 0.1 s of game time\n"
-         "  --screenshot FILE    after the frames, write what the screen shows as a PNG\n"
-         "  --benchmark          render a fixed camera path and print frame times\n"
-         "  --fullscreen         start in fullscreen (F11 toggles)\n";
+const char* programVersion() { return CR_VERSION; }
+
+namespace {
+
+void addPlayOptions(CLI::App& app, CommandLine& cl) {
+  GameOptions& g = cl.game;
+  app.add_option("--data-dir", g.dataDir, "keep the save file, preferences and log under DIR")
+      ->type_name("DIR");
+  app.add_option("--content", g.contentDir, "read scenes and templates from DIR instead of the shipped content")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  app.add_option("--culture", g.culture, "number and date formats of NAME (en-US, de-DE, invariant, ...)")
+      ->type_name("NAME");
+  app.add_flag("--offline", g.offline, "behave as if no network were reachable");
+  app.add_option("--scene", g.startScene, "start in scene NAME instead of the first of the build order")
+      ->type_name("NAME");
+  app.add_flag("--headless", g.headless, "no window, no sound; frames of 1/60 s");
+  app.add_option("--frames", cl.frames, "run N frames, then exit")->type_name("N")->check(CLI::Range(0, INT_MAX).description(""));
+  app.add_option("--input", cl.inputScript,
+                 "play a scripted input timeline (grammar in README.md and src/platform/input/InputScript.h)")
+      ->type_name("FILE");
+  app.add_option("--seed", g.seed, "seed of every random draw (default 1)")->type_name("N");
+  app.add_option("--report", cl.reportFile, "write the car's state as JSON lines every 0.1 s of game time")
+      ->type_name("FILE");
+  app.add_option("--screenshot", cl.screenshot, "after the frames, write what the screen shows as a PNG")
+      ->type_name("FILE");
+  app.add_flag("--benchmark", cl.benchmark, "render a fixed camera path and print frame times");
+  app.add_flag("--fullscreen", cl.fullscreen, "start in fullscreen (F11 toggles)");
+  app.add_flag("--autopilot", cl.autopilot, "the autopilot drives the car along the level's racing line");
+  app.add_flag("--until-finish", cl.untilFinish,
+               "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
 }
 
-static bool parseInt(const char* s, long long& out) {
-  if (!s || !*s) return false;
-  char* end = nullptr;
-  out = std::strtoll(s, &end, 10);
-  return *end == '\0';
+void addSaveCommands(CLI::App& app, CommandLine& cl) {
+  CLI::App* save = app.add_subcommand("save", "look into a save file and move progress by hand");
+  save->require_subcommand(1);
+  struct Cmd {
+    const char* name;
+    const char* help;
+    std::vector<std::pair<const char*, const char*>> args;
+    bool culture;
+  };
+  const Cmd cmds[] = {
+      {"inspect", "print a save file as text (\"none\": it loads as no progress)", {{"FILE", "the save file"}}, false},
+      {"write", "write a save file from its text form", {{"TEXT", "the text form ('-': standard input)"}, {"OUT", "the save file to write"}}, false},
+      {"cloud-export", "print the cloud save string of the progress in a save file", {{"FILE", "the save file"}}, true},
+      {"cloud-import", "apply a cloud save string to a save file (created when missing)",
+       {{"STRINGFILE", "the cloud save string ('-': standard input)"}, {"FILE", "the save file"}}, true},
+  };
+  for (const Cmd& c : cmds) {
+    CLI::App* sub = save->add_subcommand(c.name, c.help);
+    for (const auto& [name, help] : c.args) {
+      // Each positional appends to saveArgs in order; CLI11 fills them left to right.
+      sub->add_option_function<std::string>(name, [&cl](const std::string& v) { cl.saveArgs.push_back(v); }, help)
+          ->required();
+    }
+    if (c.culture)
+      sub->add_option("--culture", cl.saveCulture, "number formats of the string (default: from the locale)")
+          ->type_name("NAME");
+    sub->callback([&cl, name = std::string(c.name)] {
+      cl.command = CommandLine::Command::Save;
+      cl.saveCommand = name;
+    });
+  }
 }
 
-std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error) {
+void addContentCommands(CLI::App& app, CommandLine& cl) {
+  CLI::App* content = app.add_subcommand("content", "work on the game's content files");
+  content->require_subcommand(1);
+  CLI::App* check = content->add_subcommand(
+      "check", "load every scene and template, bring each scene to life headless, print one line per problem");
+  check->add_option("--content", cl.game.contentDir, "the content folder (default: the shipped content)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  check->callback([&cl] { cl.command = CommandLine::Command::ContentCheck; });
+}
+
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err,
+                                            int& exitCode) {
   CommandLine cl;
   cl.game.headless = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        error = a + " needs " + what;
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    long long n = 0;
-    if (a == "--help" || a == "-h") cl.help = true;
-    else if (a == "--headless") cl.game.headless = true;
-    else if (a == "--offline") cl.game.offline = true;
-    else if (a == "--benchmark") cl.benchmark = true;
-    else if (a == "--fullscreen") cl.fullscreen = true;
-    else if (a == "--data-dir") {
-      const char* v = value("a folder");
-      if (!v) return std::nullopt;
-      cl.game.dataDir = v;
-    } else if (a == "--culture") {
-      const char* v = value("a culture name");
-      if (!v) return std::nullopt;
-      cl.game.culture = v;
-    } else if (a == "--scene") {
-      const char* v = value("a scene name");
-      if (!v) return std::nullopt;
-      cl.game.startScene = v;
-    } else if (a == "--frames") {
-      const char* v = value("a number of frames");
-      if (!v) return std::nullopt;
-      if (!parseInt(v, n) || n < 0) return error = "--frames needs a whole number >= 0", std::nullopt;
-      cl.frames = int(n);
-    } else if (a == "--seed") {
-      const char* v = value("a number");
-      if (!v) return std::nullopt;
-      if (!parseInt(v, n)) return error = "--seed needs a whole number", std::nullopt;
-      cl.game.seed = uint64_t(n);
-    } else if (a == "--input") {
-      const char* v = value("a script file");
-      if (!v) return std::nullopt;
-      cl.inputScript = v;
-    } else if (a == "--report") {
-      const char* v = value("a file");
-      if (!v) return std::nullopt;
-      cl.reportFile = v;
-    } else if (a == "--screenshot") {
-      const char* v = value("a PNG file");
-      if (!v) return std::nullopt;
-      cl.screenshot = v;
-    } else {
-      error = "unknown option '" + a + "'";
+  CLI::App app{"Carpet Rally: a toy car against the clock through the rooms of a house.", "carpet-rally"};
+  app.set_version_flag("--version", std::string("carpet-rally ") + programVersion());
+  app.footer(
+      "Saves, preferences and the log live in ~/.local/share/carpet-rally and ~/.config/carpet-rally,\n"
+      "or all under --data-dir. 'carpet-rally save --help' and 'carpet-rally content check --help' describe\n"
+      "the tools.");
+  addPlayOptions(app, cl);
+  addSaveCommands(app, cl);
+  addContentCommands(app, cl);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) {  // --help, --help-all, --version
+      std::ostringstream ignored;
+      app.exit(e, out, ignored);
+      exitCode = 0;
       return std::nullopt;
     }
+    err << "carpet-rally: " << e.what() << "\n"
+        << "Run 'carpet-rally --help' (or 'carpet-rally COMMAND --help') for the options.\n";
+    exitCode = 2;
+    return std::nullopt;
   }
+  exitCode = 0;
   return cl;
 }
 

@@ -1,24 +1,42 @@
 #pragma once
+// The program's command line: playing (the default), `save ...` and `content check`. Parsed by
+// CLI11, so every subcommand has its own --help and values are checked before anything starts.
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 
 namespace cr {
 
 struct CommandLine {
+  enum class Command { Play, Save, ContentCheck };
+  Command command = Command::Play;
+
+  // Playing.
   GameOptions game;
-  bool help = false;
   int frames = -1;            // --frames N: stop after N frames (-1: run until quit)
   std::string inputScript;    // --input FILE
   std::string reportFile;     // --report FILE
   std::string screenshot;     // --screenshot FILE.png
   bool benchmark = false;     // --benchmark
   bool fullscreen = false;    // --fullscreen
+  bool autopilot = false;     // --autopilot: the autopilot drives the player's car
+  bool untilFinish = false;   // --until-finish: end the run at the finish (exit 3 if frames run out)
+
+  // `save CMD ARGS... [--culture C]`.
+  std::string saveCommand;    // inspect, write, cloud-export, cloud-import
+  std::vector<std::string> saveArgs;
+  std::string saveCulture;    // empty: from the environment
 };
 
-// Parses the game's options; nullopt with a message on a bad command line.
-std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error);
-const char* usageText();
+// Parses argv. On --help or --version prints to out and returns nullopt with exitCode 0; on a bad
+// command line prints one line and a hint to err and returns nullopt with exitCode 2.
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err,
+                                            int& exitCode);
+
+// The program's version (from the build).
+const char* programVersion();
 
 }  // namespace cr

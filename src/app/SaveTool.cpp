@@ -1,5 +1,7 @@
 #include "app/SaveTool.h"
 
+#include "app/CommandLine.h"
+
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,12 +22,6 @@ namespace {
 // A text form or a cloud string is a few kilobytes; this only keeps a wrong argument (a disk
 // image, a FIFO) from being pulled into memory.
 constexpr std::size_t kMaxInputBytes = 1u << 20;
-
-const char* kUsage =
-    "usage: carpet-rally save inspect FILE\n"
-    "       carpet-rally save write TEXT OUT\n"
-    "       carpet-rally save cloud-export FILE [--culture C]\n"
-    "       carpet-rally save cloud-import STRINGFILE FILE [--culture C]\n";
 
 struct Args {
   std::vector<std::string> positional;
@@ -135,63 +131,39 @@ int cloudImport(const Args& a, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int runSaveTool(int argc, char** argv) { return runSaveTool(argc, argv, std::cout, std::cerr); }
-
-int runSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  if (argc < 3 || std::string(argv[1]) != "save") {
-    err << kUsage;
-    return 2;
-  }
-  std::string cmd = argv[2];
+int runSaveCommand(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   Args a;
-  std::string cultureName;
-  bool cultureGiven = false;
-  for (int i = 3; i < argc; ++i) {
-    std::string s = argv[i];
-    if (s == "--culture") {
-      if (i + 1 >= argc) {
-        err << "--culture needs a culture name (de-DE, en-US, invariant, ...)\n";
-        return 2;
-      }
-      cultureName = argv[++i];
-      cultureGiven = true;
-    } else if (s.rfind("--culture=", 0) == 0) {
-      cultureName = s.substr(10);
-      cultureGiven = true;
-    } else if (s.size() > 1 && s[0] == '-' && s[1] == '-') {
-      err << "unknown option " << s << "\n" << kUsage;
-      return 2;
-    } else {
-      a.positional.push_back(s);
-    }
-  }
-  a.culture = cultureGiven ? Culture::byName(cultureName) : &Culture::fromEnvironment();
+  a.positional = cl.saveArgs;
+  a.culture = cl.saveCulture.empty() ? &Culture::fromEnvironment() : Culture::byName(cl.saveCulture);
   if (!a.culture) {
-    err << "unknown culture '" << cultureName << "'\n";
+    err << "unknown culture '" << cl.saveCulture << "'\n";
     return 2;
   }
   struct Command {
     const char* name;
-    std::size_t args;
-    bool takesCulture;
     int (*run)(const Args&, std::ostream&, std::ostream&);
   };
   static const Command commands[] = {
-      {"inspect", 1, false, inspect},
-      {"write", 2, false, write},
-      {"cloud-export", 1, true, cloudExport},
-      {"cloud-import", 2, true, cloudImport},
+      {"inspect", inspect},
+      {"write", write},
+      {"cloud-export", cloudExport},
+      {"cloud-import", cloudImport},
   };
-  for (const Command& c : commands) {
-    if (cmd != c.name) continue;
-    if (a.positional.size() != c.args || (cultureGiven && !c.takesCulture)) {
-      err << kUsage;
-      return 2;
-    }
-    return c.run(a, out, err);
-  }
-  err << "unknown save command '" << cmd << "'\n" << kUsage;
+  for (const Command& c : commands)
+    if (cl.saveCommand == c.name) return c.run(a, out, err);
+  err << "unknown save command '" << cl.saveCommand << "'\n";
   return 2;
+}
+
+int runSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  int code = 0;
+  std::optional<CommandLine> cl = parseCommandLine(argc, argv, out, err, code);
+  if (!cl) return code;
+  if (cl->command != CommandLine::Command::Save) {
+    err << "carpet-rally: expected 'save COMMAND ...'\n";
+    return 2;
+  }
+  return runSaveCommand(*cl, out, err);
 }
 
 }  // namespace cr

@@ -19,8 +19,11 @@
 
 namespace cr {
 
+struct CommandLine;
+
+// Runs a parsed `save` command.
+int runSaveCommand(const CommandLine& cl, std::ostream& out, std::ostream& err);
 // argv as main() gets it: argv[0] the program, argv[1] "save", argv[2] the command.
-int runSaveTool(int argc, char** argv);
 int runSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace cr

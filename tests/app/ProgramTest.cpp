@@ -47,8 +47,16 @@ TEST(Program, BadCommandLinesAndScriptsExitWithTheirCodes) {
   };
   const Case cases[] = {
       {"--help", 0, "--frames N"},
-      {"--bogus", 2, "unknown option '--bogus'"},
-      {"--frames", 2, "--frames needs"},
+      {"--version", 0, "carpet-rally 0."},
+      {"save --help", 0, "cloud-import"},
+      {"content check --help", 0, "--content DIR"},
+      {"--bogus", 2, "--bogus"},
+      {"--frames", 2, "--frames"},
+      {"--frames 4294967896", 2, "not in range"},
+      {"--frames -3", 2, "--frames"},
+      {"--content /no/such/folder", 2, "/no/such/folder"},
+      {"save inspect", 2, "FILE"},
+      {"save inspect a.vardoData --culture de-DE", 2, "--culture"},
       {"--headless --frames 5 --input '" + data.file("bad.txt") + "'" + dd, 2, "line 2: unknown verb 'hover'"},
       {"--headless --frames 5 --input '" + data.file("none.txt") + "'" + dd, 2, "cannot read"},
       {"--headless --frames 5 --scene NoSuchScene" + dd, 1, "NoSuchScene"},

@@ -1,0 +1,74 @@
+// `carpet-rally content check`: passes on the shipped content, names each problem of a broken copy.
+#include "app/ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return json::parse(in);
+}
+
+void writeJson(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
+
+int check(const std::string& dir, std::string& report) {
+  std::ostringstream out;
+  cr::ContentCheckOptions o;
+  o.contentDir = dir;
+  o.frames = 3;
+  int n = cr::checkContent(o, out);
+  report = out.str();
+  return n;
+}
+
+}  // namespace
+
+TEST(ContentCheck, TheShippedContentHasNoProblem) {
+  std::string report;
+  EXPECT_EQ(check(cr::defaultContentDir(), report), 0) << report;
+  EXPECT_NE(report.find("0 problems"), std::string::npos) << report;
+}
+
+// Each break is in its own file, so each must come back as a line naming that file.
+TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
+  cr::test::TempDir tmp;
+  fs::path dir = fs::path(tmp.path()) / "content";
+  fs::copy(cr::defaultContentDir(), dir, fs::copy_options::recursive);
+
+  // A component type that does not exist, in a template.
+  json car = readJson(dir / "templates/PlayerCar.json");
+  car["root"]["components"].push_back({{"type", "NoSuchComponent"}});
+  writeJson(dir / "templates/PlayerCar.json", car);
+  // A scene that is not JSON.
+  std::ofstream(dir / "scenes/Broken.json") << "{\"objects\": [";
+  // A reference to an object that does not exist.
+  writeJson(dir / "scenes/Dangling.json",
+            json::parse(R"({"objects": [{"name": "A", "components": [{"type": "ActualScene",
+                         "_finishLine": "nowhere"}]}]})"));
+  // The build order names a scene without a file.
+  json order = readJson(dir / "build_order.json");
+  order["scenes"].push_back("NoSuchLevel");
+  writeJson(dir / "build_order.json", order);
+
+  std::string report;
+  int problems = check(dir.string(), report);
+  EXPECT_GE(problems, 4) << report;
+  for (const char* says : {"templates/PlayerCar.json", "NoSuchComponent", "scenes/Broken.json",
+                           "scenes/Dangling.json", "nowhere", "build_order.json: ", "NoSuchLevel"})
+    EXPECT_NE(report.find(says), std::string::npos) << says << "\n" << report;
+  // Scenes that use the broken template fail too; scenes that do not are not reported.
+  EXPECT_EQ(report.find("scenes/MainMenu1.json"), std::string::npos) << report;
+}
