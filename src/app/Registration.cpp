@@ -10,6 +10,7 @@ void registerPhysicsComponents(ComponentRegistry&);
 void registerVehicleComponents(ComponentRegistry&);
 void registerProgressComponents(ComponentRegistry&);
 void registerLevelComponents(ComponentRegistry&);
+void registerMenusComponents(ComponentRegistry&);
 
 void registerAllComponents() {
   static bool done = false;
@@ -21,6 +22,7 @@ void registerAllComponents() {
   registerVehicleComponents(r);
   registerProgressComponents(r);
   registerLevelComponents(r);
+  registerMenusComponents(r);
 }
 
 }  // namespace cr
