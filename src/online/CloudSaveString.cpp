@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "progress/Difficulty.h"
 
 namespace cr {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr std::size_t kLevelCount = 43;
 constexpr std::size_t kStickerCount = 36;
 constexpr std::size_t kItemCount = 7;
-
-const char* const kDifficulties[5] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
 
 bool isAscii(std::string_view s) {
   for (char c : s)
@@ -162,15 +161,13 @@ std::string buildCloudSaveString(const PlayerData& d, const Culture& culture) {
   auto floats = [&](const RefArray<float>& a) {
     for (std::size_t i = 0; i < a.size(); ++i) out.append(cloudFloat(a[i], culture)).push_back('|');
   };
-  for (const auto* a : {&d.EasyLevels, &d.MediumLevels, &d.HardLevels, &d.VeryHardLevels, &d.UltraHardLevels}) ints(*a);
-  for (const auto* a : {&d.EasyLevelsExtraCoins, &d.MediumLevelsExtraCoins, &d.HardLevelsExtraCoins,
-                        &d.VeryHardLevelsExtraCoins, &d.UltraHardLevelsExtraCoins, &d.Stickers,
-                        &d.SteeringWheels, &d.Pedals, &d.GearBoxes})
-    bools(*a);
+  for (const Difficulty& k : difficulties()) ints(d.*k.levels);
+  for (const Difficulty& k : difficulties()) bools(d.*k.extraCoins);
+  for (const auto* a : {&d.Stickers, &d.SteeringWheels, &d.Pedals, &d.GearBoxes}) bools(*a);
   out.append(std::to_string(d.Coins)).push_back('|');
   out.append(std::to_string(d.SkipsAmount)).push_back('|');
   out.append(d.AdsDisabled ? "True" : "False").push_back('|');
-  for (const auto* a : {&d.EasyRecords, &d.MediumRecords, &d.HardRecords, &d.VeryHardRecords, &d.UltraHardRecords}) floats(*a);
+  for (const Difficulty& k : difficulties()) floats(d.*k.records);
   return out;
 }
 
@@ -198,11 +195,9 @@ CloudLoadResult parseCloudSaveString(std::string_view text, const Culture& cultu
 
   PieceReader r(pieces, culture);
   PlayerData n = target;
-  RefArray<int32_t>* levels[5] = {&n.EasyLevels, &n.MediumLevels, &n.HardLevels, &n.VeryHardLevels, &n.UltraHardLevels};
-  for (int k = 0; k < 5; ++k) *levels[k] = r.ints(std::string(kDifficulties[k]) + "Levels", kLevelCount);
-  RefArray<bool>* coins[5] = {&n.EasyLevelsExtraCoins, &n.MediumLevelsExtraCoins, &n.HardLevelsExtraCoins,
-                              &n.VeryHardLevelsExtraCoins, &n.UltraHardLevelsExtraCoins};
-  for (int k = 0; k < 5; ++k) *coins[k] = r.bools(std::string(kDifficulties[k]) + "LevelsExtraCoins", kLevelCount);
+  for (const Difficulty& k : difficulties()) n.*k.levels = r.ints(std::string(k.name) + "Levels", kLevelCount);
+  for (const Difficulty& k : difficulties())
+    n.*k.extraCoins = r.bools(std::string(k.name) + "LevelsExtraCoins", kLevelCount);
   n.Stickers = r.bools("Stickers", kStickerCount);
   n.SteeringWheels = r.bools("SteeringWheels", kItemCount);
   n.Pedals = r.bools("Pedals", kItemCount);
@@ -211,8 +206,7 @@ CloudLoadResult parseCloudSaveString(std::string_view text, const Culture& cultu
   n.SkipsAmount = r.intValue("SkipsAmount");
   n.AdsDisabled = r.boolValue("AdsDisabled");
   if (withRecords) {
-    RefArray<float>* records[5] = {&n.EasyRecords, &n.MediumRecords, &n.HardRecords, &n.VeryHardRecords, &n.UltraHardRecords};
-    for (int k = 0; k < 5; ++k) *records[k] = r.floats(std::string(kDifficulties[k]) + "Records", kLevelCount);
+    for (const Difficulty& k : difficulties()) n.*k.records = r.floats(std::string(k.name) + "Records", kLevelCount);
   }
   if (r.failed()) return rejected(result, r.error());
 

@@ -2,7 +2,9 @@
 // The board ids of the per-level leaderboards, one table per difficulty, indexed by the 1-based
 // level number; entry 0 of every table is empty and belongs to no level. "Easy" and "Medium"
 // have boards for levels 1-20, the other three difficulties for levels 1-10: 70 boards in all.
-// The id texts are configuration of the game-services platform the boards are set up on.
+// The id texts are configuration of the game-services platform the boards are set up on; the
+// difficulty table (progress/Difficulty.h) names them, so the progress store can report a new best
+// time without reaching up into this subsystem.
 #include <array>
 #include <string>
 #include <string_view>

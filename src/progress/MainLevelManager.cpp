@@ -1,14 +1,16 @@
 #include "progress/MainLevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
-#include "online/LeaderboardsIds.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Device.h"
 #include "platform/services/GameServices.h"
+#include "progress/Difficulty.h"
 #include "progress/SaveSystem.h"
 
 namespace cr {
@@ -48,56 +50,24 @@ void MainLevelManager::start() {
   createMissingRecords();
 }
 
+// Every saved field of the list must be a field of the store of the same type.
+#define CR_CHECK_STORE_MEMBER(Type, Name) \
+  static_assert(std::is_same_v<decltype(MainLevelManager::Name), Type>, #Name " differs from the save record");
+CR_PLAYER_DATA_MEMBERS(CR_CHECK_STORE_MEMBER)
+#undef CR_CHECK_STORE_MEMBER
+
 PlayerData MainLevelManager::toPlayerData() const {
   PlayerData d;
-  d.EasyLevels = EasyLevels;
-  d.MediumLevels = MediumLevels;
-  d.HardLevels = HardLevels;
-  d.VeryHardLevels = VeryHardLevels;
-  d.UltraHardLevels = UltraHardLevels;
-  d.EasyLevelsExtraCoins = EasyLevelsExtraCoins;
-  d.MediumLevelsExtraCoins = MediumLevelsExtraCoins;
-  d.HardLevelsExtraCoins = HardLevelsExtraCoins;
-  d.VeryHardLevelsExtraCoins = VeryHardLevelsExtraCoins;
-  d.UltraHardLevelsExtraCoins = UltraHardLevelsExtraCoins;
-  d.Stickers = Stickers;
-  d.SteeringWheels = SteeringWheels;
-  d.Pedals = Pedals;
-  d.GearBoxes = GearBoxes;
-  d.Coins = Coins;
-  d.SkipsAmount = SkipsAmount;
-  d.AdsDisabled = AdsDisabled;
-  d.EasyRecords = EasyRecords;
-  d.MediumRecords = MediumRecords;
-  d.HardRecords = HardRecords;
-  d.VeryHardRecords = VeryHardRecords;
-  d.UltraHardRecords = UltraHardRecords;
+#define CR_COPY_OUT(Type, Name) d.Name = Name;
+  CR_PLAYER_DATA_MEMBERS(CR_COPY_OUT)
+#undef CR_COPY_OUT
   return d;
 }
 
 void MainLevelManager::takeOver(const PlayerData& d) {
-  EasyLevels = d.EasyLevels;
-  MediumLevels = d.MediumLevels;
-  HardLevels = d.HardLevels;
-  VeryHardLevels = d.VeryHardLevels;
-  UltraHardLevels = d.UltraHardLevels;
-  EasyLevelsExtraCoins = d.EasyLevelsExtraCoins;
-  MediumLevelsExtraCoins = d.MediumLevelsExtraCoins;
-  HardLevelsExtraCoins = d.HardLevelsExtraCoins;
-  VeryHardLevelsExtraCoins = d.VeryHardLevelsExtraCoins;
-  UltraHardLevelsExtraCoins = d.UltraHardLevelsExtraCoins;
-  Stickers = d.Stickers;
-  SteeringWheels = d.SteeringWheels;
-  Pedals = d.Pedals;
-  GearBoxes = d.GearBoxes;
-  Coins = d.Coins;
-  SkipsAmount = d.SkipsAmount;
-  AdsDisabled = d.AdsDisabled;
-  EasyRecords = d.EasyRecords;
-  MediumRecords = d.MediumRecords;
-  HardRecords = d.HardRecords;
-  VeryHardRecords = d.VeryHardRecords;
-  UltraHardRecords = d.UltraHardRecords;
+#define CR_COPY_IN(Type, Name) Name = d.Name;
+  CR_PLAYER_DATA_MEMBERS(CR_COPY_IN)
+#undef CR_COPY_IN
 }
 
 void MainLevelManager::ownFirstItems() {
@@ -112,30 +82,18 @@ void MainLevelManager::createMissingRecords() {
 }
 
 RefArray<int32_t>* MainLevelManager::levelsOf(std::string_view d) {
-  if (d == "Easy") return &EasyLevels;
-  if (d == "Medium") return &MediumLevels;
-  if (d == "Hard") return &HardLevels;
-  if (d == "VeryHard") return &VeryHardLevels;
-  if (d == "UltraHard") return &UltraHardLevels;
-  return nullptr;
+  const Difficulty* difficulty = findDifficulty(d);
+  return difficulty ? &(this->*difficulty->storeLevels) : nullptr;
 }
 
 RefArray<bool>* MainLevelManager::extraCoinsOf(std::string_view d) {
-  if (d == "Easy") return &EasyLevelsExtraCoins;
-  if (d == "Medium") return &MediumLevelsExtraCoins;
-  if (d == "Hard") return &HardLevelsExtraCoins;
-  if (d == "VeryHard") return &VeryHardLevelsExtraCoins;
-  if (d == "UltraHard") return &UltraHardLevelsExtraCoins;
-  return nullptr;
+  const Difficulty* difficulty = findDifficulty(d);
+  return difficulty ? &(this->*difficulty->storeExtraCoins) : nullptr;
 }
 
 RefArray<float>* MainLevelManager::recordsOf(std::string_view d) {
-  if (d == "Easy") return &EasyRecords;
-  if (d == "Medium") return &MediumRecords;
-  if (d == "Hard") return &HardRecords;
-  if (d == "VeryHard") return &VeryHardRecords;
-  if (d == "UltraHard") return &UltraHardRecords;
-  return nullptr;
+  const Difficulty* difficulty = findDifficulty(d);
+  return difficulty ? &(this->*difficulty->storeRecords) : nullptr;
 }
 
 void MainLevelManager::LevelUnlock(std::string_view dificulty, int levelNumber) {
@@ -155,20 +113,20 @@ void MainLevelManager::ExtraCoinsUnlock(std::string_view dificulty, int levelNum
 }
 
 void MainLevelManager::Records(std::string_view dificulty, int levelNumber, float endedLapTime) {
-  RefArray<float>* records = recordsOf(dificulty);
-  if (!records) return log::error(kWrongDifficultyLine);
-  if (!records->inRange(levelNumber)) {
+  const Difficulty* difficulty = findDifficulty(dificulty);
+  if (!difficulty) return log::error(kWrongDifficultyLine);
+  RefArray<float>& records = this->*difficulty->storeRecords;
+  if (!records.inRange(levelNumber)) {
     log::error("Records: level " + std::to_string(levelNumber) + " of " + std::string(dificulty) +
                " is outside its records array");
     return;
   }
-  float old = records->get(levelNumber);
+  float old = records.get(levelNumber);
   if (old > 0.f && !(endedLapTime < old)) return;  // not a new best: nothing stored or reported
-  records->set(levelNumber, endedLapTime);
+  records.set(levelNumber, endedLapTime);
   SavePlayerData();  // the local record is kept before the report is attempted
-  const std::string* board = LeaderboardsIds::boardId(dificulty, levelNumber);
-  if (!board) return;
-  reportToBoard(world(), scoreOf(endedLapTime), *board, [](bool ok) {
+  if (!difficulty->hasBoard(levelNumber)) return;
+  reportToBoard(world(), scoreOf(endedLapTime), difficulty->boardId(levelNumber), [](bool ok) {
     log::info(ok ? "success of update rankings" : "failed of update rankings");
   });
 }
@@ -176,19 +134,16 @@ void MainLevelManager::Records(std::string_view dificulty, int levelNumber, floa
 void MainLevelManager::RecordsAutoUpdate(std::string_view dificulty, int sceneNumber) {
   Network* net = world().services().network;
   if (!net || !net->reachable()) return;
-  int first = 1, last = 0;
-  if (dificulty == "Easy") {
-    if (sceneNumber <= 10) last = 10;
-    else if (sceneNumber <= 20) first = 11, last = 20;
-    else last = 20;
-  } else if (dificulty == "Medium") {
-    last = 20;
-  } else if (dificulty == "Hard" || dificulty == "VeryHard" || dificulty == "UltraHard") {
-    last = 10;
-  } else {
-    return log::error(kWrongDifficultyLine);
+  const Difficulty* difficulty = findDifficulty(dificulty);
+  if (!difficulty) return log::error(kWrongDifficultyLine);
+  // A level with a board re-reports its own group of boards; any other level all of them.
+  int first = 1, last = difficulty->lastLevelWithBoard;
+  if (sceneNumber <= last) {
+    const int group = difficulty->boardGroup;
+    first = (std::max(sceneNumber, 1) - 1) / group * group + 1;
+    last = std::min(first + group - 1, last);
   }
-  const RefArray<float>& records = *recordsOf(dificulty);
+  const RefArray<float>& records = this->*difficulty->storeRecords;
   // The result lines name the loop counter as it stands when each result arrives; results come
   // on a later frame, after the loop, so they show its end value (last + 1).
   auto counter = std::make_shared<int>(first);
@@ -196,7 +151,7 @@ void MainLevelManager::RecordsAutoUpdate(std::string_view dificulty, int sceneNu
     int n = *counter;
     float record = records.get(n);
     if (!(record > 1.0f)) continue;
-    reportToBoard(world(), scoreOf(record), *LeaderboardsIds::boardId(dificulty, n), [counter](bool ok) {
+    reportToBoard(world(), scoreOf(record), difficulty->boardId(n), [counter](bool ok) {
       log::info(std::string(ok ? "success of update rankings " : "failed of update rankings ") +
                 std::to_string(*counter));
     });

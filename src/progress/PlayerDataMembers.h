@@ -1,7 +1,7 @@
 #pragma once
-// The 22 members of PlayerData as a table: their stream names in declared order and a visitor
-// that hands each member with its index to a generic callable, so the stream codec and the text
-// form walk the record the same way.
+// The 22 members of PlayerData as a table, generated from CR_PLAYER_DATA_MEMBERS: their stream
+// names in declared order and a visitor that hands each member with its index to a generic
+// callable, so the stream codec and the text form walk the record the same way.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -11,17 +11,15 @@
 
 namespace cr::playerdata {
 
-inline constexpr int kMemberCount = 22;
+#define CR_COUNT_MEMBER(Type, Name) +1
+inline constexpr int kMemberCount = 0 CR_PLAYER_DATA_MEMBERS(CR_COUNT_MEMBER);
+#undef CR_COUNT_MEMBER
+static_assert(kMemberCount == 22, "the save file record has 22 members");
 
 inline constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
-    "EasyLevels",           "MediumLevels",           "HardLevels",
-    "VeryHardLevels",       "UltraHardLevels",        "EasyLevelsExtraCoins",
-    "MediumLevelsExtraCoins", "HardLevelsExtraCoins", "VeryHardLevelsExtraCoins",
-    "UltraHardLevelsExtraCoins", "Stickers",          "SteeringWheels",
-    "Pedals",               "GearBoxes",              "Coins",
-    "SkipsAmount",          "AdsDisabled",            "EasyRecords",
-    "MediumRecords",        "HardRecords",            "VeryHardRecords",
-    "UltraHardRecords",
+#define CR_MEMBER_NAME(Type, Name) #Name,
+    CR_PLAYER_DATA_MEMBERS(CR_MEMBER_NAME)
+#undef CR_MEMBER_NAME
 };
 
 // Index of a member name, or -1.
@@ -41,28 +39,10 @@ struct IsRefArray<RefArray<T>> : std::true_type {
 // Calls f(index, member) for the 22 members in declared order; Data is PlayerData or const PlayerData.
 template <class Data, class F>
 void forEachMember(Data& d, F&& f) {
-  f(0, d.EasyLevels);
-  f(1, d.MediumLevels);
-  f(2, d.HardLevels);
-  f(3, d.VeryHardLevels);
-  f(4, d.UltraHardLevels);
-  f(5, d.EasyLevelsExtraCoins);
-  f(6, d.MediumLevelsExtraCoins);
-  f(7, d.HardLevelsExtraCoins);
-  f(8, d.VeryHardLevelsExtraCoins);
-  f(9, d.UltraHardLevelsExtraCoins);
-  f(10, d.Stickers);
-  f(11, d.SteeringWheels);
-  f(12, d.Pedals);
-  f(13, d.GearBoxes);
-  f(14, d.Coins);
-  f(15, d.SkipsAmount);
-  f(16, d.AdsDisabled);
-  f(17, d.EasyRecords);
-  f(18, d.MediumRecords);
-  f(19, d.HardRecords);
-  f(20, d.VeryHardRecords);
-  f(21, d.UltraHardRecords);
+  int k = 0;
+#define CR_VISIT_MEMBER(Type, Name) f(k++, d.Name);
+  CR_PLAYER_DATA_MEMBERS(CR_VISIT_MEMBER)
+#undef CR_VISIT_MEMBER
 }
 
 }  // namespace cr::playerdata

@@ -13,30 +13,11 @@ namespace cr {
 
 void registerProgressComponents(ComponentRegistry& r) {
   using M = MainLevelManager;
-  r.add<M>("MainLevelManager")
-      .field("EasyLevels", &M::EasyLevels)
-      .field("MediumLevels", &M::MediumLevels)
-      .field("HardLevels", &M::HardLevels)
-      .field("VeryHardLevels", &M::VeryHardLevels)
-      .field("UltraHardLevels", &M::UltraHardLevels)
-      .field("EasyLevelsExtraCoins", &M::EasyLevelsExtraCoins)
-      .field("MediumLevelsExtraCoins", &M::MediumLevelsExtraCoins)
-      .field("HardLevelsExtraCoins", &M::HardLevelsExtraCoins)
-      .field("VeryHardLevelsExtraCoins", &M::VeryHardLevelsExtraCoins)
-      .field("UltraHardLevelsExtraCoins", &M::UltraHardLevelsExtraCoins)
-      .field("Stickers", &M::Stickers)
-      .field("SteeringWheels", &M::SteeringWheels)
-      .field("Pedals", &M::Pedals)
-      .field("GearBoxes", &M::GearBoxes)
-      .field("Coins", &M::Coins)
-      .field("SkipsAmount", &M::SkipsAmount)
-      .field("AdsDisabled", &M::AdsDisabled)
-      .field("EasyRecords", &M::EasyRecords)
-      .field("MediumRecords", &M::MediumRecords)
-      .field("HardRecords", &M::HardRecords)
-      .field("VeryHardRecords", &M::VeryHardRecords)
-      .field("UltraHardRecords", &M::UltraHardRecords)
-      .field("LastCheckpointName", &M::LastCheckpointName)
+  auto store = r.add<M>("MainLevelManager");
+#define CR_REGISTER_SAVED_FIELD(Type, Name) store.field(#Name, &M::Name);
+  CR_PLAYER_DATA_MEMBERS(CR_REGISTER_SAVED_FIELD)
+#undef CR_REGISTER_SAVED_FIELD
+  store.field("LastCheckpointName", &M::LastCheckpointName)
       .field("CheckpointActive", &M::CheckpointActive)
       .field("CheckpointUsed", &M::CheckpointUsed)
       .field("FirstStart", &M::FirstStart)

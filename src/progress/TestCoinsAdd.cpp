@@ -3,6 +3,7 @@
 #include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "progress/Difficulty.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {
@@ -26,8 +27,10 @@ void TestCoinsAdd::cashup() {
 void TestCoinsAdd::OpenALlLevels() {
   if (!findStore()) return;
   MainLevelManager& m = *_mainLevelManager;
-  for (RefArray<int32_t>* levels : {&m.EasyLevels, &m.MediumLevels, &m.HardLevels, &m.VeryHardLevels, &m.UltraHardLevels})
-    for (std::size_t i = 0; i < levels->size(); ++i) (*levels)[i] = 1;
+  for (const Difficulty& d : difficulties()) {
+    RefArray<int32_t>& levels = m.*d.storeLevels;
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = 1;
+  }
 }
 
 }  // namespace cr

@@ -3,6 +3,7 @@
 #include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "progress/Difficulty.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {
@@ -18,22 +19,15 @@ void UnlockallLV::UnlockAllLevel() {
   if (!_mainLevelManager || _mainLevelManager->destroyed()) findStore();  // a missing store: try again
   if (!_mainLevelManager) return log::error("UnlockallLV: no MainLevelManager to unlock levels in");
   const std::size_t n = MainLevelManager::kLevelArrayLength;
-  easyLevels = RefArray<int32_t>(n, zeroOrOne);
-  mediumLevels = RefArray<int32_t>(n, zeroOrOne);
-  hardLevels = RefArray<int32_t>(n, zeroOrOne);
-  veryHardLevels = RefArray<int32_t>(n, zeroOrOne);
-  ultraHardLevels = RefArray<int32_t>(n, zeroOrOne);
+  // This component's own level arrays, in the difficulty table's order; the store shares them.
+  RefArray<int32_t>* own[kDifficultyCount] = {&easyLevels, &mediumLevels, &hardLevels, &veryHardLevels,
+                                              &ultraHardLevels};
   MainLevelManager& m = *_mainLevelManager;
-  m.EasyLevels = easyLevels;
-  m.MediumLevels = mediumLevels;
-  m.HardLevels = hardLevels;
-  m.VeryHardLevels = veryHardLevels;
-  m.UltraHardLevels = ultraHardLevels;
-  m.EasyLevelsExtraCoins = RefArray<bool>(n, extraCoin0or1);
-  m.MediumLevelsExtraCoins = RefArray<bool>(n, extraCoin0or1);
-  m.HardLevelsExtraCoins = RefArray<bool>(n, extraCoin0or1);
-  m.VeryHardLevelsExtraCoins = RefArray<bool>(n, extraCoin0or1);
-  m.UltraHardLevelsExtraCoins = RefArray<bool>(n, extraCoin0or1);
+  for (const Difficulty& d : difficulties()) {
+    *own[d.index] = RefArray<int32_t>(n, zeroOrOne);
+    m.*d.storeLevels = *own[d.index];
+    m.*d.storeExtraCoins = RefArray<bool>(n, extraCoin0or1);
+  }
   m.AdsDisabled = true;
   m.SavePlayerData();
   world().loadScene(std::string(names::MainMenuScene));
