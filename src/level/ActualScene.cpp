@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
 #include "progress/MainLevelManager.h"
+#include "vehicle/RunReporter.h"
 
 namespace cr {
 
@@ -34,7 +35,7 @@ std::string removeAll(const std::string& s, const std::string& what) {
   return out;
 }
 
-// The preference counters are 32-bit and wrap like the platform's unchecked arithmetic.
+// The preference counters are 32-bit and wrap around (two's complement) instead of overflowing.
 int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
 
 Preferences* prefsOf(World& w, const char* step) {
@@ -122,6 +123,7 @@ void ActualScene::RestartLevel(bool UsingCheckpoint) {
   _mainLevelManager->CheckpointActive = UsingCheckpoint;
   countDownRestartsToAd();
   _mainLevelManager->SavePlayerData();
+  RunReporter::post(world(), "restart", {{"from", UsingCheckpoint ? "checkpoint" : "plain"}});
   world().loadScene(ActualSceneOpened);
 }
 

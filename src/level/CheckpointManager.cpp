@@ -57,6 +57,11 @@ void CheckpointManager::PlayerRestartPos() {
   store.CheckpointActive = false;
 }
 
+void CheckpointManager::CloseNotices() {
+  for (GameObject* notice : {_noInternetConection, _noAdAvailable})
+    if (notice && world().alive(notice)) notice->setActive(false);
+}
+
 void CheckpointManager::CheckpointButton() {
   if (!findReferences()) return;
   MainLevelManager& store = *_mainLevelManager;

@@ -36,6 +36,8 @@ class CheckpointManager : public Component {
   // Places the car on the stored gate when a checkpoint restart is pending; a normal start makes
   // the run timed again.
   void PlayerRestartPos();
+  // Hides the no-network and no-ad notices again (their OK buttons).
+  void CloseNotices();
 
  private:
   bool findReferences();

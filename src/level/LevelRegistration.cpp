@@ -41,7 +41,8 @@ void registerLevelComponents(ComponentRegistry& r) {
       .field("_noInternetConection", &CheckpointManager::_noInternetConection)
       .field("_noAdAvailable", &CheckpointManager::_noAdAvailable)
       .method("CheckpointButton", &CheckpointManager::CheckpointButton)
-      .method("PlayerRestartPos", &CheckpointManager::PlayerRestartPos);
+      .method("PlayerRestartPos", &CheckpointManager::PlayerRestartPos)
+      .method("CloseNotices", &CheckpointManager::CloseNotices);
   r.add<CheckpointReset>("CheckpointReset");
   r.add<CheckpointHolder>("CheckpointHolder")
       .field("_checkpointButton", &CheckpointHolder::_checkpointButton)
