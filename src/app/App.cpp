@@ -7,9 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/FinishWatcher.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
 #include "app/WindowedRunner.h"
+#include "autopilot/AutopilotAttacher.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Device.h"
@@ -64,6 +66,13 @@ int runApp(int argc, char** argv) {
     if (!reporter->ok()) return 1;
     game.addSystem(std::move(reporter));
   }
+  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>());
+  FinishWatcher* finish = nullptr;
+  if (cl->untilFinish) {
+    auto watcher = std::make_unique<FinishWatcher>();
+    finish = watcher.get();
+    game.addSystem(std::move(watcher));
+  }
   std::unique_ptr<WindowedRunner> window;
   if (windowed) {
     WindowedOptions wo;
@@ -78,6 +87,8 @@ int runApp(int argc, char** argv) {
   if (!game.start()) return 1;
   int rc = window ? window->run() : runHeadless(game, *cl, player.get());
   game.shutdown();
+  // --until-finish: a run that used up its frames before the finish says so.
+  if (finish && rc == 0 && !finish->finished()) rc = 3;
   return rc;
 }
 

@@ -10,6 +10,7 @@ void registerPhysicsComponents(ComponentRegistry&);
 void registerVehicleComponents(ComponentRegistry&);
 void registerProgressComponents(ComponentRegistry&);
 void registerLevelComponents(ComponentRegistry&);
+void registerAutopilotComponents(ComponentRegistry&);
 void registerMenusComponents(ComponentRegistry&);
 
 void registerAllComponents() {
@@ -22,6 +23,7 @@ void registerAllComponents() {
   registerVehicleComponents(r);
   registerProgressComponents(r);
   registerLevelComponents(r);
+  registerAutopilotComponents(r);
   registerMenusComponents(r);
 }
 

@@ -9,6 +9,7 @@
 #include "level/ContinueGameManager.h"
 #include "level/EndOfGame.h"
 #include "level/FinishLine.h"
+#include "level/RacingLine.h"
 #include "level/PauseCheckpointButton.h"
 #include "level/RestartScene.h"
 #include "platform/core/Registry.h"
@@ -49,6 +50,7 @@ void registerLevelComponents(ComponentRegistry& r) {
       .field("_textHolderTmp", &CheckpointHolder::_textHolderTmp);
   r.add<PauseCheckpointButton>("PauseCheckpointButton")
       .field("_checkpointButton", &PauseCheckpointButton::_checkpointButton);
+  r.add<RacingLine>("RacingLine").field("Points", &RacingLine::Points);
   r.add<FinishLine>("FinishLine").field("IsFinished", &FinishLine::IsFinished);
 }
 

@@ -32,6 +32,7 @@ RunReporter::~RunReporter() {
 }
 
 void RunReporter::fixedStep(World& w, float) {
+  watchStuck(w);
   double t = w.time().fixedTime;
   // fixedTime sums float steps: compare with a little slack so 5 steps of 0.02 s make 0.1 s.
   while (t + 1e-6 >= _next) {
@@ -47,9 +48,27 @@ void RunReporter::event(World& w, const std::string& kind, const nlohmann::json&
   s += ",\"event\":" + nlohmann::json(kind).dump();
   if (fields.is_object())
     for (const auto& [k, v] : fields.items()) s += "," + nlohmann::json(k).dump() + ":" + v.dump();
-  s += "}\n";
+  s += sceneMember(w) + "}\n";
   std::fputs(s.c_str(), _file);
   ++_lines;
+}
+
+std::string RunReporter::sceneMember(World& w) {
+  return ",\"scene\":" + nlohmann::json(w.activeSceneName()).dump();
+}
+
+void RunReporter::watchStuck(World& w) {
+  GameObject* player = w.find(names::Player);
+  CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
+  // A new scene brings a new car that starts free: a stuck run ends with its scene.
+  if (car != _car) {
+    if (_wasStuck) event(w, "stuckEnd");
+    _car = car;
+    _wasStuck = false;
+  }
+  if (!car || car->IsStuck == _wasStuck) return;
+  _wasStuck = car->IsStuck;
+  event(w, _wasStuck ? "stuckBegin" : "stuckEnd");
 }
 
 void RunReporter::post(World& w, const std::string& kind, const nlohmann::json& fields) {
@@ -63,7 +82,7 @@ void RunReporter::writeLine(World& w, double time) {
   GameObject* player = w.find(names::Player);
   CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
   if (!car) {
-    s += ",\"car\":null}\n";
+    s += ",\"car\":null" + sceneMember(w) + "}\n";
   } else {
     const Transform& t = car->transform();
     Vec3 p = t.position();
@@ -97,7 +116,7 @@ void RunReporter::writeLine(World& w, double time) {
       append(s, "%.4f", grounded ? hit.sidewaysSlip : 0.0);
       s += "}";
     }
-    s += "]}\n";
+    s += "]" + sceneMember(w) + "}\n";
   }
   std::fputs(s.c_str(), _file);
   std::fflush(_file);

@@ -1,0 +1,19 @@
+#include "app/FinishWatcher.h"
+
+#include "game/ObjectNames.h"
+#include "level/FinishLine.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Device.h"
+
+namespace cr {
+
+void FinishWatcher::afterUpdate(World& w) {
+  if (_finished) return;
+  GameObject* g = w.find(names::FinishLine);
+  auto* finish = g ? g->getComponent<FinishLine>() : nullptr;
+  if (!finish || !finish->IsFinished) return;
+  _finished = true;
+  if (Device* d = w.services().device) d->requestQuit();
+}
+
+}  // namespace cr

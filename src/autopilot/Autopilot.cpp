@@ -1,0 +1,256 @@
+#include "autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ObjectNames.h"
+#include "level/RacingLine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/ui/UiLayout.h"
+#include "vehicle/CarController.h"
+#include "vehicle/GearBoxManager.h"
+#include "vehicle/SteeringWheel.h"
+
+namespace cr {
+
+namespace {
+constexpr int kAutopilotFinger = -8;   // pointer id no real touch or the keyboard's finger uses
+constexpr float kFingerRadius = 120;   // pixels from the wheel's centre
+constexpr float kStopped = 0.05f;      // m/s counted as standing still
+constexpr float kShiftPause = 0.3f;    // s between a gear change and the next pedal press
+constexpr float kCheckEvery = 1.0f;    // s between progress checks
+constexpr float kMinProgress = 0.05f;  // m per check below which the car counts as stuck
+constexpr float kReverseDistance = 0.35f;  // m backed out per recovery
+constexpr float kReverseTime = 1.2f;       // s of reversing at most
+constexpr float kResumeTime = 0.6f;        // s of gentle driving after a recovery
+constexpr float kResumeSpeed = 1.0f;       // m/s during those
+
+float wrap180(float a) {
+  a = std::fmod(a + 180.f, 360.f);
+  if (a < 0) a += 360.f;
+  return a - 180.f;
+}
+float headingOf(Vec3 f) { return std::atan2(f.x, f.z) * kRad2Deg; }
+}  // namespace
+
+void Autopilot::start() { bind(); }
+
+bool Autopilot::bind() {
+  if (_car && _wheel && _gear && !_path.empty()) return true;
+  if (!_car) _car = gameObject().getComponentInChildren<CarController>();
+  if (!_car || !_car->rb) return false;
+  if (!_wheel && _car->SteeringWheel) _wheel = _car->SteeringWheel->getComponent<SteeringWheel>();
+  if (!_gear)
+    if (GameObject* g = world().find(names::GearBoxManager)) _gear = g->getComponent<GearBoxManager>();
+  if (_path.empty()) {
+    auto* line = world().findObjectOfType<RacingLine>();
+    if (!line) return false;
+    RacingPathLimits limits;
+    limits.lateralAccel = LateralAccel;
+    _path = RacingPath(line->Points, limits);
+    if (_path.empty()) {
+      log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      return false;
+    }
+    // Axle geometry in the car's frame, from the wheels' hardpoints.
+    if (_car->axleInfos.size() >= 2 && _car->axleInfos[0].leftWheel && _car->axleInfos.back().leftWheel) {
+      const Transform& t = _car->transform();
+      Quat inv = t.rotation().inverse();
+      float front = (inv * (_car->axleInfos[0].leftWheel->transform().position() - t.position())).z;
+      float rear = (inv * (_car->axleInfos.back().leftWheel->transform().position() - t.position())).z;
+      _wheelbase = std::max(0.05f, front - rear);
+      _rearOffset = rear;
+    }
+    // The car may start anywhere on the line (a checkpoint restart): search all of it once.
+    _s = _path.project(_car->transform().position(), 0, 0, _path.length());
+    _checkS = _s;
+  }
+  return _wheel && _gear;
+}
+
+void Autopilot::fixedUpdate() {
+  if (!bind()) return;
+  const float dt = world().time().fixedDeltaTime;
+  const Transform& t = _car->transform();
+  const float v = dot(_car->rb->velocity(), t.forward());
+  Vec3 rear = t.position() + t.forward() * _rearOffset;
+  _s = _path.project(rear, _s, 1.f, 1.f + 0.1f + std::fabs(v) * dt * 4);
+  _modeTime += dt;
+  if (_mode != Mode::Done && _s >= _path.length() - 0.05f) {
+    _mode = Mode::Done;
+    _modeTime = 0;
+  }
+  switch (_mode) {
+    case Mode::Drive: drive(dt, v); break;
+    case Mode::Done:
+      setPedals(false, true);
+      steerTo(0, dt);
+      break;
+    default: recover(dt, v); break;
+  }
+}
+
+float Autopilot::pursuit(Vec3 p) const {
+  const Transform& t = _car->transform();
+  Vec3 rear = t.position() + t.forward() * _rearOffset;
+  Vec3 d = p - rear;
+  Vec3 f = t.forward(), r = t.right();
+  float x = d.x * f.x + d.z * f.z;
+  float y = d.x * r.x + d.z * r.z;  // to the right
+  float dd = x * x + y * y;
+  if (dd < 1e-6f) return 0;
+  if (x <= 0) return y >= 0 ? 90.f : -90.f;  // behind: full lock toward it
+  float curvature = 2.f * y / dd;
+  return std::atan(_wheelbase * curvature) * kRad2Deg;
+}
+
+void Autopilot::drive(float dt, float v) {
+  float ld = std::clamp(LookAheadMin + LookAheadTime * std::max(0.f, v), LookAheadMin, LookAheadMax);
+  float steer = pursuit(_path.pointAt(_s + ld));
+  float lock = std::max(1.f, _car->MaxSteeringAngle);
+  steerTo(std::clamp(steer / lock, -1.f, 1.f) * _wheel->MaxSteerAngle, dt);
+
+  float target = std::min(_path.speedAt(_s), _path.speedAt(_s + std::max(0.3f, v * SpeedPreview)));
+  if (_resumeTime > 0) {
+    _resumeTime -= dt;
+    target = std::min(target, kResumeSpeed);
+  }
+  if (v < target - 0.1f) setPedals(true, false);
+  else if (v > target + 0.35f) setPedals(false, true);
+  else setPedals(false, false);
+
+  // Stuck: no progress while trying, or slow and pointing well away from the line.
+  float err = wrap180(headingOf(_car->transform().forward()) - headingOf(_path.tangentAt(_s)));
+  _wrongWayTime = (std::fabs(err) > 100.f && std::fabs(v) < 0.3f) ? _wrongWayTime + dt : 0.f;
+  _checkTime += dt;
+  bool noProgress = false;
+  if (_checkTime >= kCheckEvery) {
+    noProgress = _throttle && _s - _checkS < kMinProgress;
+    _checkTime = 0;
+    _checkS = _s;
+  }
+  if (noProgress || _wrongWayTime >= 1.f || _car->IsStuck) {
+    // The nose has to turn toward the line; backing up with the wheel the other way does that.
+    float need = steer != 0 ? steer : err;
+    float sign = need > 0 ? -1.f : 1.f;
+    if (_recoveries > 0 && _modeTime < 4.f) sign = -_reverseSteer;  // the last try did not do it
+    _reverseSteer = sign;
+    ++_recoveries;
+    _mode = Mode::StopToReverse;
+    _modeTime = 0;
+    _wrongWayTime = 0;
+  }
+}
+
+void Autopilot::recover(float dt, float v) {
+  switch (_mode) {
+    case Mode::StopToReverse:
+      setPedals(false, true);
+      if (std::fabs(v) < kStopped && _modeTime > 0.2f) {
+        setPedals(false, false);
+        shift(false);
+        _reverseFrom = _car->transform().position();
+        _mode = Mode::Reverse;
+        _modeTime = 0;
+      }
+      break;
+    case Mode::Reverse: {
+      steerTo(_reverseSteer * _wheel->MaxSteerAngle, dt);
+      if (_modeTime >= kShiftPause) setPedals(true, false);
+      float err = wrap180(headingOf(_car->transform().forward()) - headingOf(_path.tangentAt(_s)));
+      bool aligned = _modeTime > 0.5f && std::fabs(err) < 30.f;
+      if (distance(_car->transform().position(), _reverseFrom) > kReverseDistance ||
+          _modeTime > kReverseTime + kShiftPause || aligned) {
+        _mode = Mode::StopToDrive;
+        _modeTime = 0;
+      }
+      break;
+    }
+    case Mode::StopToDrive:
+      setPedals(false, true);
+      if (std::fabs(v) < kStopped && _modeTime > 0.2f) {
+        setPedals(false, false);
+        shift(true);
+      }
+      if (_gear->DrivingForward && _modeTime > 0.2f + kShiftPause && std::fabs(v) < kStopped) {
+        _mode = Mode::Drive;
+        _modeTime = 0;
+        _resumeTime = kResumeTime;
+        _checkTime = 0;
+        _checkS = _s;
+      }
+      break;
+    default: break;
+  }
+}
+
+void Autopilot::setPedals(bool throttle, bool brake) {
+  // The accelerator's sign follows the gear at the press, as under a finger.
+  if (throttle != _throttle) {
+    _throttle = throttle;
+    _car->AccelerationInput(throttle ? 1.f : 0.f);
+  }
+  if (brake != _brake) {
+    _brake = brake;
+    if (brake) _car->BrakeInput();
+    else _car->BrakeInput2();
+  }
+}
+
+void Autopilot::shift(bool forward) {
+  if (_gear->DrivingForward != forward) _gear->GearChanger();
+}
+
+void Autopilot::steerTo(float target, float dt) {
+  if (!_wheel->Wheel || !_wheel->isActiveAndEnabled()) return;
+  Vec2 c = _wheel->Wheel->pivotOnScreen();
+  auto fingerAt = [&](float angle) {
+    float a = angle * kDeg2Rad;
+    return Vec2{c.x + kFingerRadius * std::sin(a), c.y + kFingerRadius * std::cos(a)};
+  };
+  PointerEvent e;
+  e.pointerId = kAutopilotFinger;
+  e.pressed = &_wheel->gameObject();
+  if (!_fingerDown) {
+    if (_wheel->_wheelBeingHeld) return;  // someone else's finger has it
+    _fingerAngle = _wheel->_wheelAngle;
+    e.position = e.pressPosition = fingerAt(_fingerAngle);
+    _wheel->onPointerDown(e);
+    _fingerDown = true;
+  }
+  // The finger circles in small steps until the wheel shows the target; straight below the
+  // centre neither half of the wheel owns the finger, so it steps past that angle.
+  float left = SteerRate * dt;
+  while (left > 0) {
+    float want = target - _wheel->_wheelAngle;
+    if (std::fabs(want) < 0.05f) break;
+    float step = std::min({left, 10.f, std::fabs(want)});
+    left -= step;
+    _fingerAngle += std::copysign(step, want);
+    float m = std::fmod(std::fabs(_fingerAngle), 360.f);
+    if (std::fabs(m - 180.f) < 0.05f) _fingerAngle += std::copysign(0.1f, want);
+    e.position = fingerAt(_fingerAngle);
+    _wheel->onDrag(e);
+  }
+}
+
+void Autopilot::releaseWheel() {
+  if (!_fingerDown || !_wheel) return;
+  PointerEvent e;
+  e.pointerId = kAutopilotFinger;
+  e.pressed = &_wheel->gameObject();
+  e.position = _wheel->Wheel ? _wheel->Wheel->pivotOnScreen() : Vec2{};
+  _wheel->onPointerUp(e);
+  _fingerDown = false;
+}
+
+void Autopilot::onDisable() {
+  if (_car && world().alive(&_car->gameObject())) setPedals(false, false);
+  if (_wheel && world().alive(&_wheel->gameObject())) releaseWheel();
+}
+
+}  // namespace cr

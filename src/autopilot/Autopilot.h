@@ -1,0 +1,73 @@
+#pragma once
+// The autopilot: drives the player's car along the course's RacingLine through the controls a
+// finger uses (a virtual finger on the on-screen wheel, the accelerator and brake pedals' calls,
+// the gear lever), never by touching the physics. On the player's root object
+// ("---------Player------------"); `--autopilot` adds it in every level scene.
+// Each physics tick (50 Hz) it
+//   - steers by pure pursuit of a point `ld` metres ahead on the line, ld = clamp(LookAheadMin +
+//     LookAheadTime * v, LookAheadMin, LookAheadMax), from the rear axle;
+//   - keeps the speed the line allows SpeedPreview seconds ahead: accelerator below it, brake
+//     well above it, coasting between (the pedals are on/off, as under a finger);
+//   - when it makes no progress, or the car points the wrong way while slow, stops, reverses out
+//     with the wheel turned the other way, and drives on;
+//   - past the line's end it brakes and holds.
+#include "autopilot/RacingPath.h"
+#include "platform/core/Component.h"
+
+namespace cr {
+
+class CarController;
+class GearBoxManager;
+class SteeringWheel;
+
+class Autopilot : public Component {
+ public:
+  float LookAheadMin = 0.45f;   // m
+  float LookAheadTime = 0.22f;  // s
+  float LookAheadMax = 1.5f;    // m
+  float SpeedPreview = 0.3f;    // s
+  float LateralAccel = 4.0f;    // m/s^2 planned in bends
+  float SteerRate = 900;        // degrees of on-screen wheel per second the finger turns
+
+  enum class Mode { Drive, StopToReverse, Reverse, StopToDrive, Done };
+  Mode mode() const { return _mode; }
+  float progress() const { return _s; }            // m along the line
+  const RacingPath& path() const { return _path; }
+  int recoveries() const { return _recoveries; }
+
+  void start() override;
+  void fixedUpdate() override;
+  void onDisable() override;
+
+ private:
+  bool bind();
+  void drive(float dt, float v);
+  void recover(float dt, float v);
+  void setPedals(bool throttle, bool brake);
+  void shift(bool forward);
+  void steerTo(float wheelAngle, float dt);
+  void releaseWheel();
+  // Steer angle (degrees, positive right) that points the car at p from its rear axle.
+  float pursuit(Vec3 p) const;
+
+  RacingPath _path;
+  CarController* _car = nullptr;
+  SteeringWheel* _wheel = nullptr;
+  GearBoxManager* _gear = nullptr;
+  float _wheelbase = 0.2f;  // m, front to rear axle
+  float _rearOffset = -0.1f;  // m, rear axle along the car's forward axis from its body origin
+  Mode _mode = Mode::Drive;
+  float _s = 0;             // progress along the line, m
+  bool _throttle = false, _brake = false, _fingerDown = false;
+  float _fingerAngle = 0;   // degrees clockwise from screen-up, unwrapped
+  float _modeTime = 0;      // s in the current mode
+  float _checkTime = 0;     // s since the last progress check
+  float _checkS = 0;        // progress at the last check
+  float _wrongWayTime = 0;  // s spent slow and pointing away from the line
+  float _resumeTime = 0;    // s of gentle driving left after a recovery
+  float _reverseSteer = 1;  // sign of the wheel while reversing
+  Vec3 _reverseFrom;
+  int _recoveries = 0;
+};
+
+}  // namespace cr

@@ -1,0 +1,17 @@
+// Registration of the autopilot: its tuning under the names scenes use.
+#include "autopilot/Autopilot.h"
+#include "platform/core/Registry.h"
+
+namespace cr {
+
+void registerAutopilotComponents(ComponentRegistry& r) {
+  r.add<Autopilot>("Autopilot")
+      .field("LookAheadMin", &Autopilot::LookAheadMin)
+      .field("LookAheadTime", &Autopilot::LookAheadTime)
+      .field("LookAheadMax", &Autopilot::LookAheadMax)
+      .field("SpeedPreview", &Autopilot::SpeedPreview)
+      .field("LateralAccel", &Autopilot::LateralAccel)
+      .field("SteerRate", &Autopilot::SteerRate);
+}
+
+}  // namespace cr
