@@ -26,6 +26,10 @@ inline constexpr std::string_view EngineAudio = "EngineAudio";
 inline constexpr std::string_view BestLapTimeUI = "BestLapTimeUI";
 inline constexpr std::string_view StickerHolder = "StickerHolder";
 inline constexpr std::string_view Obstacles = "---------Obstacles--------";
+// The course of a level scene (floor, walls, racing line) and its checkpoint gates, named
+// "CheckPoint1", "CheckPoint2", ... in the order they are passed.
+inline constexpr std::string_view Course = "Course";
+inline constexpr std::string_view CheckPointPrefix = "CheckPoint";
 // The frame-rate display among the interface a panel hides: shown again only with "FPSCounter" on.
 inline constexpr std::string_view FpsCounterDisplay = "FpsCounterDisplay";
 inline constexpr std::string_view CoinGetText = "CoinGetText";
@@ -42,6 +46,7 @@ inline constexpr std::string_view TopDownCamera2 = "TopDownCamera2";
 inline constexpr std::string_view CameraRotatorActivator = "CameraRotatorActivator";
 inline constexpr std::string_view CameraPriorityManager = "CameraPriorityManager";
 inline constexpr std::string_view CameraSaveManager = "CameraSaveManager";
+inline constexpr std::string_view CameraInputChanger = "CameraInputChanger";
 // The car object the level's cameras follow when the scene names none, and the player car's own.
 inline constexpr std::string_view DefaultFollowedCar = "Car2";
 inline constexpr std::string_view Car = "Car";

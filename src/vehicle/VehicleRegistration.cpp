@@ -1,16 +1,87 @@
 // Registration of the vehicle components: fields under the names scenes use, and the methods the
 // on-screen controls call.
 #include "platform/core/Registry.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
+#include "vehicle/BrakeLightsController.h"
+#include "vehicle/CameraInputChanger.h"
+#include "vehicle/CameraPriorityManager.h"
+#include "vehicle/CameraSaveManager.h"
+#include "vehicle/CamerasController.h"
+#include "vehicle/CarColorMaterial.h"
 #include "vehicle/CarController.h"
+#include "vehicle/CarEngineSound.h"
 #include "vehicle/DesktopDrivingInput.h"
+#include "vehicle/EmergencyLightsController.h"
+#include "vehicle/EnigneCarAudio.h"
 #include "vehicle/FrictionChanger.h"
 #include "vehicle/GearBoxManager.h"
+#include "vehicle/GearBoxVisualSwitch.h"
+#include "vehicle/ReversingLighgtsController.h"
+#include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/UphillDetectionRotation.h"
 
 namespace cr {
+
+namespace {
+
+// What the player hears and sees of the car: engine note, speedometer, lamps, lever picture, paint.
+void registerPresentationComponents(ComponentRegistry& r) {
+  r.add<CarEngineSound>("CarEngineSound")
+      .field("_minSpeed", &CarEngineSound::_minSpeed)
+      .field("_maxSpeed", &CarEngineSound::_maxSpeed)
+      .field("_minPitch", &CarEngineSound::_minPitch)
+      .field("_maxPitch", &CarEngineSound::_maxPitch)
+      .field("_minVolume", &CarEngineSound::_minVolume)
+      .field("_volumeDivide", &CarEngineSound::_volumeDivide)
+      .field("CarPitchDivide", &CarEngineSound::CarPitchDivide);
+  r.add<EnigneCarAudio>("EnigneCarAudio")
+      .field("_gearLength", &EnigneCarAudio::_gearLength)
+      .field("_pithBoost", &EnigneCarAudio::_pithBoost)
+      .field("_pithRange", &EnigneCarAudio::_pithRange);
+  r.add<SpeedoMeter>("SpeedoMeter")
+      .field("_carControler", &SpeedoMeter::_carControler)
+      .field("_speedDisplay", &SpeedoMeter::_speedDisplay)
+      .field("_speedoMeterText", &SpeedoMeter::_speedoMeterText);
+  r.add<ReversingLighgtsController>("ReversingLighgtsController");
+  r.add<EmergencyLightsController>("EmergencyLightsController");
+  r.add<BrakeLightsController>("BrakeLightsController");
+  r.add<GearBoxVisualSwitch>("GearBoxVisualSwitch")
+      .field("GearBoxUp", &GearBoxVisualSwitch::GearBoxUp)
+      .method("GearBoxDownImage", &GearBoxVisualSwitch::GearBoxDownImage)
+      .method("GearBoxUpImage", &GearBoxVisualSwitch::GearBoxUpImage);
+  r.add<CarColorMaterial>("CarColorMaterial")
+      .field("_carColor", &CarColorMaterial::_carColor)
+      .field("_colors", &CarColorMaterial::_colors)
+      .field("_saturation", &CarColorMaterial::_saturation)
+      .field("_smoothness", &CarColorMaterial::_smoothness)
+      .field("_metalic", &CarColorMaterial::_metalic);
+}
+
+// The level's view switch, swipe input, remembered orbit and the cameras' car.
+void registerCameraManagerComponents(ComponentRegistry& r) {
+  r.add<CameraPriorityManager>("CameraPriorityManager")
+      .field("_topDownLocked", &CameraPriorityManager::_topDownLocked)
+      .field("_freeLook", &CameraPriorityManager::_freeLook)
+      .field("CameraRotatorUi", &CameraPriorityManager::CameraRotatorUi)
+      .method("TopDownView", &CameraPriorityManager::TopDownView)
+      .method("FreeLookView", &CameraPriorityManager::FreeLookView)
+      .method("NewCameraIntro", &CameraPriorityManager::NewCameraIntro);
+  r.add<CameraInputChanger>("CameraInputChanger")
+      .field("TouchSensitivity_x", &CameraInputChanger::TouchSensitivity_x)
+      .field("TouchSensitivity_y", &CameraInputChanger::TouchSensitivity_y)
+      .method("notTouchedOn", &CameraInputChanger::notTouchedOn)
+      .method("notTouchedOff", &CameraInputChanger::notTouchedOff);
+  r.add<CameraSaveManager>("CameraSaveManager")
+      .field("_freeLookCamera", &CameraSaveManager::_freeLookCamera)
+      .method("SaveCameraOnPauseEnable", &CameraSaveManager::SaveCameraOnPauseEnable);
+  r.add<CamerasController>("CamerasController").field("_carName", &CamerasController::_carName);
+}
+
+}  // namespace
 
 void registerVehicleComponents(ComponentRegistry& r) {
   r.add<CarController>("CarController")
@@ -47,6 +118,8 @@ void registerVehicleComponents(ComponentRegistry& r) {
       .field("SteerSpeed", &DesktopDrivingInput::SteerSpeed)
       .field("FingerRadius", &DesktopDrivingInput::FingerRadius)
       .field("StickDeadZone", &DesktopDrivingInput::StickDeadZone);
+  registerPresentationComponents(r);
+  registerCameraManagerComponents(r);
 }
 
 }  // namespace cr

@@ -1,0 +1,38 @@
+#include "vehicle/CameraSaveManager.h"
+
+#include "game/ObjectNames.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/CameraRig.h"
+#include "platform/services/Prefs.h"
+
+namespace cr {
+
+void CameraSaveManager::awake() {
+  if (_freeLookCamera) return;
+  GameObject* o = world().find(names::FreeLookCamera);
+  _freeLookCamera = o ? o->getComponent<OrbitCamera>() : nullptr;
+}
+
+void CameraSaveManager::start() {
+  Preferences* prefs = world().services().prefs;
+  if (!prefs) return log::error("CameraSaveManager: no preference store");
+  _m_XAxis = prefs->getFloat(kXAxisKey);
+  _m_YAxis = prefs->getFloat(kYAxisKey);
+  if (!_freeLookCamera) return log::error("CameraSaveManager: no free orbit camera");
+  _freeLookCamera->xAxisValue = _m_XAxis;
+  _freeLookCamera->yAxisValue = _m_YAxis;
+}
+
+void CameraSaveManager::SaveCameraOnPauseEnable() {
+  if (!_freeLookCamera) return log::error("CameraSaveManager: no free orbit camera");
+  _m_XAxis = _freeLookCamera->xAxisValue;
+  _m_YAxis = _freeLookCamera->yAxisValue;
+  Preferences* prefs = world().services().prefs;
+  if (!prefs) return log::error("CameraSaveManager: no preference store");
+  prefs->setFloat(kXAxisKey, _m_XAxis);
+  prefs->setFloat(kYAxisKey, _m_YAxis);
+}
+
+}  // namespace cr
