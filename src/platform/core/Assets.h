@@ -25,6 +25,16 @@ class Template : public Asset {
   nlohmann::json root;  // the single root object of the template file
 };
 
+// Content files (scenes, templates, materials) are small JSON documents; anything larger or nested
+// deeper than this is refused before it is parsed into memory.
+constexpr std::size_t kMaxContentFileBytes = 4u << 20;
+constexpr int kMaxJsonNesting = 160;  // arrays and objects inside each other
+
+// Reads a content JSON file: a regular file within kMaxContentFileBytes, well-formed and nested at
+// most kMaxJsonNesting deep. false with error set to one line naming the path; error stays empty
+// when the file does not exist.
+bool readContentJson(const std::string& path, nlohmann::json& out, std::string& error);
+
 class AssetStore {
  public:
   using Loader = std::function<std::unique_ptr<Asset>(AssetStore&, const std::string& name)>;
@@ -42,12 +52,17 @@ class AssetStore {
   }
   // Adds an asset made in code (procedural sprites, synthesised sounds, tests).
   Asset* put(const std::string& kind, std::unique_ptr<Asset> asset);
+  // Why a loader refused an asset that exists (a malformed file): one line, or nullptr when the
+  // asset loaded or simply does not exist. Loaders report it with noteLoadError.
+  const std::string* loadError(const std::string& kind, const std::string& name) const;
+  void noteLoadError(const std::string& kind, const std::string& name, std::string error);
 
  private:
   std::string _contentDir;
   std::map<std::string, Loader> _loaders;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>> _cache;
   std::set<std::pair<std::string, std::string>> _missing;
+  std::map<std::pair<std::string, std::string>, std::string> _loadErrors;
 };
 
 }  // namespace cr

@@ -1,5 +1,8 @@
 #include "platform/core/Registry.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -9,8 +12,72 @@ void LoadContext::fail(const std::string& what) const {
   std::string msg = file + ": object '" + object + "'";
   if (!field.empty()) msg += ", field '" + field + "'";
   msg += ": " + what;
-  if (errors) errors->push_back(msg);
-  else log::error(msg);
+  if (errors) {
+    errors->push_back(msg);
+  } else {
+    ++_logged;
+    log::error(msg);
+  }
+}
+
+namespace {
+// A number as a file would write it, for messages ("1e+308", "-5", "0.5").
+std::string numberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+}  // namespace
+
+bool FieldRange::allows(double v) const {
+  if (!only.empty()) return std::find(only.begin(), only.end(), v) != only.end();
+  if (minExclusive ? !(v > min) : !(v >= min)) return false;
+  return v <= max;
+}
+
+std::string FieldRange::describe() const {
+  if (!only.empty()) {
+    std::string s = "one of ";
+    for (std::size_t i = 0; i < only.size(); ++i) s += (i ? ", " : "") + std::to_string(only[i]);
+    return s;
+  }
+  if (std::isinf(max)) return (minExclusive ? "> " : ">= ") + numberText(min);
+  if (std::isinf(min)) return "<= " + numberText(max);
+  return numberText(min) + " to " + numberText(max);
+}
+
+bool checkRangeValue(double v, const FieldRange& r, LoadContext& c) {
+  if (r.allows(v)) return true;
+  c.fail("must be " + r.describe() + " (got " + numberText(v) + ")");
+  return false;
+}
+
+bool loadInteger(const Json& j, int64_t lo, uint64_t hi, int64_t& out, LoadContext& c) {
+  if (!j.is_number_integer()) {
+    c.fail("expected an integer");
+    return false;
+  }
+  bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= hi : j.get<int64_t>() >= lo;
+  if (!fits) {
+    c.fail("integer " + j.dump() + " does not fit (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+    return false;
+  }
+  out = j.is_number_unsigned() ? int64_t(j.get<uint64_t>()) : j.get<int64_t>();
+  return true;
+}
+
+bool loadFinite(const Json& j, bool asDouble, double& out, LoadContext& c) {
+  if (!j.is_number()) {
+    c.fail("expected a number");
+    return false;
+  }
+  double v = j.get<double>();
+  if (!std::isfinite(asDouble ? v : double(float(v)))) {
+    c.fail("number " + j.dump() + " is out of range (not a finite " + (asDouble ? "double" : "float") + ")");
+    return false;
+  }
+  out = v;
+  return true;
 }
 
 const FieldInfo* ComponentType::field(std::string_view n) const {
@@ -99,7 +166,9 @@ bool loadFloats(const Json& j, float* out, int n, LoadContext& c) {
       c.fail("expected an array of " + std::to_string(n) + " numbers");
       return false;
     }
-    out[i] = j[std::size_t(i)].get<float>();
+    double v = 0;
+    if (!loadFinite(j[std::size_t(i)], false, v, c)) return false;
+    out[i] = float(v);
   }
   return true;
 }
@@ -142,10 +211,14 @@ Json FieldCodec<EventArg>::save(const EventArg& v, SaveContext& s) {
 void FieldCodec<EventArg>::load(EventArg& v, const Json& j, LoadContext& c) {
   if (j.is_null()) v = std::monostate{};
   else if (j.is_boolean()) v = j.get<bool>();
-  else if (j.is_number_integer()) v = j.get<int>();
-  else if (j.is_number()) v = j.get<float>();
-  else if (j.is_string()) v = j.get<std::string>();
-  else if (j.is_object() && j.contains("ref")) {
+  else if (j.is_number_integer()) {
+    int64_t x = 0;
+    if (loadInteger(j, std::numeric_limits<int>::min(), uint64_t(std::numeric_limits<int>::max()), x, c)) v = int(x);
+  } else if (j.is_number()) {
+    double x = 0;
+    if (loadFinite(j, false, x, c)) v = float(x);
+  } else if (j.is_string()) v = j.get<std::string>();
+  else if (j.is_object() && j.size() == 1 && j.contains("ref")) {
     GameObject* o = nullptr;
     FieldCodec<GameObject*>::load(o, j["ref"], c);
     v = o;
@@ -168,6 +241,10 @@ void FieldCodec<Event>::load(Event& v, const Json& j, LoadContext& c) {
   for (auto& e : j) {
     if (!e.is_object() || !e.contains("call") || !e["call"].is_string())
       return c.fail("a call needs \"target\" and \"call\": \"Type.Method\"");
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (it.key() != "target" && it.key() != "call" && it.key() != "arg" && it.key() != "dynamic")
+        return c.fail("unknown key '" + it.key() + "' in a call (target, call, arg, dynamic)");
+    if (e.contains("dynamic") && !e["dynamic"].is_boolean()) return c.fail("\"dynamic\" must be true or false");
     EventBinding b;
     if (e.contains("target")) FieldCodec<GameObject*>::load(b.target, e["target"], c);
     std::string call = e["call"].get<std::string>();
@@ -180,7 +257,7 @@ void FieldCodec<Event>::load(Event& v, const Json& j, LoadContext& c) {
     if (b.target && !b.target->getComponentByTypeName(b.typeName))
       return c.fail("call '" + call + "': target '" + b.target->name() + "' has no " + b.typeName);
     if (e.contains("arg")) FieldCodec<EventArg>::load(b.arg, e["arg"], c);
-    if (e.contains("dynamic")) b.dynamic = e["dynamic"].is_boolean() && e["dynamic"].get<bool>();
+    if (e.contains("dynamic")) b.dynamic = e["dynamic"].get<bool>();
     v.bindings.push_back(std::move(b));
   }
 }

@@ -2,8 +2,10 @@
 // The component registry: each component type's name, factory, serialisable fields (under the
 // names scenes use) and the methods that buttons, toggles and sliders may call with one optional
 // argument. Every subsystem folder registers its components in one registration file.
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +34,53 @@ struct LoadContext {
   std::string file, object, field;
   std::vector<std::string>* errors = nullptr;
   void fail(const std::string& what) const;
+  std::size_t errorCount() const { return errors ? errors->size() : _logged; }
+
+ private:
+  mutable std::size_t _logged = 0;  // failures sent to the log when there is no error list
 };
+
+// The values a numeric field may take (each number of a vector or list field). Every number a file
+// gives must be finite and fit the field's type; a range narrows that further. The default allows
+// any such value, so registrations without one keep their old behaviour.
+struct FieldRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minExclusive = false;  // min itself not allowed (positive quantities)
+  std::vector<int> only;      // enumerations with gaps: the allowed values
+
+  static FieldRange positive() { return {0, std::numeric_limits<double>::infinity(), true, {}}; }
+  static FieldRange atLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false, {}}; }
+  static FieldRange between(double lo, double hi) { return {lo, hi, false, {}}; }
+  static FieldRange oneOf(std::vector<int> values) { return {-std::numeric_limits<double>::infinity(),
+                                                             std::numeric_limits<double>::infinity(), false,
+                                                             std::move(values)}; }
+  bool unlimited() const { return std::isinf(min) && std::isinf(max) && only.empty(); }
+  bool allows(double v) const;
+  std::string describe() const;  // "> 0", "0 to 8", "one of 0, 1, 2, 4"
+};
+
+// Checks a loaded value against a field's range; adds an error and returns false when outside.
+bool checkRangeValue(double v, const FieldRange& r, LoadContext& c);
+template <class T>
+struct IsStdVector : std::false_type {};
+template <class T, class A>
+struct IsStdVector<std::vector<T, A>> : std::true_type {};
+template <class M>
+bool checkRange(const M& v, const FieldRange& r, LoadContext& c) {
+  if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) return checkRangeValue(double(v), r, c);
+  else if constexpr (std::is_enum_v<M>) return checkRangeValue(double(std::underlying_type_t<M>(v)), r, c);
+  else if constexpr (std::is_same_v<M, Vec2>) return checkRangeValue(v.x, r, c) && checkRangeValue(v.y, r, c);
+  else if constexpr (std::is_same_v<M, Vec3>)
+    return checkRangeValue(v.x, r, c) && checkRangeValue(v.y, r, c) && checkRangeValue(v.z, r, c);
+  else if constexpr (IsStdVector<M>::value) {
+    for (const auto& e : v)
+      if (!checkRange(e, r, c)) return false;
+    return true;
+  } else {
+    return true;  // other field types check their values in their codec
+  }
+}
 
 // Turns references into text while a tree is written.
 struct SaveContext {
@@ -74,6 +122,7 @@ struct FieldInfo {
   std::string name;
   std::function<Json(const void* obj, SaveContext&)> save;
   std::function<void(void* obj, const Json&, LoadContext&)> load;
+  FieldRange range;  // checked by load
 };
 
 struct MethodInfo {
@@ -153,31 +202,33 @@ class TypeBuilder {
  public:
   TypeBuilder(ComponentRegistry& r, ComponentType& t) : _r(r), _t(t) {}
 
+  // range: the values a numeric field may take (FieldRange::positive() for masses and sizes).
   template <class M>
-  TypeBuilder& field(const std::string& name, M C::*member) {
-    FieldInfo f;
-    f.name = name;
-    f.save = [member](const void* obj, SaveContext& ctx) {
-      return FieldCodec<M>::save(static_cast<const C*>(obj)->*member, ctx);
-    };
-    f.load = [member](void* obj, const Json& j, LoadContext& ctx) {
-      FieldCodec<M>::load(static_cast<C*>(obj)->*member, j, ctx);
-    };
-    _t.fields.push_back(std::move(f));
-    return *this;
+  TypeBuilder& field(const std::string& name, M C::*member, FieldRange range = {}) {
+    return baseField<C>(name, member, std::move(range));
   }
   // Fields declared by an engine base class (RectTransform's layout on a Button, say).
   template <class B, class M>
-  TypeBuilder& baseField(const std::string& name, M B::*member) {
+  TypeBuilder& baseField(const std::string& name, M B::*member, FieldRange range = {}) {
     static_assert(std::is_base_of_v<B, C>);
     FieldInfo f;
     f.name = name;
     f.save = [member](const void* obj, SaveContext& ctx) {
       return FieldCodec<M>::save(static_cast<const B*>(static_cast<const C*>(obj))->*member, ctx);
     };
-    f.load = [member](void* obj, const Json& j, LoadContext& ctx) {
-      FieldCodec<M>::load(static_cast<B*>(static_cast<C*>(obj))->*member, j, ctx);
-    };
+    if (range.unlimited()) {
+      f.load = [member](void* obj, const Json& j, LoadContext& ctx) {
+        FieldCodec<M>::load(static_cast<B*>(static_cast<C*>(obj))->*member, j, ctx);
+      };
+    } else {
+      f.load = [member, range](void* obj, const Json& j, LoadContext& ctx) {
+        M& v = static_cast<B*>(static_cast<C*>(obj))->*member;
+        std::size_t before = ctx.errorCount();
+        FieldCodec<M>::load(v, j, ctx);
+        if (ctx.errorCount() == before) checkRange(v, range, ctx);
+      };
+    }
+    f.range = std::move(range);
     _t.fields.push_back(std::move(f));
     return *this;
   }
@@ -236,28 +287,35 @@ struct FieldCodec<bool> {
     else c.fail("expected a boolean");
   }
 };
+// Reads an integer that must fit [lo, hi]; false with an error naming the limits otherwise.
+bool loadInteger(const Json& j, int64_t lo, uint64_t hi, int64_t& out, LoadContext& c);
+// Reads a number that must be finite as a float (or a double when asDouble).
+bool loadFinite(const Json& j, bool asDouble, double& out, LoadContext& c);
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static Json save(T v, SaveContext&) { return v; }
   static void load(T& v, const Json& j, LoadContext& c) {
-    if (j.is_number_integer()) v = j.get<T>();
-    else c.fail("expected an integer");
+    int64_t x = 0;
+    if (loadInteger(j, int64_t(std::numeric_limits<T>::min()), uint64_t(std::numeric_limits<T>::max()), x, c))
+      v = T(x);
   }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static Json save(T v, SaveContext&) { return int(v); }
   static void load(T& v, const Json& j, LoadContext& c) {
-    if (j.is_number_integer()) v = T(j.get<int>());
-    else c.fail("expected an integer (enumeration value)");
+    using U = std::underlying_type_t<T>;
+    int64_t x = 0;
+    if (loadInteger(j, int64_t(std::numeric_limits<U>::min()), uint64_t(std::numeric_limits<U>::max()), x, c))
+      v = T(U(x));
   }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static Json save(T v, SaveContext&) { return v; }
   static void load(T& v, const Json& j, LoadContext& c) {
-    if (j.is_number()) v = j.get<T>();
-    else c.fail("expected a number");
+    double x = 0;
+    if (loadFinite(j, !std::is_same_v<T, float>, x, c)) v = T(x);
   }
 };
 template <>
@@ -362,9 +420,13 @@ template <class S>
 class StructFields {
  public:
   template <class M>
-  StructFields& field(const std::string& name, M S::*member) {
+  StructFields& field(const std::string& name, M S::*member, FieldRange range = {}) {
     _fields.push_back({name, [member](const S& s, SaveContext& ctx) { return FieldCodec<M>::save(s.*member, ctx); },
-                       [member](S& s, const Json& j, LoadContext& ctx) { FieldCodec<M>::load(s.*member, j, ctx); }});
+                       [member, range](S& s, const Json& j, LoadContext& ctx) {
+                         std::size_t before = ctx.errorCount();
+                         FieldCodec<M>::load(s.*member, j, ctx);
+                         if (!range.unlimited() && ctx.errorCount() == before) checkRange(s.*member, range, ctx);
+                       }});
     return *this;
   }
   struct Entry {

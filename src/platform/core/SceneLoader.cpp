@@ -1,10 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <array>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -25,7 +24,39 @@ struct PendingFields {
   std::string file, object;
 };
 
-constexpr int kMaxTemplateDepth = 16;
+// Where an object is being built: its path of names from the top of the load (for messages),
+// its depth in the hierarchy (the parent's ancestors included) and how many templates deep.
+struct Where {
+  std::string path;
+  int depth = 1;
+  int templates = 0;
+};
+
+constexpr std::size_t kMaxErrors = 50;  // a broken file stops there instead of flooding the log
+
+constexpr std::array<const char*, 9> kObjectKeys = {"name",     "id",       "tag",        "active",  "position",
+                                                    "rotation", "scale",    "components", "children"};
+constexpr std::array<const char*, 10> kInstanceKeys = {"template", "name",  "id",        "tag",      "active",
+                                                       "position", "rotation", "scale", "overrides", "children"};
+
+template <std::size_t N>
+bool isOneOf(const std::string& k, const std::array<const char*, N>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; });
+}
+
+bool isObjectProp(const std::string& k) {
+  return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
+}
+
+std::string childPath(const std::string& parent, const std::string& name) {
+  return parent.empty() ? name : parent + "/" + name;
+}
+
+// The name an object entry gives itself, or fallback when it gives none (or not a string).
+std::string entryName(const Json& o, const std::string& fallback) {
+  auto it = o.find("name");
+  return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 
 struct Builder {
   World& world;
@@ -35,6 +66,9 @@ struct Builder {
   std::vector<std::unique_ptr<Scope>> scopes;
   std::vector<PendingFields> pending;
   const std::vector<const GameObject*>* external = nullptr;  // "@extN" references when copying
+  std::size_t objects = 0;
+  std::size_t firstError = 0;
+  bool stopped = false;  // a limit was hit: build nothing more
 
   Scope* newScope() {
     scopes.push_back(std::make_unique<Scope>());
@@ -42,30 +76,45 @@ struct Builder {
   }
 
   void error(const std::string& file, const std::string& object, const std::string& what) {
+    if (stopped) return;
     errors.push_back(file + ": object '" + object + "': " + what);
+    if (errors.size() - firstError >= kMaxErrors) stop(file, "too many errors, stopped reading");
+  }
+  void stop(const std::string& file, const std::string& what) {
+    if (stopped) return;
+    errors.push_back(file + ": " + what);
+    stopped = true;
   }
 
-  void applyObjectProps(GameObject& g, const Json& o, const std::string& file) {
+  template <std::size_t N>
+  void checkKeys(const Json& o, const std::array<const char*, N>& keys, const std::string& file,
+                 const std::string& path, const char* what) {
+    for (auto it = o.begin(); it != o.end(); ++it)
+      if (!isOneOf(it.key(), keys)) error(file, path, "unknown key '" + it.key() + "' in " + what);
+  }
+
+  void applyObjectProps(GameObject& g, const Json& o, const std::string& file, const std::string& path) {
     LoadContext ctx;
     ctx.file = file;
-    ctx.object = g.name();
+    ctx.object = path;
     ctx.errors = &errors;
     if (auto it = o.find("name"); it != o.end()) {
       if (it->is_string()) g.setName(it->get<std::string>());
-      else error(file, g.name(), "\"name\" must be a string");
+      else error(file, path, "\"name\" must be a string");
     }
     if (auto it = o.find("tag"); it != o.end()) {
       if (it->is_string()) g.setTag(it->get<std::string>());
-      else error(file, g.name(), "\"tag\" must be a string");
+      else error(file, path, "\"tag\" must be a string");
     }
     if (auto it = o.find("active"); it != o.end()) {
       if (it->is_boolean()) g.setActive(it->get<bool>());
-      else error(file, g.name(), "\"active\" must be true or false");
+      else error(file, path, "\"active\" must be true or false");
     }
     Vec3 v;
     if (auto it = o.find("position"); it != o.end()) {
       ctx.field = "position";
-      if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalPosition(v);
+      if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::between(-kMaxCoordinate, kMaxCoordinate), ctx))
+        g.transform().setLocalPosition(v);
     }
     if (auto it = o.find("rotation"); it != o.end()) {
       ctx.field = "rotation";
@@ -73,108 +122,137 @@ struct Builder {
     }
     if (auto it = o.find("scale"); it != o.end()) {
       ctx.field = "scale";
-      if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalScale(v);
+      if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::positive(), ctx)) g.transform().setLocalScale(v);
     }
   }
 
-  static bool isObjectProp(const std::string& k) {
-    return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
+  // Counts one more object against the limits; false (with the error) when over.
+  bool admit(const std::string& file, const std::string& path, int depth) {
+    if (stopped) return false;
+    if (depth > kMaxObjectDepth) {
+      error(file, path, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return false;
+    }
+    if (++objects > kMaxObjectsPerLoad) {
+      stop(file, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
+      return false;
+    }
+    return true;
   }
 
-  GameObject* build(const Json& o, GameObject* parent, Scope& scope, const std::string& file, int depth) {
+  GameObject* build(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at) {
     if (!o.is_object()) {
-      error(file, "?", "an object entry must be a JSON object");
+      error(file, childPath(at.path, "?"), "an object entry must be a JSON object");
       return nullptr;
     }
-    std::string name = o.value("name", std::string("GameObject"));
-    GameObject* g = nullptr;
-    if (auto t = o.find("template"); t != o.end()) {
-      if (!t->is_string()) {
-        error(file, name, "\"template\" must be a template name");
-        return nullptr;
-      }
-      if (depth >= kMaxTemplateDepth) {
-        error(file, name, "templates nest too deeply (a template that contains itself?)");
-        return nullptr;
-      }
-      Template* tmpl = assets ? assets->get<Template>(t->get<std::string>()) : nullptr;
-      if (!tmpl) {
-        error(file, name, "missing template '" + t->get<std::string>() + "'");
-        return nullptr;
-      }
-      Scope* inner = newScope();
-      g = build(tmpl->root, parent, *inner, tmpl->file, depth + 1);
-      if (!g) return nullptr;
-      applyObjectProps(*g, o, file);
-      if (auto ov = o.find("overrides"); ov != o.end()) {
-        if (!ov->is_object()) error(file, g->name(), "\"overrides\" must be an object keyed by child path");
-        else
-          for (auto it = ov->begin(); it != ov->end(); ++it) applyOverride(*g, it.key(), it.value(), scope, file);
-      }
-    } else {
-      g = world.createDetached(name, parent);
-      applyObjectProps(*g, o, file);
-      if (auto cs = o.find("components"); cs != o.end()) {
-        if (!cs->is_array()) error(file, name, "\"components\" must be an array");
-        else
-          for (const Json& cj : *cs) addComponent(*g, cj, scope, file);
-      }
-    }
+    auto t = o.find("template");
+    GameObject* g = t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at);
+    if (!g) return nullptr;
+    std::string path = childPath(at.path, g->name());
     if (auto id = o.find("id"); id != o.end()) {
       if (!id->is_string() || id->get<std::string>().empty() ||
           id->get<std::string>().find('/') != std::string::npos)
-        error(file, g->name(), "\"id\" must be a non-empty string without '/'");
+        error(file, path, "\"id\" must be a non-empty string without '/'");
       else if (!scope.ids.emplace(id->get<std::string>(), g).second)
-        error(file, g->name(), "duplicate id '" + id->get<std::string>() + "'");
+        error(file, path, "duplicate id '" + id->get<std::string>() + "'");
     }
     if (auto ch = o.find("children"); ch != o.end()) {
-      if (!ch->is_array()) error(file, g->name(), "\"children\" must be an array");
-      else
-        for (const Json& c : *ch) build(c, g, scope, file, depth);
+      if (!ch->is_array()) {
+        error(file, path, "\"children\" must be an array");
+      } else {
+        Where inner{path, at.depth + 1, at.templates};
+        for (const Json& c : *ch) build(c, g, scope, file, inner);
+      }
     }
     return g;
   }
 
-  void addComponent(GameObject& g, const Json& cj, Scope& scope, const std::string& file) {
+  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at) {
+    std::string path = childPath(at.path, entryName(o, "GameObject"));
+    checkKeys(o, kObjectKeys, file, path, "an object");
+    if (!admit(file, path, at.depth)) return nullptr;
+    GameObject* g = world.createDetached(entryName(o, "GameObject"), parent);
+    applyObjectProps(*g, o, file, path);
+    if (auto cs = o.find("components"); cs != o.end()) {
+      if (!cs->is_array()) error(file, path, "\"components\" must be an array");
+      else
+        for (const Json& cj : *cs) addComponent(*g, cj, scope, file, path);
+    }
+    return g;
+  }
+
+  GameObject* buildInstance(const Json& o, const Json& t, GameObject* parent, Scope& scope, const std::string& file,
+                            const Where& at) {
+    std::string path = childPath(at.path, entryName(o, t.is_string() ? t.get<std::string>() : "?"));
+    checkKeys(o, kInstanceKeys, file, path, "a template instance");
+    if (!t.is_string()) {
+      error(file, path, "\"template\" must be a template name");
+      return nullptr;
+    }
+    if (at.templates >= kMaxTemplateDepth) {
+      error(file, path, "templates nest too deeply (a template that contains itself?)");
+      return nullptr;
+    }
+    const std::string& name = t.get<std::string>();
+    Template* tmpl = assets ? assets->get<Template>(name) : nullptr;
+    if (!tmpl) {
+      const std::string* why = assets ? assets->loadError(Template::kAssetKind, name) : nullptr;
+      error(file, path, why ? "template '" + name + "' does not load: " + *why : "missing template '" + name + "'");
+      return nullptr;
+    }
+    Scope* inner = newScope();
+    // The template's root stands where the instance stands: same parent, same depth.
+    GameObject* g = build(tmpl->root, parent, *inner, tmpl->file, Where{at.path, at.depth, at.templates + 1});
+    if (!g) return nullptr;
+    applyObjectProps(*g, o, file, path);
+    if (auto ov = o.find("overrides"); ov != o.end()) {
+      if (!ov->is_object()) error(file, path, "\"overrides\" must be an object keyed by child path");
+      else
+        for (auto it = ov->begin(); it != ov->end(); ++it) applyOverride(*g, it.key(), it.value(), scope, file, path);
+    }
+    return g;
+  }
+
+  void addComponent(GameObject& g, const Json& cj, Scope& scope, const std::string& file, const std::string& path) {
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-      error(file, g.name(), "a component needs a \"type\"");
+      error(file, path, "a component needs a \"type\"");
       return;
     }
     std::string type = cj["type"].get<std::string>();
     const ComponentType* t = registry.find(type);
     if (!t) {
-      error(file, g.name(), "unknown component '" + type + "'");
+      error(file, path, "unknown component '" + type + "'");
       return;
     }
     Component* c = registry.create(g, type);
-    pending.push_back({c, t, &cj, &scope, file, g.name()});
+    pending.push_back({c, t, &cj, &scope, file, path});
   }
 
-  void applyOverride(GameObject& root, const std::string& path, const Json& ov, Scope& scope,
-                     const std::string& file) {
-    GameObject* target = path.empty() ? &root : root.findByPath(path);
+  void applyOverride(GameObject& root, const std::string& childKey, const Json& ov, Scope& scope,
+                     const std::string& file, const std::string& rootPath) {
+    GameObject* target = childKey.empty() ? &root : root.findByPath(childKey);
     if (!target) {
-      error(file, root.name(), "override of a missing child '" + path + "'");
+      error(file, rootPath, "override of a missing child '" + childKey + "'");
       return;
     }
+    std::string path = childKey.empty() ? rootPath : rootPath + "/" + childKey;
     if (!ov.is_object()) {
-      error(file, root.name(), "override of '" + path + "' must be an object");
+      error(file, path, "override of '" + childKey + "' must be an object");
       return;
     }
-    applyObjectProps(*target, ov, file);
+    applyObjectProps(*target, ov, file, path);
     for (auto it = ov.begin(); it != ov.end(); ++it) {
       if (isObjectProp(it.key())) continue;
       if (it.key() == "components") {  // components added by the instance
-        if (it->is_array())
-          for (const Json& cj : *it) addComponent(*target, cj, scope, file);
+        if (!it->is_array()) error(file, path, "\"components\" in an override must be an array");
+        else
+          for (const Json& cj : *it) addComponent(*target, cj, scope, file, path);
         continue;
       }
       Component* c = target->getComponentByTypeName(it.key());
-      if (!c) {
-        error(file, target->name(), "override of a missing component '" + it.key() + "'");
-        continue;
-      }
-      pending.push_back({c, registry.find(it.key()), &it.value(), &scope, file, target->name()});
+      if (c) pending.push_back({c, registry.find(it.key()), &it.value(), &scope, file, path});
+      else if (registry.find(it.key())) error(file, path, "override of a missing component '" + it.key() + "'");
+      else error(file, path, "unknown key '" + it.key() + "' in an override (not a property or component)");
     }
   }
 
@@ -194,6 +272,10 @@ struct Builder {
 
   void applyFields() {
     for (PendingFields& p : pending) {
+      if (errors.size() - firstError >= kMaxErrors) {
+        stop(p.file, "too many errors, stopped reading");
+        return;
+      }
       LoadContext ctx;
       ctx.world = &world;
       ctx.assets = assets;
@@ -225,16 +307,14 @@ struct Builder {
   }
 };
 
-std::string readText(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = bool(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 void dropDetached(World& world, const std::vector<GameObject*>& roots) {
   for (GameObject* r : roots) world.destroy(r);
+}
+
+int depthOf(const GameObject* parent) {
+  int d = 1;
+  for (const GameObject* p = parent; p; p = p->parent()) ++d;
+  return d;
 }
 
 }  // namespace
@@ -247,10 +327,16 @@ bool buildObjects(World& world, const Json& doc, const std::string& file, GameOb
     errors.push_back(file + ": expected an object with an \"objects\" array");
     return false;
   }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects") errors.push_back(file + ": unknown key '" + it.key() + "' at the top of a scene");
   Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, external};
+  b.firstError = before;
   Scope* top = b.newScope();
-  for (const Json& o : doc["objects"])
-    if (GameObject* g = b.build(o, parent, *top, file, 0)) roots.push_back(g);
+  Where at{"", depthOf(parent), 0};
+  for (const Json& o : doc["objects"]) {
+    if (b.stopped) break;
+    if (GameObject* g = b.build(o, parent, *top, file, at)) roots.push_back(g);
+  }
   if (errors.size() == before) b.applyFields();
   return errors.size() == before;
 }
@@ -262,15 +348,9 @@ bool buildSceneFile(World& world, const std::string& contentDir, const std::stri
     error = "'" + name + "' is not a scene name";
     return false;
   }
-  bool ok = false;
-  std::string text = readText(path, ok);
-  if (!ok) {
-    error = "no such scene (" + path + ")";
-    return false;
-  }
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = path + ": malformed JSON";
+  Json doc;
+  if (!readContentJson(path, doc, error)) {
+    if (error.empty()) error = "no such scene (" + path + ")";
     return false;
   }
   std::vector<std::string> errors;
@@ -283,12 +363,11 @@ bool buildSceneFile(World& world, const std::string& contentDir, const std::stri
 
 std::vector<std::string> readBuildOrder(const std::string& contentDir) {
   std::string path = contentDir + "/build_order.json";
-  bool ok = false;
-  std::string text = readText(path, ok);
-  Json doc = ok ? Json::parse(text, nullptr, false) : Json();
+  Json doc;
+  std::string error;
   std::vector<std::string> out;
-  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-    log::error(path + ": expected {\"scenes\": [names]}");
+  if (!readContentJson(path, doc, error) || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    log::error(error.empty() ? path + ": expected {\"scenes\": [names]}" : error);
     return out;
   }
   for (auto& s : doc["scenes"])

@@ -13,6 +13,9 @@
 //    "overrides": {"Body/WheelFL": {"active": false, "WheelCollider": {"radius": 0.05}}}}
 // References are ids of the same file, optionally followed by a child path ("player/Body").
 // Fields left out keep the component's defaults; writers leave default values out.
+// Loading is strict: a key the format does not know, at any level, fails the load with a message
+// naming the file, the object path and the key; so do numbers a field cannot hold and the limits
+// below. A failed scene load keeps the current scene.
 #include <string>
 #include <vector>
 
@@ -25,6 +28,13 @@ namespace cr {
 
 class World;
 class ComponentRegistry;
+
+// Limits of one load (a scene, or one run-time copy), so that a hostile or broken file fails
+// with a message instead of exhausting the stack, the memory or the frame time.
+constexpr int kMaxObjectDepth = 64;                // hierarchy levels, templates' contents included
+constexpr int kMaxTemplateDepth = 16;              // templates inside templates
+constexpr std::size_t kMaxObjectsPerLoad = 20000;  // objects built, templates' contents included
+constexpr float kMaxCoordinate = 100000.f;         // |position| per axis, metres
 
 // Builds the objects of a document detached (not yet live) under parent. On any error nothing
 // is kept alive by the caller: the roots built so far are returned for cleanup and the errors

@@ -13,7 +13,7 @@ static void colliderFields(TypeBuilder<T>& b) {
 
 void registerPhysicsComponents(ComponentRegistry& r) {
   r.add<Rigidbody>("Rigidbody")
-      .field("mass", &Rigidbody::mass)
+      .field("mass", &Rigidbody::mass, FieldRange::positive())
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)
       .field("useGravity", &Rigidbody::useGravity)
@@ -25,19 +25,19 @@ void registerPhysicsComponents(ComponentRegistry& r) {
   {
     auto b = r.add<BoxCollider>("BoxCollider");
     colliderFields(b);
-    b.field("size", &BoxCollider::size);
+    b.field("size", &BoxCollider::size, FieldRange::positive());
   }
   {
     auto b = r.add<SphereCollider>("SphereCollider");
     colliderFields(b);
-    b.field("radius", &SphereCollider::radius);
+    b.field("radius", &SphereCollider::radius, FieldRange::positive());
   }
   {
     auto b = r.add<CapsuleCollider>("CapsuleCollider");
     colliderFields(b);
-    b.field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    b.field("radius", &CapsuleCollider::radius, FieldRange::positive())
+        .field("height", &CapsuleCollider::height, FieldRange::positive())
+        .field("direction", &CapsuleCollider::direction, FieldRange::between(0, 2));
   }
   {
     auto b = r.add<MeshCollider>("MeshCollider");
@@ -47,9 +47,9 @@ void registerPhysicsComponents(ComponentRegistry& r) {
   {
     auto b = r.add<WheelCollider>("WheelCollider");
     b.baseField<Collider>("center", &Collider::center);
-    b.field("radius", &WheelCollider::radius)
-        .field("mass", &WheelCollider::mass)
-        .field("suspensionDistance", &WheelCollider::suspensionDistance)
+    b.field("radius", &WheelCollider::radius, FieldRange::positive())
+        .field("mass", &WheelCollider::mass, FieldRange::positive())
+        .field("suspensionDistance", &WheelCollider::suspensionDistance, FieldRange::atLeast(0))
         .field("suspensionSpring", &WheelCollider::suspensionSpring)
         .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
         .field("wheelDampingRate", &WheelCollider::wheelDampingRate)
