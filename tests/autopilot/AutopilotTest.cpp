@@ -1,0 +1,127 @@
+// The autopilot drives each level's real car through its on-screen controls: it must pass every
+// checkpoint gate in order and cross the finish within a good driver's lap time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "autopilot/Autopilot.h"
+#include "autopilot/AutopilotAttacher.h"
+#include "game/ObjectNames.h"
+#include "level/RacingLine.h"
+#include "support/DrivingSupport.h"
+#include "support/TempFolder.h"
+#include "vehicle/GearBoxManager.h"
+#include "vehicle/SteeringWheel.h"
+
+using namespace cr;
+using cr::testutil::DrivingGround;
+using cr::testutil::TempFolder;
+
+namespace {
+
+// A gate across the road: crossed when the car goes from behind its plane to in front of it
+// within the road's width.
+struct Gate {
+  std::string name;
+  const GameObject* object;
+  float lastSide = -1;
+  double crossedAt = -1;
+
+  void watch(Vec3 car, double time) {
+    const Transform& t = object->transform();
+    Vec3 d = car - t.position();
+    float along = dot(d, t.forward()), across = dot(d, t.right());
+    if (crossedAt < 0 && lastSide < 0 && along >= 0 && std::fabs(across) < 0.9f) crossedAt = time;
+    lastSide = along;
+  }
+};
+
+std::vector<Gate> gatesOf(World& w) {
+  std::vector<Gate> gates;
+  for (int i = 1;; ++i) {
+    std::string name = std::string(names::CheckPointPrefix) + std::to_string(i);
+    GameObject* g = w.find(name);
+    if (!g) break;
+    gates.push_back({name, g});
+  }
+  gates.push_back({std::string(names::FinishLine), w.find(names::FinishLine)});
+  return gates;
+}
+
+class AutopilotLevels : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(AutopilotLevels, PassesEveryCheckpointAndFinishesInALapTime) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path(), GetParam());
+  ASSERT_TRUE(g.started);
+  g.game->addSystem(std::make_unique<AutopilotAttacher>());
+  std::vector<Gate> gates = gatesOf(g.world());
+  ASSERT_GE(gates.size(), 2u) << "a checkpoint and the finish";
+  ASSERT_NE(gates.back().object, nullptr);
+  double finishedAt = -1;
+  g.game->runUntil(
+      [&] {
+        double t = g.world().time().time;
+        for (Gate& gate : gates) gate.watch(g.car()->transform().position(), t);
+        if (finishedAt < 0 && gates.back().crossedAt >= 0) finishedAt = t;
+        return finishedAt >= 0;
+      },
+      60 * 90);
+  auto* pilot = g.world().find(names::Player)->getComponent<Autopilot>();
+  ASSERT_NE(pilot, nullptr);
+  ASSERT_GE(finishedAt, 0) << "stopped " << pilot->progress() << " m along " << pilot->path().length()
+                           << " m, recoveries " << pilot->recoveries();
+  for (std::size_t i = 1; i < gates.size(); ++i)
+    EXPECT_GT(gates[i].crossedAt, gates[i - 1].crossedAt) << gates[i - 1].name << " before " << gates[i].name;
+  EXPECT_GT(gates.front().crossedAt, 0) << gates.front().name << " passed";
+  EXPECT_GT(finishedAt, 25);
+  EXPECT_LT(finishedAt, 60);
+  EXPECT_EQ(pilot->recoveries(), 0) << "a clean lap on an easy course";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevels, ::testing::Values("LevelEasy1", "LevelEasy2", "LevelEasy3"));
+
+TEST(Autopilot, ReversesOutOfAWallAndDrivesOn) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path(), "LevelEasy1");
+  ASSERT_TRUE(g.started);
+  // Nose against the left wall of the first straight, at right angles to the road.
+  g.place({-0.45f, 0, 4}, {0, -90, 0});
+  g.seconds(0.2f);
+  g.game->addSystem(std::make_unique<AutopilotAttacher>());
+  bool reversed = false;
+  auto* gear = g.world().find(names::GearBoxManager)->getComponent<GearBoxManager>();
+  g.game->runUntil(
+      [&] {
+        reversed = reversed || !gear->DrivingForward;
+        return g.car()->transform().position().z > 9;
+      },
+      60 * 15);
+  auto* pilot = g.world().find(names::Player)->getComponent<Autopilot>();
+  EXPECT_TRUE(reversed) << "backed out with the gear lever";
+  EXPECT_GE(pilot->recoveries(), 1);
+  EXPECT_GT(g.car()->transform().position().z, 9) << "then drove on up the straight";
+  EXPECT_TRUE(gear->DrivingForward);
+}
+
+TEST(Autopilot, SteersThroughTheOnScreenWheel) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path(), "LevelEasy1");
+  ASSERT_TRUE(g.started);
+  g.game->addSystem(std::make_unique<AutopilotAttacher>());
+  // The first bend (a right turn at z = 12): the wheel is held and turned right there.
+  auto* wheel = g.car()->SteeringWheel->getComponent<SteeringWheel>();
+  float most = 0;
+  g.game->runUntil(
+      [&] {
+        most = std::max(most, wheel->OutPut());
+        return g.car()->transform().position().x > 2;
+      },
+      60 * 10);
+  EXPECT_TRUE(wheel->_wheelBeingHeld);
+  EXPECT_GT(most, 0.1f) << "a 3 m bend needs about 4 of the 28 degrees of lock";
+}
