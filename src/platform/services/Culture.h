@@ -7,6 +7,7 @@
 // shortest round-trip form), so a value written and read back is exact to 7 digits only.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,19 @@ namespace culture_detail {
 std::size_t matchSymbol(std::string_view text, std::size_t pos, std::string_view symbol);
 }  // namespace culture_detail
 
+// One argument of a composite format: an integer, a float or a text.
+struct FormatArg {
+  enum class Kind { Int, Float, Text } kind;
+  long long i = 0;
+  float f = 0;
+  std::string text;
+  FormatArg(int v) : kind(Kind::Int), i(v) {}
+  FormatArg(long long v) : kind(Kind::Int), i(v) {}
+  FormatArg(float v) : kind(Kind::Float), f(v) {}
+  FormatArg(std::string v) : kind(Kind::Text), text(std::move(v)) {}
+  FormatArg(const char* v) : kind(Kind::Text), text(v) {}
+};
+
 class Culture {
  public:
   explicit Culture(CultureData data);
@@ -67,6 +81,17 @@ class Culture {
   // "1.234568E+07" when the decimal exponent is below -4 or above 6; -0 writes "0".
   std::string formatFloat(float v) const;
   std::string formatInt(long long v) const;
+
+  // Custom numeric patterns (float.ToString("00.000"), "0.0", "0", "#,##0.##", "0%", sections
+  // "pos;neg;zero", 'quoted' and "quoted" literals, \c escapes). A float is first taken to 7
+  // significant digits (as the general form), then rounded half away from zero to the pattern's
+  // decimals: 12.3456f with "00.000" writes "12.346", 9.5f writes "09.500". A value that rounds to
+  // zero writes no sign. Exponent placeholders (E0) are not supported and are written as text.
+  std::string formatFloat(float v, std::string_view pattern) const;
+  std::string formatInt(long long v, std::string_view pattern) const;
+  // String.Format: "{0:00}:{1:00}" with items {index[,alignment][:pattern]} and "{{", "}}" for
+  // braces. A malformed item or a missing argument is written as it stands.
+  std::string format(std::string_view composite, std::initializer_list<FormatArg> args) const;
 
   // General form "G": short date, a space, long time.
   std::string formatDateTime(const DateTime& t) const;

@@ -332,5 +332,84 @@ TEST(CultureLookup, NamesAndLocales) {
         << (c.lcAll ? c.lcAll : "null") << "/" << (c.lcNumeric ? c.lcNumeric : "null") << "/" << (c.lang ? c.lang : "null");
 }
 
+TEST(CultureNumberPatterns, CustomPatternTable) {
+  // culture, value, pattern, text: floats go through 7 significant digits first (2.35f is
+  // 2.34999990... and writes 2.4), then round half away from zero to the pattern's decimals.
+  struct Case {
+    const char* culture;
+    float value;
+    const char* pattern;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", 12.345f, "00.000", "12.345"},
+      {"", 12.34567f, "00.000", "12.346"},
+      {"", 5.0004f, "00.000", "05.000"},
+      {"", 9.5f, "00.000", "09.500"},
+      {"", 7.5f, "00.000", "07.500"},
+      {"", 83.25f, "00.000", "83.250"},
+      {"", 123.4567f, "00.000", "123.457"},
+      {"", 9999.f, "00.000", "9999.000"},
+      {"", 0.f, "00.000", "00.000"},
+      {"", 0.0005f, "00.000", "00.001"},
+      {"", -1.5f, "00.000", "-01.500"},
+      {"", 3.25f, "0.0", "3.3"},
+      {"", 2.35f, "0.0", "2.4"},
+      {"", 9.96f, "0.0", "10.0"},
+      {"", 0.04f, "0.0", "0.0"},
+      {"", -0.04f, "0.0", "0.0"},  // rounds to zero: no sign
+      {"", 0.5f, "0", "1"},
+      {"", 12.4f, "0", "12"},
+      {"", -3.6f, "0", "-4"},
+      {"", 1.4e10f, "0", "14000000000"},
+      {"", 0.f, "#", ""},
+      {"", 0.5f, "#.##", ".5"},
+      {"", 1.f, "0.##", "1"},
+      {"", 0.256f, "0%", "26%"},
+      {"", 1234567.5f, "#,##0.00", "1,234,568.00"},
+      {"", 1234567.f, "#,##0,", "1,235"},
+      {"", 1.25f, "'t='0.0\\s", "t=1.3s"},
+      {"", -1.25f, "0.0;(0.0);zero", "(1.3)"},
+      {"", 0.01f, "0.0;(0.0);zero", "zero"},
+      {"", 2.f, "0.0;(0.0);zero", "2.0"},
+      {"de-DE", 12.345f, "00.000", "12,345"},
+      {"de-DE", 1234.5f, "#,##0.0", "1.234,5"},
+      {"fr-FR", 1234567.f, "#,##0", "1\u202F234\u202F567"},
+      {"sv-SE", -1.5f, "0.0", "\u22121,5"},
+      {"en-US", 65.4321f, "00.000", "65.432"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(culture(c.culture).formatFloat(c.value, c.pattern), c.text) << c.culture << " " << c.value << " " << c.pattern;
+  EXPECT_EQ(Culture::invariant().formatFloat(std::nanf(""), "0.0"), "NaN");
+  EXPECT_EQ(Culture::invariant().formatInt(7, "00"), "07");
+  EXPECT_EQ(Culture::invariant().formatInt(-7, "00"), "-07");
+  EXPECT_EQ(Culture::invariant().formatInt(123456789, "0"), "123456789");  // ints keep every digit
+  EXPECT_EQ(Culture::invariant().formatInt(1234567, "#,##0"), "1,234,567");
+}
+
+TEST(CultureNumberPatterns, CompositeFormats) {
+  const Culture& inv = Culture::invariant();
+  EXPECT_EQ(inv.format("{0:00}:{1:00}", {4, 9}), "04:09");
+  EXPECT_EQ(inv.format("{0:00}:{1:00}", {125, 0}), "125:00");
+  EXPECT_EQ(inv.format("{0:00}:{1:00}", {4.f, 59.f}), "04:59");
+  EXPECT_EQ(inv.format("{1} {0}", {"a", "b"}), "b a");
+  EXPECT_EQ(inv.format("[{0,4}|{0,-4}]", {7}), "[   7|7   ]");
+  EXPECT_EQ(inv.format("{{{0}}}", {1.5f}), "{1.5}");
+  EXPECT_EQ(inv.format("{2} {x}", {1}), "{2} {x}");  // malformed items stay as they are
+  EXPECT_EQ(culture("de-DE").format("{0:0.0} s", {2.25f}), "2,3 s");
+}
+
+TEST(CultureNumberPatterns, EveryCultureWritesTheGamePatterns) {
+  for (const std::string& name : Culture::knownNames()) {
+    const Culture& c = culture(name);
+    const std::string& dec = c.data().decimalSeparator;
+    EXPECT_EQ(c.formatFloat(9.5f, "00.000"), "09" + dec + "500") << name;
+    EXPECT_EQ(c.formatFloat(3.26f, "0.0"), "3" + dec + "3") << name;
+    EXPECT_EQ(c.formatFloat(-2.5f, "0.0"), c.data().negativeSign + "2" + dec + "5") << name;
+    EXPECT_EQ(c.formatFloat(83.5f, "0"), "84") << name;
+    EXPECT_EQ(c.format("{0:00}:{1:00}", {3, 7}), "03:07") << name;
+  }
+}
+
 }  // namespace
 }  // namespace cr
