@@ -1,6 +1,18 @@
 // Registration of the level-flow components: fields under the names scenes use, and the
 // operations the level's and the menu's buttons call.
 #include "level/ActualScene.h"
+#include "level/ClockAnalog.h"
+#include "level/CoinGetInfoHolderAutoHide.h"
+#include "level/CoinGetInfoManager.h"
+#include "level/CoinNewCollision.h"
+#include "level/CoinsDisplay.h"
+#include "level/ExtraCoinManager.h"
+#include "level/FinishPanelManager.h"
+#include "level/FinishRewardUI.h"
+#include "level/FinishTextDisplay.h"
+#include "level/LapTimeUI.h"
+#include "level/LevelCompletedRewards.h"
+#include "level/TimerManager.h"
 #include "level/CheckPoint1.h"
 #include "level/CheckpointHolder.h"
 #include "level/CheckpointManager.h"
@@ -12,12 +24,103 @@
 #include "level/RacingLine.h"
 #include "level/PauseCheckpointButton.h"
 #include "level/RestartScene.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Animation.h"
 #include "platform/core/Registry.h"
+#include "progress/MainLevelManager.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 
 namespace cr {
+
+namespace {
+
+// Lap timing, the bonus coin and the finish with its rewards.
+void registerTimingComponents(ComponentRegistry& r) {
+  r.add<TimerManager>("TimerManager")
+      .field("Timer", &TimerManager::Timer)
+      .field("LapTime", &TimerManager::LapTime)
+      .field("IsStarted", &TimerManager::IsStarted)
+      .field("IsFinished", &TimerManager::IsFinished)
+      .field("_secondsToAd", &TimerManager::_secondsToAd)
+      .method("Finished", &TimerManager::Finished);
+  r.add<LapTimeUI>("LapTimeUI")
+      .field("_currentTime", &LapTimeUI::_currentTime)
+      .field("_timerManager", &LapTimeUI::_timerManager)
+      .field("_finishLine", &LapTimeUI::_finishLine)
+      .field("EndedLapTime", &LapTimeUI::EndedLapTime)
+      .field("_mainLevelManager", &LapTimeUI::_mainLevelManager)
+      .method("TexTColorChangeOnHit", &LapTimeUI::TexTColorChangeOnHit);
+  r.add<ClockAnalog>("ClockAnalog")
+      .field("_secondHand", &ClockAnalog::_secondHand)
+      .field("_minuteHand", &ClockAnalog::_minuteHand)
+      .field("_hourHand", &ClockAnalog::_hourHand);
+  r.add<CoinNewCollision>("CoinNewCollision")
+      .field("CoinsAmount", &CoinNewCollision::CoinsAmount)
+      .field("_coinNewAnimator", &CoinNewCollision::_coinNewAnimator)
+      .field("_completeParticle", &CoinNewCollision::_completeParticle);
+  r.add<ExtraCoinManager>("ExtraCoinManager")
+      .field("_extraCoin", &ExtraCoinManager::_extraCoin)
+      .field("TimeToCoinDisappear", &ExtraCoinManager::TimeToCoinDisappear)
+      .field("_coinNewAnimation", &ExtraCoinManager::_coinNewAnimation)
+      .field("_bonusCoinTime", &ExtraCoinManager::_bonusCoinTime)
+      .field("_backroundECTimer", &ExtraCoinManager::_backroundECTimer)
+      .field("_collected", &ExtraCoinManager::_collected)
+      .field("_notCollected", &ExtraCoinManager::_notCollected)
+      .field("_foreground", &ExtraCoinManager::_foreground)
+      .method("ExtraCoinCheckpointDisapeard", &ExtraCoinManager::ExtraCoinCheckpointDisapeard);
+  r.add<CoinGetInfoManager>("CoinGetInfoManager")
+      .field("_coinGetInfoHolder", &CoinGetInfoManager::_coinGetInfoHolder)
+      .method("CoinHolderActivator", &CoinGetInfoManager::CoinHolderActivator);
+  r.add<CoinGetInfoHolderAutoHide>("CoinGetInfoHolderAutoHide")
+      .field("_disableAfterTime", &CoinGetInfoHolderAutoHide::_disableAfterTime);
+  r.add<CoinsDisplay>("CoinsDisplay").field("Coins", &CoinsDisplay::Coins);
+  r.add<FinishLine>("FinishLine")
+      .field("_timerManager", &FinishLine::_timerManager)
+      .field("_finishPanelManager", &FinishLine::_finishPanelManager)
+      .field("_confetti", &FinishLine::_confetti)
+      .field("IsFinished", &FinishLine::IsFinished)
+      .field("IsCollectingCoin", &FinishLine::IsCollectingCoin)
+      .field("_leftConfetti", &FinishLine::_leftConfetti)
+      .field("_rightConfett", &FinishLine::_rightConfett)
+      .method("LevelComplete", &FinishLine::LevelComplete);
+  r.add<FinishPanelManager>("FinishPanelManager")
+      .field("_finishPanelUI", &FinishPanelManager::_finishPanelUI)
+      .method("FinishPanelActivator", &FinishPanelManager::FinishPanelActivator)
+      .method("FinishPanelDisactivator", &FinishPanelManager::FinishPanelDisactivator)
+      .method("ExitGame", &FinishPanelManager::ExitGame)
+      .method("HideUi", &FinishPanelManager::HideUi);
+  r.add<FinishRewardUI>("FinishRewardUI")
+      .field("_levelCompletedNumber", &FinishRewardUI::_levelCompletedNumber)
+      .field("_line", &FinishRewardUI::_line)
+      .field("_iconExtraCoin", &FinishRewardUI::_iconExtraCoin)
+      .field("_SpriteExtraCoinCollected", &FinishRewardUI::_SpriteExtraCoinCollected)
+      .field("_valueExtraCoin", &FinishRewardUI::_valueExtraCoin)
+      .field("_coinsDisplayTxt", &FinishRewardUI::_coinsDisplayTxt)
+      .field("_extraCoinLine", &FinishRewardUI::_extraCoinLine)
+      .field("_completedTextColor", &FinishRewardUI::_completedTextColor)
+      .field("_iconCompletedLevel", &FinishRewardUI::_iconCompletedLevel)
+      .field("_labelCompleteLevel", &FinishRewardUI::_labelCompleteLevel)
+      .field("_valueCompletedLevel", &FinishRewardUI::_valueCompletedLevel)
+      .field("_labelExtraCoin", &FinishRewardUI::_labelExtraCoin)
+      .field("_lapTimeUI", &FinishRewardUI::_lapTimeUI)
+      .field("_bestTime", &FinishRewardUI::_bestTime)
+      .field("_newRecordInfo", &FinishRewardUI::_newRecordInfo)
+      .field("_totalRewards", &FinishRewardUI::_totalRewards)
+      .field("_totalReward", &FinishRewardUI::_totalReward);
+  r.add<LevelCompletedRewards>("LevelCompletedRewards")
+      .field("_rewardedCoins", &LevelCompletedRewards::_rewardedCoins)
+      .field("_rewardedCoinsCompleted", &LevelCompletedRewards::_rewardedCoinsCompleted)
+      .field("_rewardedExtraCoins", &LevelCompletedRewards::_rewardedExtraCoins)
+      .field("_rewardedExtraCoinsCompleted", &LevelCompletedRewards::_rewardedExtraCoinsCompleted)
+      .field("_coinsDisplayTxt", &LevelCompletedRewards::_coinsDisplayTxt);
+  r.add<FinishTextDisplay>("FinishTextDisplay")
+      .field("_finishText", &FinishTextDisplay::_finishText)
+      .field("_finishMessage", &FinishTextDisplay::_finishMessage);
+}
+
+}  // namespace
 
 void registerLevelComponents(ComponentRegistry& r) {
   r.add<ActualScene>("ActualScene")
@@ -51,7 +154,7 @@ void registerLevelComponents(ComponentRegistry& r) {
   r.add<PauseCheckpointButton>("PauseCheckpointButton")
       .field("_checkpointButton", &PauseCheckpointButton::_checkpointButton);
   r.add<RacingLine>("RacingLine").field("Points", &RacingLine::Points);
-  r.add<FinishLine>("FinishLine").field("IsFinished", &FinishLine::IsFinished);
+  registerTimingComponents(r);
 }
 
 }  // namespace cr

@@ -1,0 +1,39 @@
+#include "level/ClockAnalog.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Tween.h"
+#include "platform/core/World.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Culture.h"
+
+namespace cr {
+
+void ClockAnalog::update() {
+  const Clock* clock = world().services().clock;
+  if (!clock) return;
+  const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+  const DateTime utc = clock->nowUtc();
+  const std::string seconds = c.formatDateTime(utc, "ss");
+  if (seconds != oldSeconds) {
+    const int hour24 = clock->nowLocal().hour;
+    const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    turnHands(utc.second, utc.minute, hour12);
+  }
+  oldSeconds = seconds;
+}
+
+void ClockAnalog::turnHands(int s, int m, int h) {
+  Tweens* tweens = tweensOf(world());
+  if (!tweens) return;
+  auto turn = [&](GameObject* hand, float degrees, const char* ease) {
+    if (!hand || !world().alive(hand)) return;
+    Vec3 e = hand->transform().localEulerAngles();
+    e.y = degrees;
+    tweens->rotateLocal(*hand, e, 1.f, easeByName(ease));
+  };
+  turn(_secondHand, secondAngle(s), "easeOutQuint");
+  turn(_minuteHand, minuteAngle(m), "easeOutElastic");
+  turn(_hourHand, hourAngle(m, h), "easeOutElastic");
+}
+
+}  // namespace cr

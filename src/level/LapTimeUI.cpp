@@ -1,0 +1,75 @@
+#include "level/LapTimeUI.h"
+
+#include <cmath>
+
+#include "game/ObjectNames.h"
+#include "level/FinishLine.h"
+#include "level/TimerManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/Culture.h"
+#include "platform/ui/UiGraphics.h"
+#include "progress/MainLevelManager.h"
+
+namespace cr {
+
+namespace {
+
+template <class T>
+T* lookUp(World& w, std::string_view name) {
+  GameObject* o = w.find(name);
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+const Culture& cultureOf(World& w) {
+  return w.services().culture ? *w.services().culture : Culture::invariant();
+}
+
+}  // namespace
+
+void LapTimeUI::awake() {
+  if (!_timerManager) _timerManager = lookUp<TimerManager>(world(), names::TimerManager);
+  if (!_finishLine) _finishLine = lookUp<FinishLine>(world(), names::FinishLine);
+  if (!_mainLevelManager) _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
+  _originalColor = Color::fromBytes(247, 255, 0, 255);
+}
+
+void LapTimeUI::start() {
+  if (findReferences()) _checkpointUsed = _mainLevelManager->CheckpointUsed;
+}
+
+// A reference still missing is looked up again each frame; the first miss is logged.
+bool LapTimeUI::findReferences() {
+  awake();
+  const bool ok = _currentTime && _timerManager && _finishLine && _mainLevelManager;
+  if (!ok && !_loggedMissing) {
+    log::error(std::string("LapTimeUI: missing ") +
+               (!_currentTime ? "_currentTime" : !_timerManager ? "TimerManager" : !_finishLine ? "FinishLine" : "MainLevelManager"));
+    _loggedMissing = true;
+  }
+  return ok;
+}
+
+void LapTimeUI::update() {
+  if (!findReferences()) return;
+  if (_checkpointUsed) {
+    EndedLapTime = kNoTime;
+    _currentTime->text = "NO TIME";
+  } else if (_finishLine->IsFinished) {
+    // Cut down (not rounded) to whole milliseconds, in single precision.
+    EndedLapTime = std::floor(_timerManager->LapTime * 1000.f) / 1000.f;
+    _currentTime->text = cultureOf(world()).formatFloat(EndedLapTime, "00.000");
+  } else {
+    _currentTime->text = cultureOf(world()).formatFloat(_timerManager->Timer, "00.000");
+  }
+}
+
+void LapTimeUI::TexTColorChangeOnHit() { startRoutine(flash()); }
+
+Routine LapTimeUI::flash() {
+  if (_currentTime) _currentTime->color = Color::fromBytes(255, 75, 0, 255);
+  co_await WaitSeconds{2.0};
+  if (_currentTime) _currentTime->color = _originalColor;
+}
+
+}  // namespace cr
