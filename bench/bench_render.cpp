@@ -30,53 +30,12 @@ struct Bench {
 };
 Bench* g_bench = nullptr;
 
-FrameDesc buildRoom(GlRenderDevice& d) {
-  MeshHandle box = d.createMesh(mesh::roundedBox(0.06f));
-  MeshHandle cup = d.createMesh(mesh::cylinder(32));
-  MeshHandle ball = d.createMesh(mesh::sphere(32, 16));
-  MeshHandle ramp = d.createMesh(mesh::wedge());
-  MeshHandle pill = d.createMesh(mesh::capsule());
-  MeshHandle floor = d.createMesh(mesh::plane(8));
-  MeshHandle wheel = d.createMesh(mesh::cylinder(20));
+const RColor kPalette[] = {RColor::fromBytes(235, 64, 52),  RColor::fromBytes(250, 190, 40),
+                           RColor::fromBytes(60, 150, 230), RColor::fromBytes(90, 190, 90),
+                           RColor::fromBytes(240, 240, 235), RColor::fromBytes(170, 90, 200)};
 
-  FrameDesc f;
-  f.camera.view = RMat4::lookAt({5.5f, 6.5f, 9.0f}, {0, 0.3f, 0}, {0, 1, 0});
-  f.camera.fovYDegrees = 50;
-  f.camera.postProcessing = true;
-
-  auto add = [&f](MeshHandle m, RMat4 model, RColor c, float smooth, bool isStatic) {
-    DrawItem it;
-    it.mesh = m;
-    it.model = model;
-    it.material.setColor(matprop::kPropColor, c);
-    it.material.setFloat(matprop::kPropSmoothness, smooth);
-    it.isStatic = isStatic;
-    f.items.push_back(it);
-  };
-  add(floor, RMat4::scale({30, 1, 30}), RColor::fromBytes(196, 170, 140), 0.1f, true);  // carpet
-
-  // Props scattered around the course, in toy colours.
-  const RColor palette[] = {RColor::fromBytes(235, 64, 52),  RColor::fromBytes(250, 190, 40),
-                            RColor::fromBytes(60, 150, 230), RColor::fromBytes(90, 190, 90),
-                            RColor::fromBytes(240, 240, 235), RColor::fromBytes(170, 90, 200)};
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> pos(-7, 7), size(0.3f, 0.9f), turn(0, 360), pick(0, 5.99f);
-  const MeshHandle shapes[] = {box, box, cup, ball, ramp, pill};
-  for (int i = 0; i < 60; ++i) {
-    float x = pos(rng), z = pos(rng);
-    if (x * x + z * z < 4) x += 4;  // keep the car's spot free
-    float s = size(rng);
-    MeshHandle m = shapes[i % 6];
-    RVec3 scale{s, s, s};
-    if (m == cup) scale = {s * 0.6f, s, s * 0.6f};
-    if (m == ramp) scale = {s * 2, s * 0.5f, s * 2};
-    if (m == pill) scale = {s * 0.5f, s * 0.5f, s * 0.5f};
-    float lift = m == pill ? scale.y : scale.y * 0.5f;
-    add(m, RMat4::trs({x, lift, z}, RQuat::axisAngle({0, 1, 0}, turn(rng)), scale), palette[int(pick(rng))],
-        m == ball ? 0.8f : 0.45f, true);
-  }
-
-  // The player's car: dynamic parts with a glossy paint.
+// The player's car: dynamic parts with a glossy paint.
+void addCar(FrameDesc& f, MeshHandle box, MeshHandle wheel) {
   DrawItem body;
   body.mesh = box;
   body.model = RMat4::trs({0, 0.32f, 0}, {}, {0.9f, 0.3f, 1.6f});
@@ -97,19 +56,24 @@ FrameDesc buildRoom(GlRenderDevice& d) {
     w.material.smoothness = 0.3f;
     f.items.push_back(w);
   }
+}
 
+void addParticles(FrameDesc& f, std::mt19937& rng) {
+  std::uniform_real_distribution<float> turn(0, 360);
   ParticleBatch confetti;
   std::uniform_real_distribution<float> spread(-1.5f, 1.5f), height(0.8f, 2.5f);
   for (int i = 0; i < 120; ++i)
-    confetti.particles.push_back({{spread(rng), height(rng), spread(rng)}, 0.08f, palette[i % 6], turn(rng)});
+    confetti.particles.push_back({{spread(rng), height(rng), spread(rng)}, 0.08f, kPalette[i % 6], turn(rng)});
   f.particles.push_back(confetti);
   ParticleBatch sparkle;
   sparkle.shape = ParticleShape::Sparkle;
   sparkle.additive = true;
   sparkle.particles.push_back({{2.2f, 0.6f, 1.5f}, 0.7f, {1, 0.9f, 0.4f, 1}, 0});
   f.particles.push_back(sparkle);
+}
 
-  // HUD: timer, coins, pedals, the bonus coin ring.
+// HUD: timer, coins, pedals, the bonus coin ring.
+void addHud(FrameDesc& f) {
   UiQuad panel;
   panel.rect = {24, 20, 260, 64};
   panel.color = RColor::fromBytes(11, 21, 30, 200);
@@ -147,6 +111,54 @@ FrameDesc buildRoom(GlRenderDevice& d) {
   wheelUi.cornerRadius = 95;
   wheelUi.rotationDegrees = 20;
   f.ui.add(wheelUi);
+}
+
+FrameDesc buildRoom(GlRenderDevice& d) {
+  MeshHandle box = d.createMesh(mesh::roundedBox(0.06f));
+  MeshHandle cup = d.createMesh(mesh::cylinder(32));
+  MeshHandle ball = d.createMesh(mesh::sphere(32, 16));
+  MeshHandle ramp = d.createMesh(mesh::wedge());
+  MeshHandle pill = d.createMesh(mesh::capsule());
+  MeshHandle floor = d.createMesh(mesh::plane(8));
+  MeshHandle wheel = d.createMesh(mesh::cylinder(20));
+
+  FrameDesc f;
+  f.camera.view = RMat4::lookAt({5.5f, 6.5f, 9.0f}, {0, 0.3f, 0}, {0, 1, 0});
+  f.camera.fovYDegrees = 50;
+  f.camera.postProcessing = true;
+
+  auto add = [&f](MeshHandle m, RMat4 model, RColor c, float smooth, bool isStatic) {
+    DrawItem it;
+    it.mesh = m;
+    it.model = model;
+    it.material.setColor(matprop::kPropColor, c);
+    it.material.setFloat(matprop::kPropSmoothness, smooth);
+    it.isStatic = isStatic;
+    f.items.push_back(it);
+  };
+  add(floor, RMat4::scale({30, 1, 30}), RColor::fromBytes(196, 170, 140), 0.1f, true);  // carpet
+
+  // Props scattered around the course, in toy colours.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-7, 7), size(0.3f, 0.9f), turn(0, 360), pick(0, 5.99f);
+  const MeshHandle shapes[] = {box, box, cup, ball, ramp, pill};
+  for (int i = 0; i < 60; ++i) {
+    float x = pos(rng), z = pos(rng);
+    if (x * x + z * z < 4) x += 4;  // keep the car's spot free
+    float s = size(rng);
+    MeshHandle m = shapes[i % 6];
+    RVec3 scale{s, s, s};
+    if (m == cup) scale = {s * 0.6f, s, s * 0.6f};
+    if (m == ramp) scale = {s * 2, s * 0.5f, s * 2};
+    if (m == pill) scale = {s * 0.5f, s * 0.5f, s * 0.5f};
+    float lift = m == pill ? scale.y : scale.y * 0.5f;
+    add(m, RMat4::trs({x, lift, z}, RQuat::axisAngle({0, 1, 0}, turn(rng)), scale), kPalette[int(pick(rng))],
+        m == ball ? 0.8f : 0.45f, true);
+  }
+
+  addCar(f, box, wheel);
+  addParticles(f, rng);
+  addHud(f);
   return f;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Backends.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Animation.h"
@@ -7,9 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Tween.h"
-#include "platform/headless/NullRenderDevice.h"
-#include "platform/openal/OpenAlAudioDevice.h"
-#include "platform/physics/Physics.h"
 #include "platform/png/PngReader.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"
@@ -73,13 +71,13 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
     return buildSceneFile(w, content, name, roots, error);
   });
   log::setFile(folders.data + "/carpet-rally.log");
-  addSystem(createPhysicsSystem());
+  addSystem(createPhysicsBackend());
   addSystem(std::make_unique<EventSystem>());
   addSystem(std::make_unique<Tweens>());
   // Headless runs never open a sound device; a window without one logs it once and stays silent.
   addSystem(std::make_unique<AudioSystem>(openAudioDevice(_options.headless)));
   // Drawing goes to a counting stand-in until a window gives the render system its GL device.
-  addSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>(),
+  addSystem(std::make_unique<RenderSystem>(createHeadlessRenderDevice(),
                                            _options.contentDir + "/fonts/DejaVuSans-Bold.ttf"));
 
   Preferences* prefs = _prefs.get();

@@ -5,7 +5,10 @@
 namespace cr {
 
 // One registration function per subsystem folder, each in that folder's registration file.
-void registerPlatformComponents(ComponentRegistry&);
+void registerCoreComponents(ComponentRegistry&);
+void registerRenderComponents(ComponentRegistry&);
+void registerUiComponents(ComponentRegistry&);
+void registerAudioComponents(ComponentRegistry&);
 void registerPhysicsComponents(ComponentRegistry&);
 void registerVehicleComponents(ComponentRegistry&);
 void registerProgressComponents(ComponentRegistry&);
@@ -18,7 +21,10 @@ void registerAllComponents() {
   if (done) return;
   done = true;
   ComponentRegistry& r = ComponentRegistry::global();
-  registerPlatformComponents(r);
+  registerCoreComponents(r);
+  registerRenderComponents(r);
+  registerUiComponents(r);
+  registerAudioComponents(r);
   registerPhysicsComponents(r);
   registerVehicleComponents(r);
   registerProgressComponents(r);

@@ -19,8 +19,7 @@ namespace {
 
 // Lap time in seconds -> leaderboard score in whole milliseconds: the product is formed in single
 // precision and truncated toward zero. A value outside the 32-bit range (or NaN) has no meaningful
-// score; it becomes INT32_MIN, the value the platform's own conversion yields, rather than
-// undefined behaviour.
+// score; it becomes INT32_MIN, a score no lap can reach, rather than undefined behaviour.
 int64_t scoreOf(float seconds) {
   float ms = seconds * 1000.f;
   if (!(ms > -2147483648.f && ms < 2147483648.f)) return std::numeric_limits<int32_t>::min();
@@ -185,7 +184,7 @@ void MainLevelManager::Skip() {
 }
 
 void MainLevelManager::RandomCoins() {
-  // Wraps like the platform's unchecked 32-bit addition instead of overflowing.
+  // Wraps around in 32 bits (two's complement) instead of overflowing.
   Coins = static_cast<int32_t>(static_cast<uint32_t>(Coins) + static_cast<uint32_t>(world().random().range(1, 20)));
 }
 

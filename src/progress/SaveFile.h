@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file I/O for the save file in bytes, on the platform's crash-safe replace and bounded
+// Whole-file I/O for the save file in bytes, on the engine services' crash-safe replace and bounded
 // read (platform/services/Files.h): a crash or kill at any moment leaves the old save or the new one.
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/World.h"
+#include "platform/bullet/BulletPhysics.h"
 #include "platform/physics/Physics.h"
 
 namespace cr::testutil {

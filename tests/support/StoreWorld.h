@@ -47,7 +47,7 @@ struct StoreWorld {
     });
   }
   std::string savePath() const { return SaveSystem::savePath(data.path()); }
-  // Delivers the platform's pending callbacks, as the game does once per frame.
+  // Delivers the game services' pending callbacks, as the game does once per frame.
   void frame() {
     world.step(1.f / 60.f);
     services.poll();

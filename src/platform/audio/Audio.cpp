@@ -7,7 +7,6 @@
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
 #include "platform/services/Files.h"
 
 namespace cr {
@@ -344,18 +343,6 @@ std::unique_ptr<Asset> loadAudioMixer(AssetStore&, const std::string& name) {
 void registerAudioAssetLoaders(AssetStore& store) {
   store.setLoader(AudioClip::kAssetKind, loadAudioClip);
   store.setLoader(AudioMixer::kAssetKind, loadAudioMixer);
-}
-
-void registerAudioComponents(ComponentRegistry& r) {
-  r.add<AudioSource>("AudioSource")
-      .field("clip", &AudioSource::clip)
-      .field("loop", &AudioSource::loop)
-      .field("pitch", &AudioSource::pitch)
-      .field("volume", &AudioSource::volume)
-      .field("mute", &AudioSource::mute)
-      .field("playOnAwake", &AudioSource::playOnAwake)
-      .method("Play", &AudioSource::Play)
-      .method("Stop", &AudioSource::Stop);
 }
 
 }  // namespace cr

@@ -28,8 +28,6 @@
 
 namespace cr {
 
-class ComponentRegistry;
-
 class AudioClip : public Asset {
  public:
   static constexpr const char* kAssetKind = "sound";
@@ -151,8 +149,5 @@ void registerAudioAssetLoaders(AssetStore& store);
 // Reads a RIFF/WAVE file (PCM 8, 16, 24 or 32 bit, or 32-bit float; any channel count, mixed
 // down to mono). False with the reason when it is not one.
 bool decodeWav(const std::string& bytes, AudioClipData& out, std::string& error);
-
-// "AudioSource" and its fields.
-void registerAudioComponents(ComponentRegistry& r);
 
 }  // namespace cr

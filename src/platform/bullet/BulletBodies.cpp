@@ -103,7 +103,7 @@ void BulletPhysics::buildShape(ColliderRec& rec) {
   }
 }
 
-// Drag as the usual engine defines it (v *= 1 / (1 + drag * dt) per step) in Bullet's terms
+// Our drag rule (v *= 1 / (1 + drag * dt) per step, the scenes' "drag" values are tuned for it) in Bullet's terms
 // (v *= (1 - damping)^dt).
 static btScalar dampingFor(float drag, float dt) {
   if (!(drag > 0) || !(dt > 0)) return 0;

@@ -231,4 +231,7 @@ class BulletPhysics final : public PhysicsWorld {
   uint32_t _nextBodySerial = 1;
 };
 
+// The physics system of a game on Bullet: add it to the world once.
+std::unique_ptr<WorldSystem> createPhysicsSystem();
+
 }  // namespace cr

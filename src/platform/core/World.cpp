@@ -126,6 +126,7 @@ void World::applyActivation(GameObject& obj, bool parentActive) {
 
 void World::setEnabledState(Component& c, bool on) {
   c._enabledState = on;
+  ++_activationRevision;
   if (on) {
     c.onEnable();
     if (!c._started && !c._startQueued) {
@@ -191,75 +192,7 @@ RoutineId World::startRoutine(Component* owner, Routine routine) {
                (owner ? owner->gameObject().name() : std::string("?")) + "' is inactive");
     return 0;
   }
-  RoutineId id = _nextRoutineId++;
-  Routine::Handle h = routine.handle();
-  _routines.push_back(RoutineEntry{owner, id, std::move(routine), 0});
-  RoutineId outer = _resumingId;
-  _resumingId = id;
-  h.resume();  // runs to its first wait
-  _resumingId = outer;
-  for (std::size_t i = _routines.size(); i-- > 0;)
-    if (_routines[i].id == id) {
-      if (h.done()) _routines[i].owner = nullptr;
-      else if (_routines[i].owner) arm(i);
-      break;
-    }
-  return id;
-}
-
-void World::arm(std::size_t index) {
-  RoutineEntry& e = _routines[index];
-  RoutineWait& w = e.routine.wait();
-  e.armed = ++_armCounter;
-  w.frame = _time.frameCount;
-  if (w.kind == RoutineWait::Kind::Seconds) w.due = _time.time + w.amount;
-  if (w.kind == RoutineWait::Kind::RealSeconds) w.due = _time.unscaledTime + w.amount;
-}
-
-void World::stopRoutine(Component* owner, RoutineId id) {
-  for (auto& e : _routines)
-    if (e.id == id && e.owner == owner) e.owner = nullptr;
-}
-
-void World::stopRoutinesOf(Component* owner) {
-  for (auto& e : _routines)
-    if (e.owner == owner) e.owner = nullptr;
-}
-
-void World::resumeRoutines(bool endOfFrame) {
-  const uint64_t passStart = _armCounter;
-  const std::size_t n = _routines.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = _routines[i];
-    if (!e.owner || e.armed > passStart) continue;
-    RoutineWait& w = e.routine.wait();
-    bool due = false;
-    switch (w.kind) {
-      case RoutineWait::Kind::EndOfFrame: due = endOfFrame; break;
-      case RoutineWait::Kind::Frame: due = !endOfFrame && _time.frameCount > w.frame; break;
-      case RoutineWait::Kind::Seconds: due = !endOfFrame && _time.time >= w.due; break;
-      case RoutineWait::Kind::RealSeconds: due = !endOfFrame && _time.unscaledTime >= w.due; break;
-      case RoutineWait::Kind::Until: due = !endOfFrame && (!w.until || w.until()); break;
-      case RoutineWait::Kind::None: due = !endOfFrame; break;
-    }
-    if (!due) continue;
-    Routine::Handle h = e.routine.handle();
-    RoutineId id = e.id;
-    _resumingId = id;
-    h.resume();
-    _resumingId = 0;
-    RoutineEntry& after = _routines[i];  // the vector may have grown
-    if (h.done()) after.owner = nullptr;
-    else if (after.owner) arm(i);
-  }
-  compactRoutines();
-}
-
-void World::compactRoutines() {
-  if (_resumingId) return;  // never free a frame that is running
-  _routines.erase(std::remove_if(_routines.begin(), _routines.end(),
-                                 [](const RoutineEntry& e) { return e.owner == nullptr; }),
-                  _routines.end());
+  return _routines.start(owner, std::move(routine), _time);
 }
 
 // --- destruction
@@ -288,7 +221,7 @@ void World::dontDestroyOnLoad(GameObject* obj) {
 
 void World::destroyNow(GameObject* obj) {
   if (obj->_destroyed) return;
-  // Children first would call onDisable bottom-up; the usual engine order is top-down.
+  // onDisable runs top-down: a parent hears it before its children, which are still intact then.
   for (auto& c : obj->_components)
     if (c->_enabledState) setEnabledState(*c, false);
   for (auto& c : obj->_components) stopRoutinesOf(c.get());
@@ -330,7 +263,7 @@ void World::flushDestroyed() {
   }
   if (!_dispatchDirty) return;
   // Free what is gone. Routines of destroyed owners were stopped above.
-  compactRoutines();
+  _routines.compact();
   _dispatch.erase(std::remove_if(_dispatch.begin(), _dispatch.end(), [](Component* c) { return c->_destroyed; }),
                   _dispatch.end());
   _dispatchDirty = false;
@@ -432,74 +365,32 @@ void World::step(float realDt) {
   _time.deltaTime = frameDelta;
 
   dispatch(kHookUpdate);
-  resumeRoutines(false);
+  _routines.resume(false, _time);
   for (WorldSystem* s : _systems) s->afterUpdate(*this);
   dispatch(kHookLateUpdate);
   for (WorldSystem* s : _systems) s->afterLateUpdate(*this);
-  resumeRoutines(true);
+  _routines.resume(true, _time);
   flushDestroyed();
-  if (!_pendingScene.empty()) {
-    std::string name;
-    name.swap(_pendingScene);
-    performSceneLoad(name);
-  }
+  if (_scenes.pending()) loadSceneNow(_scenes.takePending());
 }
 
 // --- scenes
 
-int World::buildIndexOf(std::string_view name) const {
-  for (std::size_t i = 0; i < _buildOrder.size(); ++i)
-    if (_buildOrder[i] == name) return int(i);
-  return -1;
+void World::discardStaged(const std::vector<GameObject*>& roots) {
+  for (GameObject* r : roots)
+    if (alive(r)) {
+      r->_destroyPending = true;
+      _destroyQueue.push_back(r);
+    }
+  flushDestroyed();
 }
 
-void World::loadScene(const std::string& name) { _pendingScene = name; }
-
-void World::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= int(_buildOrder.size())) {
-    log::error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded because it is not in the build order");
-    return;
-  }
-  _pendingScene = _buildOrder[std::size_t(buildIndex)];
-}
-
-bool World::loadSceneNow(const std::string& name) {
-  if (!_sceneLoader) {
-    log::error("Scene '" + name + "' couldn't be loaded: no scene loader");
-    return false;
-  }
-  std::vector<GameObject*> roots;
-  std::string error;
-  bool ok = _sceneLoader(*this, name, roots, error);
-  if (!ok) {
-    // Drop whatever the failed load built; it never came to life.
-    for (GameObject* r : roots)
-      if (alive(r)) {
-        r->_destroyPending = true;
-        _destroyQueue.push_back(r);
-      }
-    flushDestroyed();
-    // One line a reason; the last says the current scene stays.
-    std::string msg = "Scene '" + name + "' couldn't be loaded: " + error;
-    if (!_sceneName.empty()) msg += " (staying in '" + _sceneName + "')";
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = msg.find('\n', start)) != std::string::npos; start = nl + 1)
-      log::error(msg.substr(start, nl - start));
-    log::error(msg.substr(start));
-    return false;
-  }
+void World::unloadScene() {
   for (WorldSystem* s : _systems) s->sceneUnloading(*this);
   // The new objects stay staged (not findable) while the old scene gets its last calls.
   for (GameObject* o : std::vector<GameObject*>(_order))
     if (!o->_parent && !o->survivesLoads() && !o->_staged && !o->destroyed()) destroy(o);
   flushDestroyed();
-  _sceneName = name;
-  bringToLife(roots);
-  if (onSceneLoaded) onSceneLoaded(*this);
-  return true;
 }
-
-void World::performSceneLoad(const std::string& name) { loadSceneNow(name); }
 
 }  // namespace cr

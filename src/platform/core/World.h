@@ -1,6 +1,7 @@
 #pragma once
 // The world: every scene object, the frame loop that calls components, time, timed routines,
-// scene loading and the device services components reach.
+// scene loading and the device services components reach. It is the one place a component talks
+// to: routines are kept by its RoutineScheduler and scenes by its SceneManager, behind it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 namespace cr {
@@ -136,22 +139,21 @@ class World {
   void setApplicationFocus(bool focused);
 
   // --- scenes
-  void setBuildOrder(std::vector<std::string> names) { _buildOrder = std::move(names); }
-  const std::vector<std::string>& buildOrder() const { return _buildOrder; }
-  int buildIndexOf(std::string_view name) const;
+  void setBuildOrder(std::vector<std::string> names) { _scenes.setBuildOrder(std::move(names)); }
+  const std::vector<std::string>& buildOrder() const { return _scenes.buildOrder(); }
+  int buildIndexOf(std::string_view name) const { return _scenes.buildIndexOf(name); }
   // Loader of a scene by name: builds its objects detached and returns the roots; false on error
   // with the reasons, one a line. Installed by the app (data scenes) or tests.
-  using SceneLoader =
-      std::function<bool(World&, const std::string& name, std::vector<GameObject*>& roots, std::string& error)>;
-  void setSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+  using SceneLoader = SceneManager::Loader;
+  void setSceneLoader(SceneLoader loader) { _scenes.setLoader(std::move(loader)); }
   // Deferred to the end of the frame. Unknown names and indices log one line and change nothing.
-  void loadScene(const std::string& name);
-  void loadScene(int buildIndex);
+  void loadScene(const std::string& name) { _scenes.request(name); }
+  void loadScene(int buildIndex) { _scenes.request(buildIndex); }
   // Immediate load (start-up and tests); returns false and keeps the current scene on failure.
-  bool loadSceneNow(const std::string& name);
-  const std::string& activeSceneName() const { return _sceneName; }
-  int activeSceneBuildIndex() const { return buildIndexOf(_sceneName); }
-  bool sceneLoadPending() const { return !_pendingScene.empty(); }
+  bool loadSceneNow(const std::string& name) { return _scenes.load(*this, name); }
+  const std::string& activeSceneName() const { return _scenes.activeName(); }
+  int activeSceneBuildIndex() const { return _scenes.buildIndexOf(_scenes.activeName()); }
+  bool sceneLoadPending() const { return _scenes.pending(); }
   // Called after each scene load (prefs flush, tests).
   std::function<void(World&)> onSceneLoaded;
 
@@ -165,9 +167,9 @@ class World {
 
   // --- routines (used by Component)
   RoutineId startRoutine(Component* owner, Routine routine);
-  void stopRoutine(Component* owner, RoutineId id);
-  void stopRoutinesOf(Component* owner);
-  std::size_t routineCount() const { return _routines.size(); }
+  void stopRoutine(Component* owner, RoutineId id) { _routines.stop(owner, id); }
+  void stopRoutinesOf(Component* owner) { _routines.stopAllOf(owner); }
+  std::size_t routineCount() const { return _routines.count(); }
 
   // Internal: lifecycle plumbing called by GameObject and Component.
   void refreshActivation(GameObject& obj);
@@ -176,12 +178,7 @@ class World {
   void renamed(GameObject& obj, const std::string& from, const std::string& to);
 
  private:
-  struct RoutineEntry {
-    Component* owner;  // nullptr once stopped; the frame is freed when no longer running
-    RoutineId id;
-    Routine routine;
-    uint64_t armed = 0;  // _armCounter value when its current wait began
-  };
+  friend class SceneManager;
   struct DelayedDestroy {
     GameObject* obj;
     double due;
@@ -191,20 +188,17 @@ class World {
   void setEnabledState(Component& c, bool on);
   void runStarts();
   void dispatch(uint32_t hook);
-  void resumeRoutines(bool endOfFrame);
-  void arm(std::size_t index);
-  void compactRoutines();
-  void stopRoutinesOfObjectTree(GameObject& obj);
   void flushDestroyed();
   void destroyNow(GameObject* obj);
-  void performSceneLoad(const std::string& name);
   void registerObject(GameObject* obj);
+  // Scene loads (SceneManager): drops the objects of a load that failed; gives the old scene its
+  // last calls and destroys every root that does not survive loads (the staged new scene stays).
+  void discardStaged(const std::vector<GameObject*>& roots);
+  void unloadScene();
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // owners, any order
   std::unordered_set<const GameObject*> _alive;
   std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
-  uint64_t _armCounter = 0;
-  RoutineId _resumingId = 0;
   std::vector<GameObject*> _order;                    // creation order
   std::vector<Component*> _dispatch;                  // awoken components, in awake order
   bool _dispatchDirty = false;
@@ -212,17 +206,13 @@ class World {
   std::vector<GameObject*> _destroyQueue;
   std::vector<Component*> _componentDestroyQueue;
   std::vector<DelayedDestroy> _delayed;
-  std::vector<RoutineEntry> _routines;
-  RoutineId _nextRoutineId = 1;
+  RoutineScheduler _routines;
   uint64_t _nextObjectId = 1;
   uint64_t _activationRevision = 1;
   double _fixedAccumulator = 0;
   Time _time;
   std::vector<WorldSystem*> _systems;
-  std::vector<std::string> _buildOrder;
-  SceneLoader _sceneLoader;
-  std::string _sceneName;
-  std::string _pendingScene;
+  SceneManager _scenes;
   Services _services;
   Random _random;
   std::unique_ptr<Input> _input;

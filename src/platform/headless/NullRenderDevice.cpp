@@ -86,6 +86,7 @@ void NullRenderDevice::present() {
 }
 
 RImage NullRenderDevice::readPixels() {
+  requestFrame();
   RImage img;
   img.width = _width;
   img.height = _height;

@@ -2,6 +2,8 @@
 // A render device without a GPU: it keeps resources as ids, checks them as the GL device does,
 // counts frames and submissions, keeps the last frame for tests to inspect and reports the draw
 // calls the GL device would issue for the scene and shadow passes (UI is not counted).
+// It shows nothing, so the render system builds a frame for it only when one of the readers
+// below asks (see RenderDevice::showsFrames): a headless run that nobody inspects builds none.
 #include <map>
 
 #include "platform/render/RenderDevice.h"
@@ -23,15 +25,29 @@ class NullRenderDevice final : public RenderDevice {
   void present() override;
   // A picture of the frame's size in the first camera's clear colour.
   RImage readPixels() override;
-  RenderStats stats() const override { return _stats; }
+  RenderStats stats() const override {
+    requestFrame();
+    return _stats;
+  }
+  bool showsFrames() const override { return false; }
 
   bool hasMesh(MeshHandle mesh) const { return _meshes.count(mesh.id) != 0; }
   bool hasTexture(TextureHandle texture) const { return _textures.count(texture.id) != 0; }
   int meshCount() const { return int(_meshes.size()); }
   int textureCount() const { return int(_textures.size()); }
-  int framesPresented() const { return _framesPresented; }
-  int submissions() const { return _submissions; }  // over the whole run
-  const FrameDesc& lastFrame() const { return _lastFrame; }
+  // Frames presented and submissions over the whole run; headless, only frames someone asked for.
+  int framesPresented() const {
+    requestFrame();
+    return _framesPresented;
+  }
+  int submissions() const {
+    requestFrame();
+    return _submissions;
+  }
+  const FrameDesc& lastFrame() const {
+    requestFrame();
+    return _lastFrame;
+  }
 
  private:
   std::map<std::uint32_t, int> _meshes;  // id -> triangles

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/headless/SilentAudioDevice.h"
 
 namespace cr {
 
@@ -59,13 +58,5 @@ class OpenAlAudioDevice final : public AudioDevice {
   std::map<std::uint32_t, ALuint> _buffers;  // by clip id
   std::map<std::uint32_t, Source> _sources;  // by voice id
 };
-
-// The audio device the game runs with: headless runs get a SilentAudioDevice; otherwise OpenAL,
-// which falls back to silence by itself when there is no sound device. Inline so that the OpenAL
-// library does not need the headless one: the caller (the app) links both.
-inline std::unique_ptr<AudioDevice> openAudioDevice(bool headless) {
-  if (headless) return std::make_unique<SilentAudioDevice>();
-  return std::make_unique<OpenAlAudioDevice>();
-}
 
 }  // namespace cr

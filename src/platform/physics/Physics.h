@@ -14,7 +14,8 @@
 //   - One enter and one leave per pair of objects: several colliders of one object touching the
 //     same object count once. A pair is made of the colliders' own objects.
 //   - Each event goes to the enabled components of both colliders' objects and, where a collider
-//     belongs to a body on another object, to that body's object too, as the usual engine does.
+//     belongs to a body on another object, to that body's object too (a car's body hears what
+//     its wheels and bumpers touch).
 //     onTriggerEnter/Exit get the other pair member's collider; onCollisionEnter/Exit get a
 //     Collision describing the other side.
 //   - Leaves come before enters within a step, in a stable order (the order objects became active).
@@ -358,9 +359,6 @@ class PhysicsWorld : public WorldSystem {
   virtual void colliderDisabled(Collider&) = 0;
   virtual void colliderChanged(Collider&) = 0;
 };
-
-// The physics system of a game (Bullet backend): add it to the world once.
-std::unique_ptr<WorldSystem> createPhysicsSystem();
 
 // Scene queries for game code. Without a physics system they find nothing.
 namespace Physics {

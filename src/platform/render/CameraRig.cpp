@@ -217,33 +217,4 @@ void CameraRig::lateUpdate() {
   fieldOfView = fov;
 }
 
-// ---- registration -------------------------------------------------------------------------------
-
-void registerCameraComponents(ComponentRegistry& r) {
-  r.add<OrbitCamera>("OrbitCamera")
-      .field("priority", &OrbitCamera::priority)
-      .field("follow", &OrbitCamera::follow)
-      .field("lookAt", &OrbitCamera::lookAt)
-      .field("xAxisValue", &OrbitCamera::xAxisValue)
-      .field("yAxisValue", &OrbitCamera::yAxisValue)
-      .field("xAxisInput", &OrbitCamera::xAxisInput)
-      .field("yAxisInput", &OrbitCamera::yAxisInput)
-      .field("xAxisSpeed", &OrbitCamera::xAxisSpeed)
-      .field("yAxisSpeed", &OrbitCamera::yAxisSpeed)
-      .field("xAxisInvert", &OrbitCamera::xAxisInvert)
-      .field("yAxisInvert", &OrbitCamera::yAxisInvert)
-      .field("inputPerSecond", &OrbitCamera::inputPerSecond)
-      .field("bottomRing", &OrbitCamera::bottomRing)
-      .field("middleRing", &OrbitCamera::middleRing)
-      .field("topRing", &OrbitCamera::topRing)
-      .field("followHeading", &OrbitCamera::followHeading)
-      .field("lookAtOffset", &OrbitCamera::lookAtOffset)
-      .field("fieldOfView", &OrbitCamera::fieldOfView)
-      .field("damping", &OrbitCamera::damping);
-  r.add<CameraRig>("CameraRig")
-      .field("blendTime", &CameraRig::blendTime)
-      .field("ignoreTimeScale", &CameraRig::ignoreTimeScale)
-      .field("overrideCamera", &CameraRig::overrideCamera);
-}
-
 }  // namespace cr

@@ -31,7 +31,6 @@ namespace cr {
 
 template <class S>
 class StructFields;
-class ComponentRegistry;
 
 struct OrbitRing {
   float height = 0;  // metres above the follow target's origin
@@ -120,8 +119,5 @@ class CameraRig : public Component {
   float _blendElapsed = 0;
   float _blendDuration = 0;  // 0: not blending
 };
-
-// "OrbitCamera", "CameraRig" and their fields.
-void registerCameraComponents(ComponentRegistry& r);
 
 }  // namespace cr

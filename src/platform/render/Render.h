@@ -257,7 +257,9 @@ class RenderSystem final : public WorldSystem {
   QualitySettings& quality() { return _quality; }
 
   // Rendering each frame after every late update; off: frames are not built (a benchmark drives
-  // render() itself).
+  // render() itself). On a device that shows nothing (headless) a frame is only made due after
+  // the late updates and is built when the device is asked for what it received; it then shows
+  // the world as it is at that moment.
   bool autoRender = true;
 
   void afterLateUpdate(World& world) override;
@@ -265,6 +267,7 @@ class RenderSystem final : public WorldSystem {
   void render(World& world);
   // The frame the world would show now, without submitting it.
   FrameDesc buildFrame(World& world);
+  // Frames built and presented (frames that were due but never asked for are not counted).
   int framesRendered() const { return _frames; }
 
   // Sprite n of "<sprite=n>" in texts (defaults: 0 coin, 1 star, 2 clock, 16 lock).
@@ -278,12 +281,28 @@ class RenderSystem final : public WorldSystem {
     std::vector<MeshHandle> submeshes;
     bool standIn = false;
   };
+  // A renderer with the mesh it was last drawn with and the fields that picked it, so a frame
+  // looks its mesh up again only when one of those fields changed.
+  struct RendererEntry {
+    MeshRenderer* renderer = nullptr;
+    const MeshEntry* entry = nullptr;  // into _meshes; nullptr: not looked up yet
+    std::string mesh;
+    int segments = 0;
+    float radius = 0, height = 0;
+  };
   const MeshEntry& meshFor(World& world, const MeshRenderer& r);
+  const MeshEntry& meshOf(World& world, RendererEntry& e);
   MeshHandle upload(const MeshData& data);
+  void refreshLists(World& world);
+  Camera* pickCamera(World& world) const;
+  void addCamera(const Camera& cam, FrameDesc& f) const;
+  void addLight(FrameDesc& f) const;
   void addRenderers(World& world, FrameDesc& f);
-  void addParticles(World& world, FrameDesc& f);
+  void addParticles(FrameDesc& f);
   void addUi(World& world, FrameDesc& f);
   void applyQuality();
+  void watchDevice(RenderDevice* device);
+  void renderIfDue();
 
   std::unique_ptr<RenderDevice> _headless;
   RenderDevice* _device;
@@ -296,6 +315,15 @@ class RenderSystem final : public WorldSystem {
   std::map<int, Sprite*> _textSprites;
   bool _textSpritesDefaulted = false;
   int _frames = 0;
+  World* _dueWorld = nullptr;  // the world of a frame made due and not built yet
+  // The enabled cameras, lights, renderers and emitters in creation order, rescanned only when
+  // the world's activation revision moves (see World::activationRevision).
+  const World* _listsWorld = nullptr;
+  uint64_t _listsRevision = 0;
+  std::vector<Camera*> _cameras;
+  std::vector<Light*> _lights;
+  std::vector<RendererEntry> _renderers;
+  std::vector<ParticleEmitter*> _emitters;
 };
 
 // Engine world to device conversions (Z flipped); exposed for tests.

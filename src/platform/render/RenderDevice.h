@@ -7,6 +7,7 @@
 // the origin at the top-left corner and y pointing down. Colours are sRGB 0..1 as the scenes give
 // them; the device shades in linear light.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -265,6 +266,13 @@ class RenderDevice {
   virtual RImage readPixels() = 0;
   virtual RenderStats stats() const = 0;
 
+  // Whether frames handed to this device reach a screen. A device that shows nothing (headless)
+  // is not handed a frame every frame: whoever reads what it received (the last frame, its
+  // counts, its pixels) first calls the frame request, which builds and submits the frame that is
+  // due, if any. Devices that show frames never call it.
+  virtual bool showsFrames() const { return true; }
+  void setFrameRequest(std::function<void()> request) { _frameRequest = std::move(request); }
+
   // Quality levels: the list can be replaced; the index picks one. An index outside the list logs
   // one line and keeps the current level.
   void setQualityLevels(std::vector<QualityLevel> levels);
@@ -276,8 +284,13 @@ class RenderDevice {
  protected:
   // Called after the current level changed (also when the list was replaced).
   virtual void onQualityChanged() {}
+  // Brings what the device received up to date (see showsFrames).
+  void requestFrame() const {
+    if (_frameRequest) _frameRequest();
+  }
 
  private:
+  std::function<void()> _frameRequest;
   std::vector<QualityLevel> _levels;
   int _quality = 0;
 };

@@ -54,7 +54,7 @@ struct RMat4 {
   static RMat4 translation(RVec3 t);
   static RMat4 scale(RVec3 s);
   static RMat4 rotation(RQuat q);
-  // Translation * rotation * scale: the usual object transform.
+  // Translation * rotation * scale: an object's transform (scale first, translation last).
   static RMat4 trs(RVec3 position, RQuat rotation, RVec3 scale);
   // Vertical field of view in degrees; maps depth to GL clip space (-1..1).
   static RMat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);

@@ -62,16 +62,28 @@ MaterialParams magenta() {
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> headless, std::string fontPath)
     : _headless(std::move(headless)), _device(_headless.get()), _fontPath(std::move(fontPath)) {
   if (!_fontPath.empty()) _device->loadFont(_fontPath);
+  watchDevice(_device);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  // A device handed in from outside may outlive this system: it must not call back into it.
+  if (_device) _device->setFrameRequest({});
+}
+
+void RenderSystem::watchDevice(RenderDevice* device) {
+  if (device->showsFrames()) device->setFrameRequest({});
+  else device->setFrameRequest([this] { renderIfDue(); });
+}
 
 void RenderSystem::setDevice(RenderDevice* device) {
   RenderDevice* next = device ? device : _headless.get();
   if (next == _device) return;
+  _device->setFrameRequest({});
   _device = next;
+  watchDevice(_device);
   _meshes.clear();
   _textures.clear();
+  _listsWorld = nullptr;  // the renderers' cached meshes were made on the old device
   _appliedRevision = -1;
   if (!_fontPath.empty()) _device->loadFont(_fontPath);
 }
@@ -88,10 +100,26 @@ void RenderSystem::applyQuality() {
 }
 
 void RenderSystem::afterLateUpdate(World& world) {
-  if (autoRender) render(world);
+  if (!autoRender) return;
+  // A device that shows nothing gets the frame only when someone reads what it received; the
+  // quality level reaches it every frame all the same (a revision check when nothing changed).
+  if (_device->showsFrames()) {
+    render(world);
+  } else {
+    applyQuality();
+    _dueWorld = &world;
+  }
+}
+
+void RenderSystem::renderIfDue() {
+  if (!_dueWorld) return;
+  World& world = *_dueWorld;
+  _dueWorld = nullptr;  // before rendering: the device's readers call back in
+  render(world);
 }
 
 void RenderSystem::render(World& world) {
+  _dueWorld = nullptr;
   applyQuality();
   FrameDesc f = buildFrame(world);
   const ScreenInfo& s = world.screen();
@@ -104,11 +132,13 @@ void RenderSystem::render(World& world) {
 MeshHandle RenderSystem::upload(const MeshData& data) { return _device->createMesh(toDeviceMesh(data)); }
 
 TextureHandle RenderSystem::textureOf(const Sprite* sprite) {
-  if (!sprite || sprite->rgba.empty()) return {};
+  if (!sprite) return {};
   if (auto it = _textures.find(sprite); it != _textures.end()) return it->second;
+  const std::vector<uint8_t>& rgba = sprite->pixels();
+  if (rgba.empty()) return {};
   TextureOptions o;
   o.repeat = true;  // floor and sticker textures tile; UI sprites never leave 0..1
-  TextureHandle h = _device->createTexture(sprite->width, sprite->height, sprite->rgba, o);
+  TextureHandle h = _device->createTexture(sprite->width, sprite->height, rgba, o);
   _textures[sprite] = h;
   return h;
 }
@@ -132,10 +162,100 @@ const RenderSystem::MeshEntry& RenderSystem::meshFor(World& world, const MeshRen
   return _meshes[key] = std::move(e);
 }
 
+const RenderSystem::MeshEntry& RenderSystem::meshOf(World& world, RendererEntry& e) {
+  const MeshRenderer& r = *e.renderer;
+  if (!e.entry || e.mesh != r.mesh || e.segments != r.segments || e.radius != r.radius || e.height != r.height) {
+    e.entry = &meshFor(world, r);  // _meshes is a map: the entry stays where it is until setDevice
+    e.mesh = r.mesh;
+    e.segments = r.segments;
+    e.radius = r.radius;
+    e.height = r.height;
+  }
+  return *e.entry;
+}
+
+void RenderSystem::refreshLists(World& world) {
+  if (_listsWorld == &world && _listsRevision == world.activationRevision()) return;
+  std::vector<RendererEntry> previous;
+  previous.swap(_renderers);
+  _cameras.clear();
+  _lights.clear();
+  _emitters.clear();
+  for (GameObject* o : world.allObjects()) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) _renderers.push_back({r});
+      else if (auto* cam = dynamic_cast<Camera*>(c.get())) _cameras.push_back(cam);
+      else if (auto* l = dynamic_cast<Light*>(c.get())) _lights.push_back(l);
+      else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) _emitters.push_back(e);
+    }
+  }
+  // Keep the meshes already looked up (same device): renderers that stayed keep their entry.
+  if (_listsWorld == &world) {
+    // Both lists are in creation order: one forward pass matches the renderers that stayed.
+    std::size_t j = 0;
+    for (RendererEntry& e : _renderers) {
+      std::size_t k = j;
+      while (k < previous.size() && previous[k].renderer != e.renderer) ++k;
+      if (k == previous.size()) continue;  // newly enabled
+      e = std::move(previous[k]);
+      j = k + 1;
+    }
+  }
+  _listsWorld = &world;
+  _listsRevision = world.activationRevision();
+}
+
+Camera* RenderSystem::pickCamera(World& world) const {
+  // "Main Camera" when it has an enabled one, else the enabled camera of highest depth.
+  if (GameObject* mc = world.find("Main Camera"))
+    if (Camera* c = mc->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  Camera* cam = nullptr;
+  for (Camera* c : _cameras)
+    if (c->isActiveAndEnabled() && (!cam || c->depth > cam->depth)) cam = c;
+  return cam;
+}
+
+void RenderSystem::addCamera(const Camera& cam, FrameDesc& f) const {
+  const Transform& t = cam.transform();
+  RMat4 pose = flipped(RMat4::trs({t.position().x, t.position().y, t.position().z}, toRQuat(t.rotation()), {1, 1, 1}));
+  f.camera.view = inverse(pose);
+  // A rig on the camera blends the field of view of the orbit cameras it shows.
+  const CameraRig* rig = cam.gameObject().getComponent<CameraRig>();
+  const float fov = rig && rig->isActiveAndEnabled() ? rig->fieldOfView : cam.fieldOfView;
+  f.camera.fovYDegrees = std::clamp(fov, 1.f, 179.f);
+  f.camera.nearPlane = std::max(0.001f, cam.nearClipPlane);
+  f.camera.farPlane = std::max(f.camera.nearPlane * 2, cam.farClipPlane);
+  f.camera.orthographic = cam.orthographic;
+  f.camera.orthoHeight = std::max(0.001f, cam.orthographicSize * 2);
+  f.camera.postProcessing = cam.postProcessing;
+  f.camera.clearColor = toRColor(cam.backgroundColor);
+}
+
+void RenderSystem::addLight(FrameDesc& f) const {
+  // The first enabled light in creation order is the sun.
+  for (const Light* l : _lights) {
+    if (!l->isActiveAndEnabled()) continue;
+    Vec3 d = l->transform().forward();
+    f.light.direction = toDevicePoint(d);
+    f.light.color = toRColor(l->color);
+    f.light.intensity = l->intensity;
+    f.light.castsShadows = l->shadows;
+    f.light.shadowStrength = l->shadowStrength;
+    f.light.shadowDistance = l->shadowDistance;
+    f.light.ambientSky = toRColor(l->ambientSky);
+    f.light.ambientGround = toRColor(l->ambientGround);
+    f.light.ambientIntensity = l->ambientIntensity;
+    return;
+  }
+}
+
 void RenderSystem::addRenderers(World& world, FrameDesc& f) {
-  for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
+  for (RendererEntry& entry : _renderers) {
+    MeshRenderer* r = entry.renderer;
     if (!r->isActiveAndEnabled()) continue;
-    const MeshEntry& e = meshFor(world, *r);
+    const MeshEntry& e = meshOf(world, entry);
     RMat4 local = RMat4::trs({r->center.x, r->center.y, r->center.z}, toRQuat(r->meshRotation),
                              {r->size.x, r->size.y, r->size.z});
     RMat4 model = flipped(engineMatrix(r->transform()) * local);
@@ -160,8 +280,8 @@ void RenderSystem::addRenderers(World& world, FrameDesc& f) {
   }
 }
 
-void RenderSystem::addParticles(World& world, FrameDesc& f) {
-  for (ParticleEmitter* e : world.findObjectsOfType<ParticleEmitter>()) {
+void RenderSystem::addParticles(FrameDesc& f) {
+  for (ParticleEmitter* e : _emitters) {
     if (!e->isActiveAndEnabled() || e->particles().empty()) continue;
     ParticleBatch b;
     b.shape = e->shape == ParticleShapeKind::Disc      ? ParticleShape::Disc
@@ -185,47 +305,15 @@ void RenderSystem::addParticles(World& world, FrameDesc& f) {
 }
 
 FrameDesc RenderSystem::buildFrame(World& world) {
+  refreshLists(world);
   FrameDesc f;
-  // The camera: "Main Camera" when it has an enabled one, else the enabled camera of highest depth.
-  Camera* cam = nullptr;
-  if (GameObject* mc = world.find("Main Camera"))
-    if (Camera* c = mc->getComponent<Camera>(); c && c->isActiveAndEnabled()) cam = c;
-  if (!cam)
-    for (Camera* c : world.findObjectsOfType<Camera>())
-      if (c->isActiveAndEnabled() && (!cam || c->depth > cam->depth)) cam = c;
-  if (cam) {
-    const Transform& t = cam->transform();
-    RMat4 pose = flipped(RMat4::trs({t.position().x, t.position().y, t.position().z}, toRQuat(t.rotation()), {1, 1, 1}));
-    f.camera.view = inverse(pose);
-    // A rig on the camera blends the field of view of the orbit cameras it shows.
-    const CameraRig* rig = cam->gameObject().getComponent<CameraRig>();
-    const float fov = rig && rig->isActiveAndEnabled() ? rig->fieldOfView : cam->fieldOfView;
-    f.camera.fovYDegrees = std::clamp(fov, 1.f, 179.f);
-    f.camera.nearPlane = std::max(0.001f, cam->nearClipPlane);
-    f.camera.farPlane = std::max(f.camera.nearPlane * 2, cam->farClipPlane);
-    f.camera.orthographic = cam->orthographic;
-    f.camera.orthoHeight = std::max(0.001f, cam->orthographicSize * 2);
-    f.camera.postProcessing = cam->postProcessing;
-    f.camera.clearColor = toRColor(cam->backgroundColor);
-  }
-  for (Light* l : world.findObjectsOfType<Light>()) {
-    if (!l->isActiveAndEnabled()) continue;
-    Vec3 d = l->transform().forward();
-    f.light.direction = toDevicePoint(d);
-    f.light.color = toRColor(l->color);
-    f.light.intensity = l->intensity;
-    f.light.castsShadows = l->shadows;
-    f.light.shadowStrength = l->shadowStrength;
-    f.light.shadowDistance = l->shadowDistance;
-    f.light.ambientSky = toRColor(l->ambientSky);
-    f.light.ambientGround = toRColor(l->ambientGround);
-    f.light.ambientIntensity = l->ambientIntensity;
-    break;
-  }
+  Camera* cam = pickCamera(world);
+  if (cam) addCamera(*cam, f);
+  addLight(f);
   // Without a camera there is no 3D view: only the clear colour and the user interface.
   if (cam) {
     addRenderers(world, f);
-    addParticles(world, f);
+    addParticles(f);
   }
   addUi(world, f);
   return f;

@@ -50,23 +50,20 @@ class Painter {
   }
   void set(int i, int j, Rgba c) { _px[std::size_t(j) * std::size_t(_w) + std::size_t(i)] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
-  std::unique_ptr<Sprite> sprite(const std::string& name) const {
-    auto s = std::make_unique<Sprite>();
-    s->name = name;
-    s->width = _w;
-    s->height = _h;
-    s->rgba.resize(_px.size() * 4);
+  int width() const { return _w; }
+  int height() const { return _h; }
+  // The picture as straight (not premultiplied) RGBA bytes, as image files hold them.
+  void writeTo(std::vector<uint8_t>& rgba) const {
+    rgba.resize(_px.size() * 4);
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     for (std::size_t k = 0; k < _px.size(); ++k) {
       const Rgba& p = _px[k];
       float a = std::clamp(p.a, 0.f, 1.f);
-      auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-      // Stored straight (not premultiplied), as image files are.
-      s->rgba[k * 4 + 0] = byte(a > 0 ? p.r / a : 0);
-      s->rgba[k * 4 + 1] = byte(a > 0 ? p.g / a : 0);
-      s->rgba[k * 4 + 2] = byte(a > 0 ? p.b / a : 0);
-      s->rgba[k * 4 + 3] = byte(a);
+      rgba[k * 4 + 0] = byte(a > 0 ? p.r / a : 0);
+      rgba[k * 4 + 1] = byte(a > 0 ? p.g / a : 0);
+      rgba[k * 4 + 2] = byte(a > 0 ? p.b / a : 0);
+      rgba[k * 4 + 3] = byte(a);
     }
-    return s;
   }
 
  private:
@@ -127,16 +124,8 @@ std::vector<std::array<float, 2>> starPoints(float cx, float cy, float outer, fl
   return p;
 }
 
-std::unique_ptr<Sprite> shape(const std::string& name, float radius) {
-  auto s = std::make_unique<ShapeSprite>();
-  s->name = name;
-  s->cornerRadius = radius;
-  return s;
-}
-
-std::unique_ptr<Sprite> steeringWheel() {
+void steeringWheel(Painter& p) {  // 256 x 256
   const float c = 128;
-  Painter p(256, 256);
   const Rgba rim = bytes(34, 38, 46), spoke = bytes(58, 63, 74), light = bytes(235, 238, 242);
   p.fill(ring(c, c, 94, 127), bytes(255, 255, 255, 210));  // outline for contrast on any floor
   p.fill(ring(c, c, 98, 122), rim);
@@ -151,24 +140,20 @@ std::unique_ptr<Sprite> steeringWheel() {
   p.fill(disc(c, c, 12), light);
   // The centre mark at twelve o'clock shows how far the wheel is turned.
   p.fill(roundRect(c - 9, 4, c + 9, 30, 5), bytes(250, 196, 40));
-  return p.sprite("steering_wheel");
 }
 
 // A pedal: a plate with ridges; white-grey so the image colour tints it.
-std::unique_ptr<Sprite> pedal(const std::string& name, int w, int h) {
-  Painter p(w, h);
-  const float fw = float(w), fh = float(h);
+void pedal(Painter& p) {
+  const float fw = float(p.width()), fh = float(p.height());
   p.fill(roundRect(2, 2, fw - 2, fh - 2, fw * 0.22f), bytes(40, 44, 52));
   p.fill(roundRect(8, 8, fw - 8, fh - 8, fw * 0.18f), bytes(236, 238, 242));
   for (int k = 0; k < 6; ++k) {
     float y = fh * (0.2f + 0.12f * float(k));
     p.fill(roundRect(fw * 0.18f, y, fw * 0.82f, y + fh * 0.045f, fh * 0.02f), bytes(150, 156, 168));
   }
-  return p.sprite(name);
 }
 
-std::unique_ptr<Sprite> gearLever(const std::string& name, bool forward) {
-  Painter p(128, 256);
+void gearLever(Painter& p, bool forward) {  // 128 x 256
   p.fill(roundRect(34, 8, 94, 248, 30), bytes(40, 44, 52, 230));
   p.fill(roundRect(56, 30, 72, 226, 8), bytes(16, 18, 22));
   const float knobY = forward ? 64 : 192;
@@ -179,53 +164,41 @@ std::unique_ptr<Sprite> gearLever(const std::string& name, bool forward) {
   const float d = forward ? -1.f : 1.f;
   p.fill(polygon({{64, knobY + d * 14}, {50, knobY - d * 2}, {78, knobY - d * 2}}), kWhite);
   p.fill(roundRect(59, forward ? knobY - 3 : knobY - 12, 69, forward ? knobY + 12 : knobY + 3, 2), kWhite);
-  return p.sprite(name);
 }
 
-std::unique_ptr<Sprite> coin() {
-  Painter p(128, 128);
+void coin(Painter& p) {  // 128 x 128
   p.fill(disc(64, 64, 62), bytes(196, 134, 20));
   p.fill(disc(64, 64, 54), bytes(250, 200, 46));
   p.fill(ring(64, 64, 44, 48), bytes(214, 156, 28));
   p.fill(polygon(starPoints(64, 66, 30, 13)), bytes(214, 150, 24));
-  return p.sprite("coin");
 }
 
-std::unique_ptr<Sprite> lock() {
-  Painter p(128, 128);
+void lock(Painter& p) {  // 128 x 128
   p.fill(ring(64, 50, 22, 34), kWhite);
   p.erase([](float, float y) { return y > 50 && y < 60; });  // the shackle stops above the body
   p.fill(roundRect(26, 52, 102, 118, 12), kWhite);
   p.erase(disc(64, 78, 9));
   p.erase(roundRect(60, 80, 68, 102, 3));
-  return p.sprite("lock");
 }
 
-std::unique_ptr<Sprite> clock() {
-  Painter p(128, 128);
+void clock(Painter& p) {  // 128 x 128
   p.fill(ring(64, 64, 48, 60), kWhite);
   p.fill(segment(64, 64, 64, 28, 5), kWhite);
   p.fill(segment(64, 64, 90, 74, 5), kWhite);
-  return p.sprite("clock");
 }
 
-std::unique_ptr<Sprite> check() {
-  Painter p(128, 128);
+void check(Painter& p) {  // 128 x 128
   p.fill(segment(24, 66, 52, 96, 10), kWhite);
   p.fill(segment(52, 96, 106, 32, 10), kWhite);
-  return p.sprite("check");
 }
 
-std::unique_ptr<Sprite> arrow() {
-  Painter p(128, 128);
+void arrow(Painter& p) {  // 128 x 128
   p.fill(polygon({{64, 8}, {116, 64}, {84, 64}, {84, 120}, {44, 120}, {44, 64}, {12, 64}}), kWhite);
-  return p.sprite("arrow");
 }
 
 // A woven rug: borders of stripes around a diamond field, as a floor texture.
-std::unique_ptr<Sprite> rug() {
-  const int n = 512;
-  Painter p(n, n);
+void rug(Painter& p) {
+  const int n = p.width();  // square
   const Rgba red = bytes(150, 52, 50), cream = bytes(232, 218, 190), navy = bytes(44, 58, 96), gold = bytes(206, 160, 80);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
@@ -251,54 +224,63 @@ std::unique_ptr<Sprite> rug() {
       float noise = float(((unsigned(i) * 73856093u) ^ (unsigned(j) * 19349663u)) & 15u) / 15.f * 0.06f - 0.03f;
       p.set(i, j, {std::clamp(c.r + noise, 0.f, 1.f), std::clamp(c.g + noise, 0.f, 1.f), std::clamp(c.b + noise, 0.f, 1.f), 1});
     }
-  return p.sprite("rug");
 }
 
-using Maker = std::function<std::unique_ptr<Sprite>()>;
-const std::map<std::string, Maker>& makers() {
-  static const std::map<std::string, Maker> m = {
-      {"white", [] { return shape("white", 0); }},
-      {"rounded", [] { return shape("rounded", 24); }},
-      {"pill", [] { return shape("pill", -1); }},
-      {"circle", [] { return shape("circle", -1); }},
-      {"ring",
-       [] {
-         Painter p(128, 128);
-         p.fill(ring(64, 64, 50, 62), kWhite);
-         return p.sprite("ring");
-       }},
-      {"coin", coin},
-      {"star",
-       [] {
-         Painter p(128, 128);
-         p.fill(polygon(starPoints(64, 68, 60, 25)), kWhite);
-         return p.sprite("star");
-       }},
-      {"lock", lock},
-      {"clock", clock},
-      {"check", check},
-      {"arrow", arrow},
-      {"steering_wheel", steeringWheel},
-      {"pedal", [] { return pedal("pedal", 128, 192); }},
-      {"accelerator", [] { return pedal("accelerator", 112, 224); }},
-      {"brake", [] { return pedal("brake", 160, 176); }},
-      {"gear_lever", [] { return gearLever("gear_lever", true); }},
-      {"gear_forward", [] { return gearLever("gear_forward", true); }},
-      {"gear_backward", [] { return gearLever("gear_backward", false); }},
-      {"rug", rug},
+// A picture drawn in code: its size, and how to paint it.
+struct Drawing {
+  int width, height;
+  std::function<void(Painter&)> paint;
+};
+
+const std::map<std::string, float>& shapes() {
+  static const std::map<std::string, float> m = {{"white", 0}, {"rounded", 24}, {"pill", -1}, {"circle", -1}};
+  return m;
+}
+
+const std::map<std::string, Drawing>& drawings() {
+  static const std::map<std::string, Drawing> m = {
+      {"ring", {128, 128, [](Painter& p) { p.fill(ring(64, 64, 50, 62), kWhite); }}},
+      {"coin", {128, 128, coin}},
+      {"star", {128, 128, [](Painter& p) { p.fill(polygon(starPoints(64, 68, 60, 25)), kWhite); }}},
+      {"lock", {128, 128, lock}},
+      {"clock", {128, 128, clock}},
+      {"check", {128, 128, check}},
+      {"arrow", {128, 128, arrow}},
+      {"steering_wheel", {256, 256, steeringWheel}},
+      {"pedal", {128, 192, pedal}},
+      {"accelerator", {112, 224, pedal}},
+      {"brake", {160, 176, pedal}},
+      {"gear_lever", {128, 256, [](Painter& p) { gearLever(p, true); }}},
+      {"gear_forward", {128, 256, [](Painter& p) { gearLever(p, true); }}},
+      {"gear_backward", {128, 256, [](Painter& p) { gearLever(p, false); }}},
+      {"rug", {512, 512, rug}},
   };
   return m;
 }
 
 }  // namespace
 
-bool isProceduralSpriteName(const std::string& name) { return makers().count(name) > 0; }
+bool isProceduralSpriteName(const std::string& name) { return shapes().count(name) || drawings().count(name); }
 
 std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name) {
-  auto it = makers().find(name);
-  if (it == makers().end()) return nullptr;
-  auto s = it->second();
+  if (auto it = shapes().find(name); it != shapes().end()) {
+    auto s = std::make_unique<ShapeSprite>();
+    s->name = name;
+    s->cornerRadius = it->second;
+    return s;
+  }
+  auto it = drawings().find(name);
+  if (it == drawings().end()) return nullptr;
+  auto s = std::make_unique<Sprite>();
   s->name = name;
+  s->width = it->second.width;
+  s->height = it->second.height;
+  // Painting takes milliseconds per picture: it waits until the picture is first drawn.
+  s->paintOnFirstUse([w = s->width, h = s->height, paint = it->second.paint](std::vector<uint8_t>& rgba) {
+    Painter p(w, h);
+    paint(p);
+    p.writeTo(rgba);
+  });
   return s;
 }
 

@@ -18,7 +18,7 @@ struct UiVertex {
 // nothing; 1 (or FillMethod::None) the whole rectangle.
 void appendQuadTriangles(const UiQuad& quad, std::vector<UiVertex>& out);
 
-// The integer fill origins images usually carry: Horizontal 0 Left, 1 Right; Vertical 0 Bottom,
+// The integer fill origins of an image's "fillOrigin" field: Horizontal 0 Left, 1 Right; Vertical 0 Bottom,
 // 1 Top; Radial360 0 Bottom, 1 Right, 2 Top, 3 Left. Other values give the first one.
 FillOrigin fillOriginFromIndex(FillMethod method, int origin);
 

@@ -1,7 +1,10 @@
 #pragma once
 // What the user interface shows: images (sprite, colour, fill) and text labels. The renderer reads
 // these each frame; game code sets them directly.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
@@ -14,7 +17,23 @@ class Sprite : public Asset {
  public:
   static constexpr const char* kAssetKind = "sprite";
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // width*height*4, top row first; empty: a plain white quad
+  // width*height*4, top row first; empty: a plain white quad. Read it through pixels(): a sprite
+  // the game draws itself is painted there on first use (a run that never draws it never pays).
+  mutable std::vector<uint8_t> rgba;
+
+  const std::vector<uint8_t>& pixels() const {
+    if (_paint) {
+      auto paint = std::move(_paint);
+      _paint = nullptr;
+      paint(rgba);
+    }
+    return rgba;
+  }
+  // paint fills rgba (width and height are set already) the first time pixels() is read.
+  void paintOnFirstUse(std::function<void(std::vector<uint8_t>& rgba)> paint) { _paint = std::move(paint); }
+
+ private:
+  mutable std::function<void(std::vector<uint8_t>&)> _paint;
 };
 
 enum class ImageFill { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 4 };

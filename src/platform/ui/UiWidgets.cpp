@@ -12,8 +12,8 @@ namespace cr {
 void Selectable::applyTint() {
   if (!targetGraphic) return;
   Color c = !interactable ? colors.disabledColor : _pressed ? colors.pressedColor : colors.normalColor;
-  // The tint multiplies the image's own colour in the usual engine; here it replaces the state
-  // part only, keeping the image's alpha design.
+  // The state's tint replaces the image's colour (it does not multiply it), so a widget shows
+  // exactly the colour its scene gives for each state.
   targetGraphic->color = {c.r, c.g, c.b, c.a};
 }
 

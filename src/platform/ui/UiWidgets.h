@@ -134,7 +134,7 @@ class ScrollRect : public Component {
   bool receivesPointerEvents() const override { return true; }
   bool handlesDrag() const override { return true; }
   void onDrag(PointerEvent& e) override;
-  // 0 = bottom, 1 = top, as the usual engine counts it.
+  // 0 = bottom, 1 = top, like the layout's y axis.
   float verticalNormalizedPosition() const;
   void setVerticalNormalizedPosition(float v);
 };

@@ -357,17 +357,5 @@ TEST_F(OpenAlAudio, OutputPlaysVoicesWithoutOpenAlErrors) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(OpenAlAudio, FactoryGivesSilenceHeadlessAndOpenAlOtherwise) {
-  LogCapture log;
-  auto headless = openAudioDevice(true);
-  EXPECT_NE(dynamic_cast<SilentAudioDevice*>(headless.get()), nullptr);
-  EXPECT_FALSE(headless->available());
-  headless.reset();
-  auto windowed = openAudioDevice(false);
-  auto* al = dynamic_cast<OpenAlAudioDevice*>(windowed.get());
-  ASSERT_NE(al, nullptr);
-  EXPECT_EQ(log.lines().size(), al->available() ? 0u : 1u);
-}
-
 }  // namespace
 }  // namespace cr

@@ -106,6 +106,33 @@ TEST(RenderScene, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
   EXPECT_EQ(w.frame().items.size(), 1u);
 }
 
+TEST(RenderScene, RenderersMadeDestroyedOrReshapedShowInTheNextFrameBuiltWhenRead) {
+  RenderWorld w;
+  ASSERT_TRUE(w.load(std::string(R"({"objects": [)") + kCamera + R"(,
+    {"name": "A", "components": [{"type": "MeshRenderer"}]},
+    {"name": "B", "components": [{"type": "MeshRenderer"}]}]})"));
+  const FrameDesc& first = w.frame();
+  ASSERT_EQ(first.items.size(), 2u);
+  const MeshHandle box = first.items[0].mesh;
+  EXPECT_EQ(first.items[1].mesh.id, box.id);  // one upload for both boxes
+
+  // Frames nobody reads are not built.
+  const int built = w.render->framesRendered();
+  w.frames(5);
+  EXPECT_EQ(w.render->framesRendered(), built);
+
+  w.world.destroy(w.world.find("B"));
+  w.world.find("A")->getComponent<MeshRenderer>()->mesh = "sphere";
+  w.world.createObject("C")->addComponent<MeshRenderer>()->mesh = "cylinder";
+  const FrameDesc& f = w.frame();
+  EXPECT_EQ(w.render->framesRendered(), built + 1);
+  ASSERT_EQ(f.items.size(), 2u);  // A then C, in creation order
+  EXPECT_NE(f.items[0].mesh.id, box.id);
+  EXPECT_NE(f.items[1].mesh.id, box.id);
+  EXPECT_NE(f.items[0].mesh.id, f.items[1].mesh.id);
+  EXPECT_EQ(w.device->meshCount(), 3);
+}
+
 TEST(RenderScene, CameraSeesWhatIsAheadWithPositiveXOnTheRight) {
   RenderWorld w;
   ASSERT_TRUE(w.load(R"({"objects": [
@@ -314,7 +341,7 @@ TEST(RenderScene, ProceduralSpritesExistByNameOnly) {
   for (const char* n : {"steering_wheel", "accelerator", "brake", "gear_forward", "gear_backward", "coin", "lock", "rug"}) {
     auto s = makeProceduralSprite(n);
     ASSERT_TRUE(s) << n;
-    ASSERT_EQ(s->rgba.size(), std::size_t(s->width) * std::size_t(s->height) * 4) << n;
+    ASSERT_EQ(s->pixels().size(), std::size_t(s->width) * std::size_t(s->height) * 4) << n;
     int opaque = 0;
     for (std::size_t i = 3; i < s->rgba.size(); i += 4) opaque += s->rgba[i] > 128;
     EXPECT_GT(opaque, 100) << n;
