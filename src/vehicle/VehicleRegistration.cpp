@@ -29,6 +29,7 @@ namespace cr {
 namespace {
 
 // What the player hears and sees of the car: engine note, speedometer, lamps, lever picture, paint.
+// Fields that divide (volume, gear span, touch sensitivity) take positive values only.
 void registerPresentationComponents(ComponentRegistry& r) {
   r.add<CarEngineSound>("CarEngineSound")
       .field("_minSpeed", &CarEngineSound::_minSpeed)
@@ -36,10 +37,10 @@ void registerPresentationComponents(ComponentRegistry& r) {
       .field("_minPitch", &CarEngineSound::_minPitch)
       .field("_maxPitch", &CarEngineSound::_maxPitch)
       .field("_minVolume", &CarEngineSound::_minVolume)
-      .field("_volumeDivide", &CarEngineSound::_volumeDivide)
+      .field("_volumeDivide", &CarEngineSound::_volumeDivide, FieldRange::positive())
       .field("CarPitchDivide", &CarEngineSound::CarPitchDivide);
   r.add<EnigneCarAudio>("EnigneCarAudio")
-      .field("_gearLength", &EnigneCarAudio::_gearLength)
+      .field("_gearLength", &EnigneCarAudio::_gearLength, FieldRange::positive())
       .field("_pithBoost", &EnigneCarAudio::_pithBoost)
       .field("_pithRange", &EnigneCarAudio::_pithRange);
   r.add<SpeedoMeter>("SpeedoMeter")
@@ -71,8 +72,8 @@ void registerCameraManagerComponents(ComponentRegistry& r) {
       .method("FreeLookView", &CameraPriorityManager::FreeLookView)
       .method("NewCameraIntro", &CameraPriorityManager::NewCameraIntro);
   r.add<CameraInputChanger>("CameraInputChanger")
-      .field("TouchSensitivity_x", &CameraInputChanger::TouchSensitivity_x)
-      .field("TouchSensitivity_y", &CameraInputChanger::TouchSensitivity_y)
+      .field("TouchSensitivity_x", &CameraInputChanger::TouchSensitivity_x, FieldRange::positive())
+      .field("TouchSensitivity_y", &CameraInputChanger::TouchSensitivity_y, FieldRange::positive())
       .method("notTouchedOn", &CameraInputChanger::notTouchedOn)
       .method("notTouchedOff", &CameraInputChanger::notTouchedOff);
   r.add<CameraSaveManager>("CameraSaveManager")
