@@ -26,6 +26,7 @@ void CheckPoint1::onTriggerEnter(Collider& other) {
     log::error("CheckPoint1 '" + gameObject().name() + "': no CheckpointManager or MainLevelManager in the scene");
     return;
   }
+  if (_checkpointManager->isRestartGate(gameObject())) return;  // the car starts here after a restart
   // A later gate overwrites an earlier one: the restart point is always the last one passed.
   _mainLevelManager->LastCheckpointName = gameObject().name();
   _checkpointManager->_checkpointPos = &transform();
@@ -35,6 +36,11 @@ void CheckPoint1::onTriggerEnter(Collider& other) {
   if (_checkpointRenderer)
     if (Material* m = _checkpointRenderer->material(0)) m->color = Color::fromBytes(141, 195, 32, 255);  // lit: green
   RunReporter::post(world(), "checkpoint", {{"name", gameObject().name()}});
+}
+
+void CheckPoint1::onTriggerExit(Collider& other) {
+  if (other.gameObject().compareTag(names::PlayerTag) && _checkpointManager)
+    _checkpointManager->leftRestartGate(gameObject());
 }
 
 }  // namespace cr

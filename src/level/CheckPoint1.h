@@ -4,6 +4,7 @@
 // store (which survives the reload a checkpoint restart does), the level's CheckpointManager takes
 // its transform, and its visible part turns green. The object's name is its identity and must be
 // unique within the level; its rotation is the car's heading after a restart (+Z along the road).
+// A restart puts the car inside this gate's trigger: that is not a pass until the car has left it.
 #include "platform/core/Component.h"
 
 namespace cr {
@@ -19,6 +20,7 @@ class CheckPoint1 : public Component {
 
   void start() override;
   void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
 
  private:
   CheckpointManager* _checkpointManager = nullptr;  // on "CheckpointManager"

@@ -53,6 +53,7 @@ void CheckpointManager::PlayerRestartPos() {
   }
   _player->transform().setPosition(gate->transform().position());
   _player->transform().setRotation(gate->transform().rotation());
+  _restartGate = gate;
   // Consumed: usable again only once the car passes a gate in this run.
   store.CheckpointActive = false;
 }

@@ -39,11 +39,19 @@ class CheckpointManager : public Component {
   // Hides the no-network and no-ad notices again (their OK buttons).
   void CloseNotices();
 
+  // The gate a checkpoint restart put the car on. The car starts inside its trigger, which is
+  // not a pass: the gate counts again only once the car has left it.
+  bool isRestartGate(const GameObject& gate) const { return _restartGate == &gate; }
+  void leftRestartGate(const GameObject& gate) {
+    if (_restartGate == &gate) _restartGate = nullptr;
+  }
+
  private:
   bool findReferences();
   void showAdThenRestart();
 
   GameObject* _player = nullptr;  // the car's root, "---------Player------------"
+  const GameObject* _restartGate = nullptr;  // compared only, never dereferenced
   MainLevelManager* _mainLevelManager = nullptr;
   ActualScene* _actualScene = nullptr;  // on "SceneManager"
 };
