@@ -1,0 +1,180 @@
+// The finish through a real level load and the real car driven into the gate: slow motion, the
+// completion reward paid once, the next level unlocked and saved, the panel 0.35 s of game time
+// later with its summary, best times kept only when better and never after a checkpoint restart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/ObjectNames.h"
+#include "level/FinishLine.h"
+#include "level/FinishRewardUI.h"
+#include "level/LapTimeUI.h"
+#include "level/TimerManager.h"
+#include "platform/services/Culture.h"
+#include "platform/services/Prefs.h"
+#include "platform/ui/UiGraphics.h"
+#include "progress/SaveSystem.h"
+#include "support/TimingLevel.h"
+#include "vehicle/RunReporter.h"
+
+using namespace cr;
+using testutil::StraightCourse;
+using testutil::TimingLevel;
+
+namespace {
+
+StraightCourse coinAside() {
+  StraightCourse c;
+  c.coinX = 2;  // out of the car's way: these runs never collect it
+  return c;
+}
+
+struct Finish : ::testing::Test {
+  TimingLevel level{"LevelHard7", coinAside()};
+  void SetUp() override {
+    ASSERT_TRUE(level.start());
+    level.frames(1);
+  }
+  FinishLine& finish() { return *level.find<FinishLine>(names::FinishLine); }
+  FinishRewardUI& summary() { return *level.world().findObjectOfType<FinishRewardUI>(true); }
+  GameObject& panel() { return summary().gameObject(); }
+  float endedLapTime() { return level.world().findObjectOfType<LapTimeUI>()->EndedLapTime; }
+  void driveToFinish() {
+    ASSERT_TRUE(level.driveUntil([&] { return finish().IsFinished; })) << "the car never reached the finish";
+  }
+  // Drives into the gate and waits for the panel.
+  void finishRun() {
+    driveToFinish();
+    ASSERT_TRUE(level.game->runUntil([&] { return panel().activeInHierarchy(); }, 400));
+    level.frames(1);
+  }
+  void restart(bool fromCheckpoint) {
+    level.level().RestartLevel(fromCheckpoint);
+    level.frames(2);
+  }
+  float record() { return level.store().HardRecords.get(7); }
+  std::string format(float t) { return Culture::invariant().formatFloat(t, "00.000"); }
+};
+
+}  // namespace
+
+TEST_F(Finish, FirstFinishInSlowMotionPaysOnceUnlocksAndSaves) {
+  MainLevelManager& store = level.store();
+  ASSERT_EQ(store.HardLevels.get(7), 0);
+  const int coins = store.Coins;
+  driveToFinish();
+  TimerManager& timer = *level.find<TimerManager>(names::TimerManager);
+  EXPECT_FLOAT_EQ(level.world().time().timeScale, FinishLine::kSlowMotion);
+  EXPECT_TRUE(timer.IsFinished);
+  EXPECT_EQ(timer.LapTime, timer.Timer);
+  EXPECT_TRUE(finish().IsCollectingCoin);
+  EXPECT_EQ(store.Coins, coins + 3);
+  EXPECT_EQ(store.HardLevels.get(7), 1);  // level 8 open
+  Preferences& prefs = level.game->prefs();
+  EXPECT_EQ(prefs.getString("ButtonHardPressed"), "8");
+  EXPECT_GE(prefs.getInt("Hard"), 8);
+  auto saved = SaveSystem::LoadPlayer(level.data.path());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Coins, coins + 3);
+  EXPECT_EQ(saved->HardLevels.get(7), 1);
+
+  // The panel opens 0.35 s of game time later: 1.75 s of real time in slow motion.
+  const float lap = timer.LapTime;
+  level.frames(100);
+  EXPECT_FALSE(panel().activeInHierarchy());
+  EXPECT_EQ(timer.Timer, lap);  // the clock stands still after the finish
+  level.frames(10);
+  ASSERT_TRUE(panel().activeInHierarchy());
+  FinishRewardUI& s = summary();
+  EXPECT_EQ(s._levelCompletedNumber->text, "Level 7/42 Completed!");
+  EXPECT_EQ(s._valueCompletedLevel->text, "$3");
+  EXPECT_FALSE(s._line->activeSelf());
+  EXPECT_EQ(s._totalRewards->text, "3");
+  EXPECT_EQ(s._valueExtraCoin->text, "-");
+  EXPECT_EQ(s._coinsDisplayTxt->text, std::to_string(coins + 3));
+
+  // Finishing the same level again pays nothing and keeps the level select on this level.
+  restart(false);
+  finishRun();
+  EXPECT_FALSE(finish().IsCollectingCoin);
+  EXPECT_EQ(store.Coins, coins + 3);
+  EXPECT_EQ(prefs.getString("ButtonHardPressed"), "7");
+  EXPECT_TRUE(summary()._line->activeSelf());
+  EXPECT_EQ(summary()._totalRewards->text, "-");
+  EXPECT_EQ(summary()._valueCompletedLevel->color, summary()._completedTextColor);
+}
+
+TEST_F(Finish, BestTimeKeptOnlyWhenBetter) {
+  struct Case {
+    float before;     // the stored record going into the run (0: none)
+    bool replaced;    // the run's time is stored
+  };
+  const Case cases[] = {{0, true}, {0.5f, false}, {100, true}};
+  for (const Case& c : cases) {
+    level.store().HardRecords.set(7, c.before);
+    finishRun();
+    const float t = endedLapTime();
+    ASSERT_GT(t, 0.5f);
+    ASSERT_LT(t, 100.f);
+    EXPECT_EQ(record(), c.replaced ? t : c.before) << c.before;
+    EXPECT_EQ(summary()._bestTime->text, format(record()));
+    EXPECT_EQ(summary()._newRecordInfo->activeSelf(), c.replaced) << c.before;
+    EXPECT_EQ(SaveSystem::LoadPlayer(level.data.path())->HardRecords.get(7), record());
+    restart(false);
+  }
+  // A run equal to the record to the last bit shows the notice though nothing new is stored.
+  driveToFinish();
+  level.frames(2);  // the official time is fixed; the panel is still to come
+  const float same = endedLapTime();
+  level.store().HardRecords.set(7, same);
+  ASSERT_TRUE(level.game->runUntil([&] { return panel().activeInHierarchy(); }, 400));
+  level.frames(1);
+  EXPECT_TRUE(summary()._newRecordInfo->activeSelf());
+  EXPECT_EQ(record(), same);
+}
+
+TEST_F(Finish, CheckpointRestartNeverSetsARecord) {
+  struct Case {
+    float before;
+    const char* shown;
+  };
+  const Case cases[] = {{0, "NO TIME"}, {1.0f, "NO TIME"}, {3.25f, "03.250"}};
+  for (const Case& c : cases) {
+    level.store().HardRecords.set(7, c.before);
+    restart(true);
+    finishRun();
+    EXPECT_EQ(endedLapTime(), LapTimeUI::kNoTime);
+    EXPECT_EQ(record(), c.before);
+    EXPECT_EQ(summary()._bestTime->text, c.shown);
+    EXPECT_FALSE(summary()._newRecordInfo->activeSelf());
+    EXPECT_FALSE(level.store().CheckpointActive);
+  }
+}
+
+TEST_F(Finish, RunReportHasTheFinishAndThePanel) {
+  const std::string path = level.data.path() + "/report.jsonl";
+  float lap = 0;
+  {
+    RunReporter reporter(path);
+    level.world().addSystem(&reporter);
+    finishRun();
+    lap = level.find<TimerManager>(names::TimerManager)->LapTime;
+    restart(true);
+    finishRun();
+    level.world().removeSystem(&reporter);
+  }  // closed: every line is in the file
+  std::ifstream in(path);
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j.contains("event") && j["event"] != "restart") events.push_back(j);
+  }
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0]["event"], "finish");
+  EXPECT_EQ(events[0]["lapMs"], int(lap * 1000.f));
+  EXPECT_EQ(events[1]["event"], "panel");
+  EXPECT_EQ(events[1]["name"], "finish");
+  EXPECT_EQ(events[2]["event"], "finish");
+  EXPECT_TRUE(events[2]["lapMs"].is_null());  // a checkpoint restart has no time
+  EXPECT_EQ(events[3]["name"], "finish");
+}
