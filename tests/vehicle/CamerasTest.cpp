@@ -14,6 +14,7 @@
 #include "platform/render/CameraRig.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiWidgets.h"
+#include "support/DrivingSupport.h"
 #include "support/TempFolder.h"
 #include "vehicle/CameraInputChanger.h"
 #include "vehicle/CameraPriorityManager.h"
@@ -177,4 +178,17 @@ TEST(Cameras, TheFreeCameraComesBackWhereThePausePanelSavedIt) {
   EXPECT_FLOAT_EQ(free->xAxisValue, 37.5f);
   EXPECT_FLOAT_EQ(free->yAxisValue, 0.65f);
   EXPECT_EQ(s.live(), s.camera(names::TopDownCamera)) << "every level starts top-down";
+}
+
+TEST(Cameras, AnEasyLevelIsSeenTopDownFollowingThePlayersCar) {
+  TempFolder tmp;
+  cr::testutil::DrivingGround g(tmp.path(), "LevelEasy1");
+  ASSERT_TRUE(g.started);
+  g.seconds(0.5f);
+  auto* rig = g.world().find(names::MainCamera)->getComponent<CameraRig>();
+  OrbitCamera* live = rig->liveCamera();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->gameObject().name(), names::TopDownCamera);
+  EXPECT_EQ(live->follow, &g.car()->gameObject());
+  EXPECT_LT(distance(rig->transform().position(), g.car()->transform().position()), 2.f);
 }
