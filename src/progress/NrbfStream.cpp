@@ -3,8 +3,10 @@
 #include <array>
 #include <new>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
+#include <vector>
+
+#include "progress/IdIndex.h"
 
 namespace cr::nrbf {
 namespace {
@@ -39,10 +41,13 @@ struct MemberInfo {
   uint8_t prim = 0;
 };
 
+// A class's metadata; its members are memberCount entries of the reader's member table from
+// firstMember on (one table for all classes, so a class costs no allocation of its own).
 struct ClassMeta {
   std::string_view name;
   bool typed = false;
-  std::vector<MemberInfo> members;
+  uint32_t firstMember = 0;
+  uint32_t memberCount = 0;
 };
 
 enum class Kind : uint8_t { Class, PrimitiveArray, ObjectArray, String };
@@ -65,11 +70,49 @@ struct Item {
   uint64_t bits = 0;   // Primitive: the value's bytes, little-endian (fixed-size types only)
 };
 
+// The reader's tables. One set per thread is kept between reads, so reading a save allocates
+// only what it hands back; a set grown by a large stream is freed rather than kept (after a
+// failed read at once, else at the next read, as the returned members point into it).
+struct Scratch {
+  std::vector<ClassMeta> metas;
+  std::vector<MemberInfo> memberInfos;
+  std::vector<Object> objects;
+  IdIndex index;      // object id -> objects
+  IdIndex libraries;  // library ids seen
+  std::vector<std::pair<uint32_t, int32_t>> edges;  // holder (objects index or kNoParent), referenced id
+  std::vector<uint32_t> start, target, fill;        // the graph check's adjacency lists
+  std::vector<uint8_t> state;
+  std::vector<std::pair<uint32_t, uint32_t>> path;
+  std::vector<Member> rootMembers;  // what the last stream's Stream::rootMembers shows
+
+  void clear() {
+    rootMembers.clear();
+    metas.clear();
+    memberInfos.clear();
+    objects.clear();
+    index.clear();
+    libraries.clear();
+    edges.clear();
+  }
+  // More than a save of ours ever needs (it has about 25 objects).
+  bool oversized() const {
+    constexpr std::size_t kLimit = 4096;
+    for (std::size_t c : {metas.capacity(), memberInfos.capacity(), objects.capacity(), edges.capacity(),
+                          start.capacity(), target.capacity(), fill.capacity(), state.capacity(), path.capacity(),
+                          rootMembers.capacity(), index.capacity() / 2, libraries.capacity() / 2})
+      if (c > kLimit) return true;
+    return false;
+  }
+};
+
 enum class Context : uint8_t { TopLevel, Member, ObjectElement, StringElement };
 
 class NrbfReader {
  public:
-  explicit NrbfReader(std::span<const uint8_t> in) : _p(in.data()), _end(in.data() + in.size()) {}
+  NrbfReader(std::span<const uint8_t> in, Scratch& scratch)
+      : _p(in.data()), _end(in.data() + in.size()), _metas(scratch.metas), _memberInfos(scratch.memberInfos),
+        _objects(scratch.objects), _index(scratch.index), _libraries(scratch.libraries), _edges(scratch.edges),
+        _scratch(scratch), _rootMembers(scratch.rootMembers) {}
 
   std::optional<Stream> read() {
     if (u8() != kRecHeader) malformed();
@@ -80,19 +123,21 @@ class NrbfReader {
     while (readRecord(0, kNoParent, Context::TopLevel).tag != Item::End) {
     }
     checkGraph();
-    const auto root = _index.find(_rootId);
-    if (root == _index.end()) malformed();
-    const Object& r = _objects[root->second];
+    const uint32_t* root = _index.find(_rootId);
+    if (!root) malformed();
+    const Object& r = _objects[*root];
     Stream s;
     if (r.kind != Kind::Class) return s;
     s.rootIsClass = true;
     s.rootClass = _metas[r.meta].name;
-    s.rootMembers = std::move(_rootMembers);
-    for (const Member& m : s.rootMembers) {
+    for (Member& m : _rootMembers) {
       if (m.value.tag != Value::Reference) continue;
-      const Object& o = _objects[_index.find(m.value.ref)->second];
-      if (o.kind == Kind::PrimitiveArray) s.arrays[o.id] = PrimitiveArray{o.prim, o.length, o.data};
+      const Object& o = _objects[*_index.find(m.value.ref)];  // resolved: checkGraph saw to it
+      if (o.kind != Kind::PrimitiveArray) continue;
+      m.refersToPrimitiveArray = true;
+      m.array = PrimitiveArray{o.prim, o.length, o.data};
     }
+    s.rootMembers = _rootMembers;
     return s;
   }
 
@@ -161,7 +206,7 @@ class NrbfReader {
         case kRecLibrary: {
           const int32_t id = i32();
           lps();
-          if (id <= 0 || !_libraries.insert(id).second) malformed();
+          if (id <= 0 || !_libraries.insert(id, 0)) malformed();
           continue;
         }
         case kRecMessageEnd:
@@ -214,7 +259,7 @@ class NrbfReader {
   uint32_t addObject(const Object& o) {
     if (o.id == 0) malformed();
     const uint32_t at = uint32_t(_objects.size());
-    if (!_index.emplace(o.id, at).second) malformed();  // duplicate id
+    if (!_index.insert(o.id, at)) malformed();  // duplicate id
     _objects.push_back(o);
     return at;
   }
@@ -245,9 +290,9 @@ class NrbfReader {
       }
       case kRecBinaryArray: readBinaryArray(o, depth); break;
       case kRecClassWithId: {
-        const auto meta = _index.find(i32());  // metadata comes from an earlier class record
-        if (meta == _index.end() || _objects[meta->second].kind != Kind::Class) malformed();
-        o.meta = _objects[meta->second].meta;
+        const uint32_t* meta = _index.find(i32());  // metadata comes from an earlier class record
+        if (!meta || _objects[*meta].kind != Kind::Class) malformed();
+        o.meta = _objects[*meta].meta;
         readMembers(addObject(o), depth);
         break;
       }
@@ -322,7 +367,7 @@ class NrbfReader {
       case kBinSystemClass: lps(); return 0;
       case kBinClass:
         lps();
-        if (!_libraries.count(i32())) malformed();  // its library must have come first
+        if (!_libraries.contains(i32())) malformed();  // its library must have come first
         return 0;
       case kBinString: case kBinObject: case kBinObjectArray: case kBinStringArray: return 0;
       default: malformed();
@@ -337,30 +382,34 @@ class NrbfReader {
     // Every member costs at least one byte of name and one of value.
     if (count < 0 || uint32_t(count) > remaining()) malformed();
     work(uint32_t(count));
-    meta.members.resize(uint32_t(count));
-    for (MemberInfo& m : meta.members) m.name = lps();
+    meta.firstMember = uint32_t(_memberInfos.size());
+    meta.memberCount = uint32_t(count);
+    _memberInfos.resize(_memberInfos.size() + meta.memberCount);
+    const auto members = [&] {
+      return std::span<MemberInfo>(_memberInfos.data() + meta.firstMember, meta.memberCount);
+    };
+    for (MemberInfo& m : members()) m.name = lps();
     if (typed) {
-      for (MemberInfo& m : meta.members) {
+      for (MemberInfo& m : members()) {
         m.bin = u8();
         if (m.bin > kBinPrimitiveArray) malformed();
       }
-      for (MemberInfo& m : meta.members) m.prim = additionalInfo(m.bin);
+      for (MemberInfo& m : members()) m.prim = additionalInfo(m.bin);
     }
-    if (!system && !_libraries.count(i32())) malformed();
-    _metas.push_back(std::move(meta));
+    if (!system && !_libraries.contains(i32())) malformed();
+    _metas.push_back(meta);
     return uint32_t(_metas.size() - 1);
   }
 
   void readMembers(uint32_t object, int depth) {
-    const uint32_t metaIndex = _objects[object].meta;
+    const ClassMeta meta = _metas[_objects[object].meta];  // a copy: nested records may grow _metas
     const bool isRoot = _objects[object].id == _rootId;
-    const bool typed = _metas[metaIndex].typed;
-    const std::size_t count = _metas[metaIndex].members.size();
+    if (isRoot) _rootMembers.reserve(_rootMembers.size() + meta.memberCount);
     uint32_t pendingNulls = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const MemberInfo m = _metas[metaIndex].members[i];  // a copy: nested records may grow _metas
+    for (uint32_t i = 0; i < meta.memberCount; ++i) {
+      const MemberInfo m = _memberInfos[meta.firstMember + i];  // a copy, for the same reason
       Item v;
-      if (typed && m.bin == kBinPrimitive) {
+      if (meta.typed && m.bin == kBinPrimitive) {
         if (pendingNulls) malformed();  // a run of nulls cannot cover a primitive member
         v.tag = Item::Primitive;
         v.prim = m.prim;
@@ -373,7 +422,7 @@ class NrbfReader {
         if (v.tag == Item::Null) pendingNulls = v.nulls - 1;
       }
       if (isRoot) {
-        Member out{m.name, typed, m.bin, m.prim, {}};
+        Member out{m.name, meta.typed, m.bin, m.prim, {}, false, {}};
         out.value.tag = v.tag == Item::Null ? Value::Null : v.tag == Item::Primitive ? Value::Primitive : Value::Reference;
         out.value.prim = v.prim;
         out.value.bits = v.bits;
@@ -387,19 +436,25 @@ class NrbfReader {
   // Every reference resolves, and the object graph has no cycle.
   void checkGraph() {
     const std::size_t n = _objects.size();
-    std::vector<uint32_t> start(n + 1, 0), target(_edges.size());
+    std::vector<uint32_t>& start = _scratch.start;
+    std::vector<uint32_t>& target = _scratch.target;
+    std::vector<uint32_t>& fill = _scratch.fill;
+    start.assign(n + 1, 0);
+    target.resize(_edges.size());
     for (const auto& e : _edges) {
-      if (!_index.count(e.second)) malformed();
+      if (!_index.contains(e.second)) malformed();
       if (e.first != kNoParent) ++start[e.first + 1];
     }
     for (std::size_t i = 0; i < n; ++i) start[i + 1] += start[i];
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    fill.assign(start.begin(), start.end() - 1);
     for (const auto& e : _edges)
-      if (e.first != kNoParent) target[fill[e.first]++] = _index.find(e.second)->second;
+      if (e.first != kNoParent) target[fill[e.first]++] = *_index.find(e.second);
 
     enum : uint8_t { kNew, kOnPath, kDone };
-    std::vector<uint8_t> state(n, kNew);
-    std::vector<std::pair<uint32_t, uint32_t>> path;  // node, next edge to follow
+    std::vector<uint8_t>& state = _scratch.state;
+    state.assign(n, kNew);
+    std::vector<std::pair<uint32_t, uint32_t>>& path = _scratch.path;  // node, next edge to follow
+    path.clear();
     for (uint32_t s = 0; s < n; ++s) {
       if (state[s] != kNew) continue;
       state[s] = kOnPath;
@@ -425,24 +480,30 @@ class NrbfReader {
   const uint8_t* _end;
   int32_t _rootId = 0;
   uint64_t _work = 0;
-  std::vector<ClassMeta> _metas;
-  std::vector<Object> _objects;
-  std::unordered_map<int32_t, uint32_t> _index;  // object id -> _objects
-  std::unordered_set<int32_t> _libraries;
-  std::vector<std::pair<uint32_t, int32_t>> _edges;  // holder (_objects index or kNoParent), referenced id
-  std::vector<Member> _rootMembers;
+  std::vector<ClassMeta>& _metas;
+  std::vector<MemberInfo>& _memberInfos;
+  std::vector<Object>& _objects;
+  IdIndex& _index;      // object id -> _objects
+  IdIndex& _libraries;  // ids of the libraries read so far
+  std::vector<std::pair<uint32_t, int32_t>>& _edges;  // holder (_objects index or kNoParent), referenced id
+  Scratch& _scratch;
+  std::vector<Member>& _rootMembers;
 };
 
 }  // namespace
 
 std::optional<Stream> readStream(std::span<const uint8_t> bytes) {
+  static thread_local Scratch scratch;
+  // Tables grown by a large stream are let go of once nothing shows into them any more.
+  if (scratch.oversized()) scratch = Scratch{};
+  scratch.clear();
   try {
-    return NrbfReader(bytes).read();
+    return NrbfReader(bytes, scratch).read();
   } catch (const Malformed&) {
-    return std::nullopt;
   } catch (const std::bad_alloc&) {  // memory is bounded by the input, but a short system is no error of ours
-    return std::nullopt;
   }
+  if (scratch.oversized()) scratch = Scratch{};  // a failed read: nothing points into the tables
+  return std::nullopt;
 }
 
 }  // namespace cr::nrbf

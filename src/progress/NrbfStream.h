@@ -15,7 +15,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace cr::nrbf {
@@ -81,14 +80,6 @@ struct Value {
   int32_t ref = 0;    // Reference: the object's id (inline objects too)
 };
 
-struct Member {
-  std::string_view name;
-  bool typed = false;        // the class record declared member types
-  uint8_t bin = kBinObject;  // declared BinaryType (typed only)
-  uint8_t prim = 0;          // declared PrimitiveType for Primitive and PrimitiveArray members
-  Value value;
-};
-
 // Elements stay in the input: `length` elements of `prim` from `data` (fixed-size types only).
 struct PrimitiveArray {
   uint8_t prim = 0;
@@ -96,14 +87,24 @@ struct PrimitiveArray {
   const uint8_t* data = nullptr;
 };
 
+struct Member {
+  std::string_view name;
+  bool typed = false;        // the class record declared member types
+  uint8_t bin = kBinObject;  // declared BinaryType (typed only)
+  uint8_t prim = 0;          // declared PrimitiveType for Primitive and PrimitiveArray members
+  Value value;
+  // A Reference to a primitive array: the array, resolved (other objects are not described).
+  bool refersToPrimitiveArray = false;
+  PrimitiveArray array;
+};
+
 // What a well-formed stream holds at its root. Views point into the input bytes, which must
-// outlive this.
+// outlive this; rootMembers points into the reader's tables of the calling thread, which the next
+// readStream on that thread reuses (read the members before reading another stream).
 struct Stream {
   bool rootIsClass = false;
   std::string_view rootClass;  // the class name as written, namespace included
-  std::vector<Member> rootMembers;  // in stream order
-  // The primitive arrays the root members reference, by id (other objects are not listed).
-  std::unordered_map<int32_t, PrimitiveArray> arrays;
+  std::span<const Member> rootMembers;  // in stream order
 };
 
 // The stream's root, or nullopt when the bytes are not one well-formed stream (trailing bytes

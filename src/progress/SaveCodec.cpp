@@ -163,7 +163,8 @@ template <class T>
 RefArray<T> arrayFrom(const PrimitiveArray& a) {
   std::vector<T> elements(a.length);
   if constexpr (std::is_same_v<T, bool>) {
-    for (uint32_t i = 0; i < a.length; ++i) elements[i] = a.data[i] != 0;  // any non-zero byte is true
+    auto bit = elements.begin();  // the iterator walks the packed bits; indexing would recompute each
+    for (uint32_t i = 0; i < a.length; ++i, ++bit) *bit = a.data[i] != 0;  // any non-zero byte is true
   } else if constexpr (std::endian::native == std::endian::little) {
     if (a.length) std::memcpy(elements.data(), a.data, std::size_t(a.length) * sizeof(T));
   } else {
@@ -181,10 +182,12 @@ std::optional<PlayerData> decodePlayerData(std::span<const uint8_t> bytes) {
   const std::optional<Stream> stream = readStream(bytes);
   if (!stream || !stream->rootIsClass || stream->rootClass != "PlayerData") return std::nullopt;
 
-  // Root members by PlayerData member; a member named twice is ambiguous and refused.
+  // Root members by PlayerData member; a member named twice is ambiguous and refused. A save of
+  // ours has them in PlayerData's order, so the name at the same position is tried first.
   std::array<const Member*, kMemberCount> found{};
-  for (const Member& m : stream->rootMembers) {
-    const int k = playerdata::memberIndex(m.name);
+  for (std::size_t i = 0; i < stream->rootMembers.size(); ++i) {
+    const Member& m = stream->rootMembers[i];
+    const int k = i < kMemberNames.size() && kMemberNames[i] == m.name ? int(i) : playerdata::memberIndex(m.name);
     if (k < 0) continue;  // not ours: skipped
     if (found[std::size_t(k)]) return std::nullopt;
     found[std::size_t(k)] = &m;
@@ -205,8 +208,7 @@ std::optional<PlayerData> decodePlayerData(std::span<const uint8_t> bytes) {
       constexpr uint8_t expected = primitiveOf<T>();
       if (m->typed && m->bin != kBinObject && !(m->bin == kBinPrimitiveArray && m->prim == expected)) ok = false;
       if (!ok || v.tag == Value::Null) return;
-      const auto a = stream->arrays.find(v.ref);
-      if (v.tag != Value::Reference || a == stream->arrays.end() || a->second.prim != expected) {
+      if (v.tag != Value::Reference || !m->refersToPrimitiveArray || m->array.prim != expected) {
         ok = false;
         return;
       }
@@ -218,7 +220,7 @@ std::optional<PlayerData> decodePlayerData(std::span<const uint8_t> bytes) {
           return;
         }
       }
-      member = arrayFrom<T>(a->second);
+      member = arrayFrom<T>(m->array);
       built[std::size_t(k)] = &member;
     } else {
       constexpr uint8_t expected = primitiveOf<M>();

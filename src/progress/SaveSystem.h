@@ -6,7 +6,9 @@
 // A save never destroys the progress already on disk: the new bytes go to a temporary file in
 // the same folder, which is fsynced and renamed over the save file, and the folder is fsynced.
 // A crash, a kill or a full disk at any moment leaves either the previous save or the new one.
-// A failed save keeps the old file and writes one log line.
+// A failed save keeps the old file and writes one log line. A save file that exists but does not
+// load is never overwritten: the next save first renames it to "playerSave.vardoData.bad-" + the
+// UTC date and time (one log line), and only the newest three such files are kept.
 #include <cstddef>
 #include <optional>
 #include <string>

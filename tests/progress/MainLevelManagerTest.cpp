@@ -86,6 +86,15 @@ TEST(MainLevelManager, UnreadableSaveFileIsAFreshStore) {
   w.frame();
   EXPECT_EQ(m->EasyLevels, MainLevelManager().EasyLevels);
   EXPECT_EQ(m->Coins, 0);
+  // The first save keeps the unreadable bytes beside the new save file.
+  m->Coins = 5;
+  m->SavePlayerData();
+  EXPECT_EQ(SaveSystem::LoadPlayer(w.data.path())->Coins, 5);
+  int setAside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(w.data.path()))
+    if (e.path().filename().string().rfind("playerSave.vardoData.bad-", 0) == 0)
+      setAside += readText(e.path()) == std::string("\0\1\0\0\0\xff\xff", 7);
+  EXPECT_EQ(setAside, 1);
 }
 
 TEST(MainLevelManager, LevelAndBonusCoinUnlocksPickByExactDifficulty) {

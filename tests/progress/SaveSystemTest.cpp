@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 #include "platform/core/Log.h"
 #include "progress/MainLevelManager.h"
+#include "progress/SaveCodec.h"
 #include "support/TempFolder.h"
 
 using namespace cr;
@@ -110,4 +112,79 @@ TEST(SaveSystem, KilledWhileSavingLeavesTheLastOrThePreviousProgress) {
     base = loaded->Coins;
   }
   EXPECT_GT(finishedSaves, 0) << "the kills all came before any save finished";
+}
+
+// The save file's names in the folder other than the save itself.
+std::vector<std::string> setAsideFiles(const TempFolder& dir) {
+  std::vector<std::string> out;
+  for (const std::string& n : folderEntries(dir.path()))
+    if (n.rfind("playerSave.vardoData.bad-", 0) == 0) out.push_back(n);
+  return out;
+}
+
+TEST(SaveSystem, UnreadableFileIsSetAsideBeforeTheNextSave) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // the save file's content; "/" makes it a folder
+  };
+  const Case cases[] = {
+      {"garbage", std::string("\0\1\0\0\0\xff\xff", 7)},
+      {"empty", ""},
+      {"cut short", std::string(reinterpret_cast<const char*>(encodePlayerData(progressFor(3)).data()), 200)},
+      {"a folder", "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string path = SaveSystem::savePath(dir.path());
+    if (c.bytes == "/") std::filesystem::create_directory(path);
+    else testutil::writeText(path, c.bytes);
+    MainLevelManager m;
+    m.Coins = 77;
+    LogCapture log;
+    ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(setAsideFiles(dir).size(), 1u);
+    const std::string kept = dir / setAsideFiles(dir)[0];
+    EXPECT_TRUE(log.contains(kept));
+    EXPECT_EQ(kept.size(), path.size() + std::string(".bad-YYYYMMDD-HHMMSS").size());
+    if (c.bytes == "/") EXPECT_TRUE(std::filesystem::is_directory(kept));
+    else EXPECT_EQ(testutil::readText(kept), c.bytes);
+    EXPECT_EQ(SaveSystem::readSaveFile(path)->Coins, 77);
+
+    // A save over a readable file sets nothing aside.
+    ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+    EXPECT_EQ(setAsideFiles(dir).size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+}
+
+TEST(SaveSystem, OnlyTheNewestThreeSetAsideFilesStay) {
+  TempFolder dir;
+  const std::string save = SaveSystem::savePath(dir.path());
+  // Older set-asides: "-10" is newer than "-2" of the same second; the other names are not ours.
+  for (const char* old : {".bad-20200101-000000", ".bad-20200101-000000-2", ".bad-20200101-000000-10",
+                          ".bad-20210101-000000", ".bad-notes", ".bad-20200101-000000.txt"})
+    testutil::writeText(save + old, "old");
+  testutil::writeText(save, "not a save");
+  MainLevelManager m;
+  ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+  std::vector<std::string> left = setAsideFiles(dir);
+  ASSERT_EQ(left.size(), 5u);
+  EXPECT_EQ(left[0], "playerSave.vardoData.bad-20200101-000000-10");
+  EXPECT_EQ(left[1], "playerSave.vardoData.bad-20200101-000000.txt");
+  EXPECT_EQ(left[2], "playerSave.vardoData.bad-20210101-000000");
+  EXPECT_EQ(testutil::readText(dir / left[3]), "not a save");  // the one set aside now
+  EXPECT_EQ(left[4], "playerSave.vardoData.bad-notes");
+
+  // Another one (in the same second it takes "-1"): the oldest of ours goes.
+  testutil::writeText(save, "again not a save");
+  ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+  left = setAsideFiles(dir);
+  ASSERT_EQ(left.size(), 5u);
+  EXPECT_EQ(left[0], "playerSave.vardoData.bad-20200101-000000.txt");
+  EXPECT_EQ(left[1], "playerSave.vardoData.bad-20210101-000000");
+  EXPECT_EQ(testutil::readText(dir / left[2]), "not a save");
+  EXPECT_EQ(testutil::readText(dir / left[3]), "again not a save");
+  EXPECT_EQ(left[4], "playerSave.vardoData.bad-notes");
 }
