@@ -1,51 +1,55 @@
 #include "platform/core/Assets.h"
 
 #include <filesystem>
-#include <fstream>
 
-#include "platform/core/Log.h"
+#include "platform/services/Files.h"
 
 namespace cr {
+
+// Whether arrays and objects nest deeper than limit, brackets inside strings not counted. Checked on
+// the text first so that nothing deep is ever built: copying and printing parsed JSON recurse.
+static bool nestingExceeds(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (inString) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > limit) return true;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 bool readContentJson(const std::string& path, nlohmann::json& out, std::string& error) {
   namespace fs = std::filesystem;
   error.clear();
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) return false;
-  if (!fs::is_regular_file(st)) {
-    error = path + ": not a regular file";
+  if (ec || !fs::exists(st)) return false;  // a missing file: the caller decides what that means
+  std::string why;
+  std::optional<std::string> read = readFile(path, kMaxContentFileBytes, &why);
+  if (!read) {
+    error = why;  // names the path
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  const std::string& text = *read;
+  if (nestingExceeds(text, kMaxJsonNesting)) {
+    error = path + ": nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
     return false;
   }
-  // Read at most one byte over the limit: the size check holds even if the file grows meanwhile.
-  std::string text(kMaxContentFileBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(std::size_t(in.gcount()));
-  if (text.size() > kMaxContentFileBytes) {
-    error = path + ": larger than " + std::to_string(kMaxContentFileBytes) + " bytes";
-    return false;
-  }
-  bool tooDeep = false;
-  nlohmann::json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t,
-                                                            nlohmann::json&) {
-    if (depth > kMaxJsonNesting) tooDeep = true;
-    return !tooDeep;  // nothing below the limit is kept, so nothing deep is ever built
-  };
   try {
-    out = nlohmann::json::parse(text, limitDepth);
+    out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     error = path + ": malformed JSON (" + what + ")";
-    return false;
-  }
-  if (tooDeep) {
-    error = path + ": nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
     return false;
   }
   return true;

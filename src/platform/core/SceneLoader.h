@@ -33,7 +33,7 @@ class ComponentRegistry;
 // with a message instead of exhausting the stack, the memory or the frame time.
 constexpr int kMaxObjectDepth = 64;                // hierarchy levels, templates' contents included
 constexpr int kMaxTemplateDepth = 16;              // templates inside templates
-constexpr std::size_t kMaxObjectsPerLoad = 20000;  // objects built, templates' contents included
+constexpr std::size_t kMaxObjectsPerLoad = 10000;  // objects built, templates' contents included
 constexpr float kMaxCoordinate = 100000.f;         // |position| per axis, metres
 
 // Builds the objects of a document detached (not yet live) under parent. On any error nothing

@@ -2,6 +2,7 @@
 // bound calls, and the errors of bad files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Game.h"
@@ -221,15 +222,42 @@ TEST(ContentScenes, EveryScenePlayableAndTemplateUnderContentLoads) {
   o.dataDir = data.path();
   o.offline = true;
   Game game(o);
-  int scenes = 0;
-  for (auto& e : std::filesystem::directory_iterator(game.options().contentDir + "/scenes")) {
-    if (e.path().extension() != ".json") continue;
-    std::string name = e.path().stem().string();
+  auto names = [&](const std::string& folder) {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(game.options().contentDir + "/" + folder))
+      if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // An error logged while a scene comes to life or plays its first frames counts as a failure too.
+  auto errorsOf = [](const LogCapture& log) {
+    std::string s;
+    for (const std::string& line : log.errors()) s += line + "\n";
+    return s;
+  };
+  std::vector<std::string> scenes = names("scenes");
+  EXPECT_FALSE(scenes.empty());
+  for (const std::string& name : scenes) {
+    LogCapture log;
     EXPECT_TRUE(game.world().loadSceneNow(name)) << name;
     game.runFrames(3);
-    ++scenes;
+    EXPECT_EQ(errorsOf(log), "") << name;
   }
-  EXPECT_GT(scenes, 0);
+  std::vector<std::string> templates = names("templates");
+  EXPECT_FALSE(templates.empty());
+  // Templates are built in full (every object, component, field and reference) but not brought to
+  // life: most expect the level around them.
+  for (const std::string& name : templates) {
+    LogCapture log;
+    std::vector<GameObject*> roots;
+    std::vector<std::string> errors;
+    Json doc{{"objects", Json::array({Json{{"template", name}}})}};
+    EXPECT_TRUE(buildObjects(game.world(), doc, name, nullptr, roots, errors)) << name;
+    EXPECT_EQ(roots.size(), 1u) << name;
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    for (GameObject* r : roots) game.world().destroy(r);
+    EXPECT_EQ(errorsOf(log), "") << name;
+  }
   for (const std::string& name : game.world().buildOrder())
     EXPECT_TRUE(std::filesystem::exists(game.options().contentDir + "/scenes/" + name + ".json")) << name;
 }
