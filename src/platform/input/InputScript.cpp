@@ -1,15 +1,21 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <climits>
+#include <cmath>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/Files.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cr {
 namespace {
+
+// A run lasts at most INT_MAX frames of 1/60 s; a later event could never happen.
+constexpr double kMaxScriptTime = double(INT_MAX) / 60.0;
 
 bool parseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -18,7 +24,50 @@ bool parseNumber(const std::string& s, double& out) {
   return end && *end == '\0' && std::isfinite(out);
 }
 
+// Key names as the platform reports them (lower case), those a script can write as one word.
+const std::set<std::string>& keyNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> n = {"space",  "escape", "return", "tab",    "backspace", "delete",  "insert",
+                               "home",   "end",    "pageup", "pagedown", "up",      "down",    "left",
+                               "right",  "-",      "=",      "[",      "]",         "\\",     ";",
+                               "'",      ",",      ".",      "/",      "`"};
+    for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
+    for (int f = 1; f <= 12; ++f) n.insert("f" + std::to_string(f));
+    return n;
+  }();
+  return names;
+}
+
+const std::set<std::string>& axisNames() {
+  static const std::set<std::string> names = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+  return names;
+}
+
+const std::set<std::string>& buttonNames() {
+  static const std::set<std::string> names = {"a",          "b",           "x",           "y",
+                                              "back",       "guide",       "start",       "leftstick",
+                                              "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                              "dpdown",     "dpleft",      "dpright"};
+  return names;
+}
+
 }  // namespace
+
+std::string printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += char(c);
+    } else {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
   InputScript script;
@@ -38,7 +87,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     if (tok.empty()) continue;
     ScriptEvent e;
     e.line = lineNo;
-    if (!parseNumber(tok[0], e.time) || e.time < 0) return fail("expected a time in seconds, got '" + tok[0] + "'");
+    if (!parseNumber(tok[0], e.time) || e.time < 0)
+      return fail("expected a time in seconds, got '" + printable(tok[0]) + "'");
+    if (e.time > kMaxScriptTime)
+      return fail("time " + printable(tok[0]) + " s is beyond the longest run (" + std::to_string(INT_MAX) +
+                  " frames of 1/60 s)");
     if (tok.size() < 2) return fail("expected a verb after the time");
     const std::string& verb = tok[1];
     std::size_t i = 2;
@@ -48,9 +101,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                : verb == "up"   ? ScriptEvent::Verb::Up
                                 : ScriptEvent::Verb::Click;
       if (i < tok.size() && tok[i].size() > 1 && tok[i][0] == 'f' && std::isdigit(static_cast<unsigned char>(tok[i][1]))) {
-        double f;
-        if (!parseNumber(tok[i].substr(1), f) || f < 0 || f > 9) return fail("finger must be f0 to f9");
-        e.finger = int(f);
+        if (tok[i].size() != 2) return fail("finger must be f0 to f9, got '" + printable(tok[i]) + "'");
+        e.finger = tok[i][1] - '0';
         ++i;
       }
       if (i < tok.size() && tok[i][0] == '@') {
@@ -73,18 +125,22 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       else if (tok[2] == "press") e.verb = ScriptEvent::Verb::KeyPress;
       else return fail("expected 'key down|up|press NAME'");
       e.name = tok[3];
+      if (!keyNames().count(e.name)) return fail("unknown key '" + printable(e.name) + "'");
       i = 4;
     } else if (verb == "axis" || verb == "button") {
       double v;
       if (tok.size() < 4 || !parseNumber(tok[3], v)) return fail("expected '" + verb + " NAME VALUE'");
       e.verb = verb == "axis" ? ScriptEvent::Verb::Axis : ScriptEvent::Verb::Button;
       e.name = tok[2];
+      if (verb == "axis" && !axisNames().count(e.name)) return fail("no gamepad axis '" + printable(e.name) + "'");
+      if (verb == "button" && !buttonNames().count(e.name))
+        return fail("no gamepad button '" + printable(e.name) + "'");
       e.value = float(std::clamp(v, -1.0, 1.0));
       i = 4;
     } else {
-      return fail("unknown verb '" + verb + "'");
+      return fail("unknown verb '" + printable(verb) + "'");
     }
-    if (i < tok.size()) return fail("unexpected '" + tok[i] + "'");
+    if (i < tok.size()) return fail("unexpected '" + printable(tok[i]) + "'");
     script.events.push_back(std::move(e));
   }
   std::stable_sort(script.events.begin(), script.events.end(),
@@ -93,15 +149,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  std::string why;
+  std::optional<std::string> text = readFile(path, kMaxFileBytes, &why);
+  if (!text) {
+    error = "cannot read the input script: " + printable(why);
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto s = parse(ss.str(), error);
-  if (!s) error = path + ": " + error;
+  auto s = parse(*text, error);
+  if (!s) error = printable(path) + ": " + error;
   return s;
 }
 
@@ -114,7 +169,10 @@ Vec2 InputScriptPlayer::positionOf(World& world, const ScriptEvent& e, int finge
     GameObject* o = world.find(e.target);
     RectTransform* rt = o ? o->getComponent<RectTransform>() : nullptr;
     if (!rt) {
-      log::error("input script line " + std::to_string(e.line) + ": no user-interface object named '" + e.target + "'");
+      std::string msg = "input script line " + std::to_string(e.line) + ": no user-interface object named '" +
+                        printable(e.target) + "'";
+      log::error(msg);
+      if (_error.empty()) _error = msg;
       return _fingers[finger];
     }
     return rt->screenRect().center();

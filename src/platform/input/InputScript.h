@@ -6,10 +6,13 @@
 //   0.80 move 1100 540           the finger moves (also "move @Name")
 //   1.20 up                      the finger lifts (at its last position, or "up X Y" / "up @Name")
 //   1.50 click @PauseButton      a tap: down now, up one frame later
-//   2.00 key down space          a key goes down (names: up down left right w a s d space r escape ...)
+//   2.00 key down space          a key goes down (names: a-z 0-9 f1-f12 up down left right space
+//                                escape return tab backspace ...; an unknown name is an error)
 //   2.40 key up space
 //   2.50 key press r             down now, up one frame later
-//   3.00 axis leftx -0.5         a gamepad axis (-1..1); "button a 1" / "button a 0" for buttons
+//   3.00 axis leftx -0.5         a gamepad axis (-1..1): leftx lefty rightx righty lefttrigger
+//                                righttrigger; "button a 1" / "button a 0" for buttons (a b x y back
+//                                guide start leftstick rightstick leftshoulder rightshoulder dp...)
 // A touch verb may name another finger: "down f1 400 300", "move f1 420 300", "up f1".
 #include <map>
 #include <optional>
@@ -33,11 +36,18 @@ struct ScriptEvent {
 };
 
 struct InputScript {
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;  // a script is a few kB; more is not a script
+
   std::vector<ScriptEvent> events;  // sorted by time (stable)
-  // Parses the text; on error returns nullopt and sets error to "line N: reason".
+  // Parses the text; on error returns nullopt and sets error to "line N: reason" (control bytes of
+  // the line shown as \xNN, never raw).
   static std::optional<InputScript> parse(const std::string& text, std::string& error);
+  // Reads a regular file of at most kMaxFileBytes (a device or a folder is an error) and parses it.
   static std::optional<InputScript> load(const std::string& path, std::string& error);
 };
+
+// Text from a script or a path, safe to print: bytes outside printable ASCII become \xNN.
+std::string printable(const std::string& s);
 
 // Feeds a script into a world's input, frame by frame.
 class InputScriptPlayer {
@@ -46,6 +56,9 @@ class InputScriptPlayer {
   // Installs itself as the world's input source; the player must outlive the world's frames.
   void attach(World& world);
   bool finished() const { return _next >= _script.events.size() && _later.empty(); }
+  // The first event that could not be played ("input script line N: no user-interface object named
+  // 'X'"), or empty. The event is logged as it happens; a run that must be exact can fail on this.
+  const std::string& error() const { return _error; }
 
  private:
   void feed(World& world, Input& input);
@@ -54,6 +67,7 @@ class InputScriptPlayer {
   std::size_t _next = 0;
   std::vector<InputEvent> _later;  // second halves of clicks and key presses
   std::map<int, Vec2> _fingers;
+  std::string _error;
 };
 
 }  // namespace cr
