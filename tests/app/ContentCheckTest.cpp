@@ -56,8 +56,8 @@ TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
   std::ofstream(dir / "scenes/Broken.json") << "{\"objects\": [";
   // A reference to an object that does not exist.
   writeJson(dir / "scenes/Dangling.json",
-            json::parse(R"({"objects": [{"name": "A", "components": [{"type": "ActualScene",
-                         "_finishLine": "nowhere"}]}]})"));
+            json::parse(R"({"objects": [{"name": "A", "components": [{"type": "Button",
+                         "onClick": [{"target": "nowhere", "call": "ActualScene.GoToMainMenu"}]}]}]})"));
   // The build order names a scene without a file.
   json order = readJson(dir / "build_order.json");
   order["scenes"].push_back("NoSuchLevel");
