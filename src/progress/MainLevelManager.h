@@ -27,7 +27,8 @@ class MainLevelManager : public Component {
   static constexpr int kStickerCount = 36;
   static constexpr int kItemCount = 7;  // steering wheels, pedals, gear boxes
 
-  // --- saved (the 22 members of the save file record, in its order)
+  // --- saved (the 22 members of the save file record, in its order: CR_PLAYER_DATA_MEMBERS in
+  // PlayerData.h is the list; the .cpp checks each of its fields is here with the same type)
   // The values below are those of a fresh store (first run): the store object's scene data
   // repeats them, and a store without authored values (the save tool's fresh store) starts so.
   RefArray<int32_t> EasyLevels = firstUnlocked();
