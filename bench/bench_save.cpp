@@ -1,6 +1,7 @@
 // Cost of a save: encoding the full record, decoding it, and a whole save written to disk with and
 // without fsync. Goals: encode < 20 us, decode < 20 us (a save happens at level start and end, on
-// pickups and purchases; never per frame).
+// pickups and purchases; never per frame), and decoding within twice the time of encoding: the
+// reader checks the whole hostile-file format, but keeps its tables between reads.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
