@@ -13,6 +13,12 @@ struct TyreDef {
   float slipSpeedFloor = 0.1f;
   // Largest sideways slip (tangent of the slip angle) the sideways curve is read at.
   float maxSideSlip = 10.f;
+  // Rolling resistance as a share of the tyre's load: the rolling wheel is slowed by this much
+  // force, and a wheel at rest holds against pushes up to it (so a parked car stays put).
+  float rollingResistance = 0.015f;
+  // Further resistance, as a share of load, while the wheel gets no motor torque: the drag of a toy
+  // car's idle motor and gear train, which brings a coasting car to a stop within a few metres.
+  float idleDrag = 0.12f;
   // Share of an over-compression past full suspension travel that the bump stop removes per step.
   float bumpStiffness = 0.3f;
 
@@ -21,7 +27,9 @@ struct TyreDef {
     f.field("staticSpeed", &TyreDef::staticSpeed)
         .field("slipSpeedFloor", &TyreDef::slipSpeedFloor)
         .field("maxSideSlip", &TyreDef::maxSideSlip)
-        .field("bumpStiffness", &TyreDef::bumpStiffness);
+        .field("bumpStiffness", &TyreDef::bumpStiffness)
+        .field("rollingResistance", &TyreDef::rollingResistance)
+        .field("idleDrag", &TyreDef::idleDrag);
   }
 };
 

@@ -73,8 +73,7 @@ void TyreModel::suspend(WheelContact& w) {
   _body.push(w, w.point, w.up * jn);
 }
 
-// The tyre's axes, the sideways limit at the current slip angle, and the forward range: a braked
-// wheel's range for the grip passes, or an unbraked wheel's drive impulse.
+// The tyre's axes, the sideways limit at the current slip angle, and the forward range.
 void TyreModel::frameAndLimits(WheelContact& w) {
   if (!w.grounded) return;
   const WheelCollider& wc = *w.wheel;
@@ -99,9 +98,13 @@ void TyreModel::frameAndLimits(WheelContact& w) {
   limitDrive(w, vx, still);
 }
 
+// The forward range the grip passes may use: around the motor's impulse by the brake and the
+// rolling resistance. Moving, the passes take the end that opposes the motion (the wheel rolls,
+// slowed); at rest they hold the contact still within it (the wheel stands).
 void TyreModel::limitDrive(WheelContact& w, float vx, float still) {
   const WheelCollider& wc = *w.wheel;
   const WheelFrictionCurve& cf = wc.forwardFriction;
+  const TyreDef& def = wc.tyre;
   const float dt = _step.dt;
   const float nDt = w.load * dt;
   float peakX = cf.extremumValue * cf.stiffness * nDt;
@@ -109,25 +112,18 @@ void TyreModel::limitDrive(WheelContact& w, float vx, float still) {
   slideX += (peakX - slideX) * still;
   float r = w.radius;
   float motor = wc.motorTorque * dt / r;  // impulse the motor asks for
-  if (wc.brakeTorque > 0) {
-    w.braking = true;
-    float brake = wc.brakeTorque * dt / r;
-    // A brake stronger than the tyre's grip locks the wheel: it slides at the asymptote.
-    float limit = brake + std::fabs(motor) >= peakX ? slideX : peakX;
-    w.lo = std::max(-limit, motor - brake);
-    w.hi = std::min(limit, motor + brake);
-    if (w.lo > w.hi) w.lo = w.hi = std::clamp(motor, -limit, limit);
-    return;
-  }
   const float sprung = _step.sprungMass;
-  float roll = wc.wheelDampingRate * (vx / r) / r * dt;  // rolling resistance impulse
-  float want = motor - std::clamp(roll, -std::fabs(vx) * sprung, std::fabs(vx) * sprung);
-  w.drive = std::fabs(want) <= peakX ? want : std::copysign(slideX, want);
-  float grip = std::fabs(w.drive) / std::max(1e-9f, cf.stiffness * nDt);
-  w.slipX = std::fabs(want) <= peakX ? std::copysign(cf.slipForValue(grip), want)
-                                     : std::copysign(std::max(1.f, cf.asymptoteSlip), want);
-  _body.push(w, w.app, w.fwd * w.drive);
-  w.accX = w.drive;
+  float roll = std::min(wc.wheelDampingRate * (std::fabs(vx) / r) / r * dt, std::fabs(vx) * sprung);
+  float resist = (def.rollingResistance + (wc.motorTorque == 0 ? def.idleDrag : 0.f)) * nDt + roll;
+  float brake = std::max(0.f, wc.brakeTorque) * dt / r;
+  w.spinning = std::fabs(motor) > peakX;
+  // A brake stronger than the tyre's grip locks the wheel: it slides at the asymptote.
+  float limit = brake > 0 && brake + std::fabs(motor) >= peakX ? slideX : peakX;
+  if (w.spinning) limit = slideX;  // more torque than grip: the wheel spins up and slides
+  brake += resist;
+  w.lo = std::max(-limit, motor - brake);
+  w.hi = std::min(limit, motor + brake);
+  if (w.lo > w.hi) w.lo = w.hi = std::clamp(motor, -limit, limit);
 }
 
 // Sequential passes over the wheels: sideways grip, and braked wheels holding the contact, each
@@ -137,7 +133,7 @@ void TyreModel::solveGrip(std::span<WheelContact> wheels) {
   for (WheelContact& w : wheels) {
     if (!w.grounded) continue;
     w.denY = _body.denominator(w, w.app, w.side);
-    if (w.braking) w.denX = _body.denominator(w, w.app, w.fwd);
+    w.denX = _body.denominator(w, w.app, w.fwd);
   }
   const Vec3 gDt = _step.gravity * _step.dt;
   for (int pass = 0; pass < kSolverPasses; ++pass)
@@ -149,13 +145,11 @@ void TyreModel::solveGrip(std::span<WheelContact> wheels) {
         _body.push(w, w.app, w.side * (next - w.accY));
         w.accY = next;
       }
-      if (w.braking) {
-        v = _body.velocityAt(w, w.app) + gDt;
-        if (w.denX > 0) {
-          float next = std::clamp(w.accX - dot(v, w.fwd) / w.denX, w.lo, w.hi);
-          _body.push(w, w.app, w.fwd * (next - w.accX));
-          w.accX = next;
-        }
+      v = _body.velocityAt(w, w.app) + gDt;
+      if (w.denX > 0) {
+        float next = std::clamp(w.accX - dot(v, w.fwd) / w.denX, w.lo, w.hi);
+        _body.push(w, w.app, w.fwd * (next - w.accX));
+        w.accX = next;
       }
     }
 }
@@ -174,21 +168,25 @@ void TyreModel::groundSpin(WheelContact& w) {
   WheelCollider& wc = *w.wheel;
   float vx = dot(_body.velocityAt(w, w.app), w.fwd);
   const WheelFrictionCurve& cf = wc.forwardFriction;
-  if (w.braking) {
-    float nDt = std::max(1e-9f, w.load * _step.dt * cf.stiffness);
-    bool heldByBrake = w.accX <= w.lo + 1e-9f || w.accX >= w.hi - 1e-9f;
-    float peakX = cf.extremumValue * nDt;
-    if (heldByBrake && std::fabs(w.accX) < peakX - 1e-9f) {
-      // The brake slips: the wheel turns with the ground, slowed.
-      w.slipX = std::copysign(cf.slipForValue(std::fabs(w.accX) / nDt), w.accX);
-      wc._spinVelocity = vx * (1 + w.slipX) / w.radius;
-    } else {
-      // Locked: held still, or sliding on a locked tyre.
-      w.slipX = std::fabs(vx) > 1e-3f ? -std::copysign(1.f, vx) : 0.f;
-      wc._spinVelocity = 0;
-    }
-  } else {
+  float nDt = std::max(1e-9f, w.load * _step.dt * cf.stiffness);
+  bool atEnd = w.accX <= w.lo + 1e-9f || w.accX >= w.hi - 1e-9f;
+  float peakX = cf.extremumValue * nDt;
+  if (w.spinning) {
+    // More motor torque than grip: the tyre spins on the ground.
+    w.slipX = std::copysign(std::max(1.f, cf.asymptoteSlip), wc.motorTorque);
     wc._spinVelocity = vx * (1 + w.slipX) / w.radius;
+  } else if (atEnd && std::fabs(w.accX) < peakX - 1e-9f) {
+    // Rolling, driven or slowed: the wheel turns with the ground plus the slip its force needs.
+    w.slipX = std::copysign(cf.slipForValue(std::fabs(w.accX) / nDt), w.accX);
+    wc._spinVelocity = vx * (1 + w.slipX) / w.radius;
+  } else if (wc.brakeTorque > 0) {
+    // Locked: held still, or sliding on a locked tyre.
+    w.slipX = std::fabs(vx) > 1e-3f ? -std::copysign(1.f, vx) : 0.f;
+    wc._spinVelocity = 0;
+  } else {
+    // Standing: held by its rolling resistance.
+    w.slipX = 0;
+    wc._spinVelocity = vx / w.radius;
   }
   wc._hit.point = w.point;
   wc._hit.normal = w.normal;

@@ -5,11 +5,12 @@
 //   1. suspension: the spring (holding the wheel at its target under the car's weight) and the
 //      damper push the body at the contact with an impulse; that force is the tyre's load N;
 //   2. tyre frames and limits: the tyre's forward and sideways axes in the ground plane, the grip
-//      each curve allows at the current slip and load; an unbraked wheel passes the motor torque
-//      on as drive impulse at once (up to what the forward curve allows);
-//   3. grip: the sideways impulses and the braked wheels' holding impulses are solved together for
-//      all wheels of the car (sequential impulses, a few passes), each aiming at the velocity after
-//      this step's gravity, so a braked car on a slope holds still instead of creeping;
+//      each curve allows at the current slip and load, and the forward impulse range: the motor's
+//      drive widened by the brake and the rolling resistance (TyreDef), within the forward curve;
+//   3. grip: the sideways and forward impulses are solved together for all wheels of the car
+//      (sequential impulses, a few passes), each aiming at the velocity after this step's gravity:
+//      a moving wheel gets the end of its range that opposes the motion, a wheel at rest holds
+//      still within it, so a parked or braked car stays put instead of creeping;
 //   4. what the wheels report (ground hit, slips) and their spin.
 // Below walking pace both grip directions blend toward static grip (TyreDef::staticSpeed).
 // The wheel's spin is quasi-static on the ground (a toy wheel's inertia is tiny next to the car's):
@@ -36,9 +37,8 @@ struct WheelContact {
   Vec3 fwd, side, app;     // tyre axes in the ground plane, point the tyre forces act at
   float load = 0;          // N
   float limitY = 0;        // sideways impulse limit, N*s
-  float lo = 0, hi = 0;    // braked: forward impulse range, N*s
-  bool braking = false;
-  float drive = 0;         // unbraked: forward impulse applied once, N*s
+  float lo = 0, hi = 0;    // forward impulse range (motor, brake, rolling resistance), N*s
+  bool spinning = false;   // more motor torque than the tyre's grip
   float denY = 0, denX = 0;  // impulse denominators sideways and forward at app, 1/kg
   float accX = 0, accY = 0;  // impulses accumulated by the grip passes, N*s
   float slipX = 0, slipY = 0;
