@@ -30,7 +30,7 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("sprite", &Image::sprite)
       .field("color", &Image::color)
       .field("raycastTarget", &Image::raycastTarget)
-      .field("fillMethod", &Image::fillMethod)
+      .field("fillMethod", &Image::fillMethod, FieldRange::oneOf({0, 1, 2, 4}))
       .field("fillAmount", &Image::fillAmount)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise);
@@ -38,7 +38,7 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
-      .field("alignment", &Text::alignment)
+      .field("alignment", &Text::alignment, FieldRange::between(0, 8))
       .field("raycastTarget", &Text::raycastTarget);
   {
     auto b = r.add<Button>("Button");

@@ -176,6 +176,12 @@ TEST_F(StrictLoading, NumbersAFieldCannotUseFailNamingTheField) {
        {"'fill'", "one of 0, 1, 4"}},
       {R"({"objects": [{"name": "A", "components": [{"type": "RangeProbe", "Size": 1e39}]}]})", nullptr, nullptr,
        {"'Size'", "finite"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "ParticleEmitter", "shape": 99}]}]})", nullptr, nullptr,
+       {"'shape'", "got 99"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "alignment": -1}]}]})", nullptr, nullptr,
+       {"'alignment'"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "size": [0, 1, 1]}]}]})", nullptr,
+       nullptr, {"'size'", "> 0"}},
       {R"({"objects": [{"template": "Car", "overrides": {"Body": {"BoxCollider": {"size": [1, -1, 1]}}}}]})",
        nullptr, nullptr, {"'Car/Body'", "'size'"}},
   };
