@@ -103,6 +103,22 @@ float AudioSource::time() const {
   return state ? float(state->time) : 0.f;
 }
 
+// ---- AudioClip ----------------------------------------------------------------------------------
+
+const AudioClipData& AudioClip::samples() const {
+  if (_make) {
+    auto make = std::move(_make);
+    _make = nullptr;
+    data = make();
+  }
+  return data;
+}
+
+void AudioClip::makeOnFirstUse(double lengthSeconds, std::function<AudioClipData()> make) {
+  _pendingLength = lengthSeconds;
+  _make = std::move(make);
+}
+
 // ---- AudioSystem --------------------------------------------------------------------------------
 
 namespace {
@@ -110,6 +126,7 @@ namespace {
 class NoOutputDevice final : public AudioDevice {
  public:
   bool available() const override { return false; }
+  bool outputsSound() const override { return false; }
 };
 }  // namespace
 
@@ -130,9 +147,15 @@ ClipId AudioSystem::clipOf(const AudioClip* clip) {
   if (!clip) return {};
   auto it = _clips.find(clip);
   if (it != _clips.end()) return it->second;
-  AudioClipData named = clip->data;
-  if (named.name.empty()) named.name = clip->name;
-  ClipId id = _device->createClip(named);  // logs once when the data cannot be used
+  ClipId id;
+  if (clip->samplesPending() && !_device->outputsSound()) {
+    // Nothing is heard: the device needs the clip's name and length, not its samples.
+    id = _device->createClipOfLength(clip->name, clip->length());
+  } else {
+    AudioClipData named = clip->samples();
+    if (named.name.empty()) named.name = clip->name;
+    id = _device->createClip(named);  // logs once when the data cannot be used
+  }
   _clips[clip] = id;
   return id;
 }
@@ -212,15 +235,6 @@ AudioClipData silentStandIn(const std::string& name) {
   d.samples.assign(kSynthSampleRate / 10, 0);
   return d;
 }
-
-struct SynthEntry {
-  const char* name;
-  AudioClipData (*make)(int);
-};
-constexpr SynthEntry kSynthesised[] = {
-    {"EngineLoop", synthEngineLoop}, {"CoinChime", synthCoinChime}, {"Click", synthUiClick},
-    {"Thud", synthImpactThud},       {"Fanfare", synthFanfare},
-};
 
 constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
 
@@ -326,10 +340,14 @@ std::unique_ptr<Asset> loadAudioClip(AssetStore& store, const std::string& name)
     }
     return clip;
   }
-  for (const SynthEntry& e : kSynthesised)
+  for (const SynthesisedSound& e : synthesisedSounds())
     if (name == e.name) {
-      clip->data = e.make(kSynthSampleRate);
-      clip->data.name = name;
+      const double length = double(synthSampleCount(kSynthSampleRate, e.seconds)) / kSynthSampleRate;
+      clip->makeOnFirstUse(length, [make = e.make, name] {
+        AudioClipData d = make(kSynthSampleRate);
+        d.name = name;
+        return d;
+      });
       return clip;
     }
   return nullptr;

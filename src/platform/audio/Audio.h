@@ -16,6 +16,7 @@
 // Timing: sound runs on real time, not game time; a paused game (time scale 0) still hears its
 // sounds end. The playback state lives in the device, so it is the same with or without a sound
 // card and in headless runs.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,8 +32,19 @@ namespace cr {
 class AudioClip : public Asset {
  public:
   static constexpr const char* kAssetKind = "sound";
-  AudioClipData data;
-  double length() const { return data.durationSeconds(); }  // seconds at pitch 1
+  // The samples; read them through samples(): a clip the game synthesises is made there on first
+  // use, so a run whose device outputs nothing (headless) never spends the time.
+  mutable AudioClipData data;
+
+  const AudioClipData& samples() const;
+  bool samplesPending() const { return bool(_make); }
+  double length() const { return _make ? _pendingLength : data.durationSeconds(); }  // seconds at pitch 1
+  // data is made by make() on the first samples(); lengthSeconds is the length it will have.
+  void makeOnFirstUse(double lengthSeconds, std::function<AudioClipData()> make);
+
+ private:
+  mutable std::function<AudioClipData()> _make;
+  double _pendingLength = 0;
 };
 
 // The one mixer. Exposed parameters are decibels; "MasterVolume" (0 dB by default) is the level of

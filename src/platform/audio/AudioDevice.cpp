@@ -43,6 +43,16 @@ ClipId AudioDevice::createClip(const AudioClipData& clip) {
   return id;
 }
 
+ClipId AudioDevice::createClipOfLength(const std::string& name, double durationSeconds) {
+  if (!(durationSeconds > 0)) {
+    log::error("Audio: clip \"" + name + "\" cannot be used: no samples");
+    return {};
+  }
+  ClipId id{_nextClip++};
+  _clips[id.id] = ClipInfo{name, durationSeconds};
+  return id;
+}
+
 std::string AudioDevice::clipName(ClipId clip) const {
   auto it = _clips.find(clip.id);
   return it == _clips.end() ? std::string() : it->second.name;

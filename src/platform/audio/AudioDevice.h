@@ -80,9 +80,15 @@ class AudioDevice {
 
   // False when nothing is heard (no sound device, headless); every call still tracks state.
   virtual bool available() const = 0;
+  // False for devices that never output anything (headless): they need a clip's length, not its
+  // samples. A device that may output later (a sound card that comes back) says true.
+  virtual bool outputsSound() const { return true; }
 
   // An invalid clip (validateClip) logs one line and gives an invalid handle.
   ClipId createClip(const AudioClipData& clip);
+  // A clip known by its name and length only, for a device that outputs nothing. A length that is
+  // not positive logs one line and gives an invalid handle.
+  ClipId createClipOfLength(const std::string& name, double durationSeconds);
   std::string clipName(ClipId clip) const;        // "" for an unknown clip
   double clipDurationSeconds(ClipId clip) const;  // 0 for an unknown clip
 

@@ -27,9 +27,12 @@ class Noise {
   std::uint32_t _state;
 };
 
-std::size_t sampleCount(int sampleRate, double seconds) {
-  return std::size_t(std::lround(double(sampleRate) * seconds));
-}
+std::size_t sampleCount(int sampleRate, double seconds) { return synthSampleCount(sampleRate, seconds); }
+
+constexpr double kCoinChimeSeconds = 0.6;
+constexpr double kUiClickSeconds = 0.03;
+constexpr double kImpactThudSeconds = 0.35;
+constexpr double kFanfareSeconds = 1.5;
 
 // Coefficient of a one-pole low-pass with the given corner frequency.
 double onePole(double cornerHz, int sampleRate) {
@@ -81,6 +84,19 @@ void addStruck(std::vector<double>& s, int sampleRate, double start, double hz, 
 
 }  // namespace
 
+std::size_t synthSampleCount(int sampleRate, double seconds) {
+  return std::size_t(std::lround(double(sampleRate) * seconds));
+}
+
+std::span<const SynthesisedSound> synthesisedSounds() {
+  static constexpr SynthesisedSound kSounds[] = {
+      {"EngineLoop", kEngineLoopSeconds, synthEngineLoop}, {"CoinChime", kCoinChimeSeconds, synthCoinChime},
+      {"Click", kUiClickSeconds, synthUiClick},            {"Thud", kImpactThudSeconds, synthImpactThud},
+      {"Fanfare", kFanfareSeconds, synthFanfare},
+  };
+  return kSounds;
+}
+
 AudioClipData synthEngineLoop(int sampleRate) {
   const std::size_t n = sampleCount(sampleRate, kEngineLoopSeconds);
   const double f0 = kEngineLoopBaseHz;
@@ -119,7 +135,7 @@ AudioClipData synthEngineLoop(int sampleRate) {
 }
 
 AudioClipData synthCoinChime(int sampleRate) {
-  std::vector<double> s(sampleCount(sampleRate, 0.6), 0.0);
+  std::vector<double> s(sampleCount(sampleRate, kCoinChimeSeconds), 0.0);
   // G6 then C7: a rising fourth. The 2.76 partial gives the metallic shimmer of a small bell.
   const std::initializer_list<Partial> bell{{1.0, 1.0}, {2.0, 0.35}, {2.76, 0.15}, {3.0, 0.12}};
   addStruck(s, sampleRate, 0.0, 1567.98, 0.05, bell, 0.8);
@@ -129,7 +145,7 @@ AudioClipData synthCoinChime(int sampleRate) {
 }
 
 AudioClipData synthUiClick(int sampleRate) {
-  std::vector<double> s(sampleCount(sampleRate, 0.03), 0.0);
+  std::vector<double> s(sampleCount(sampleRate, kUiClickSeconds), 0.0);
   Noise noise(0xC11Cu);
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = double(i) / double(sampleRate);
@@ -140,7 +156,7 @@ AudioClipData synthUiClick(int sampleRate) {
 }
 
 AudioClipData synthImpactThud(int sampleRate) {
-  std::vector<double> s(sampleCount(sampleRate, 0.35), 0.0);
+  std::vector<double> s(sampleCount(sampleRate, kImpactThudSeconds), 0.0);
   Noise noise(0x7D0Du);
   const double lp = onePole(600.0, sampleRate);
   double phase = 0, thump1 = 0, thump = 0;
@@ -159,7 +175,7 @@ AudioClipData synthImpactThud(int sampleRate) {
 }
 
 AudioClipData synthFanfare(int sampleRate) {
-  const double length = 1.5;
+  const double length = kFanfareSeconds;
   std::vector<double> s(sampleCount(sampleRate, length), 0.0);
   struct Note {
     double hz, start, end, gain;

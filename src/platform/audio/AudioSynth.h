@@ -2,6 +2,9 @@
 // Procedural sounds the game plays until recorded ones exist. Pure functions: the same sample
 // rate gives the same samples on every run. Every clip peaks below -1 dBFS so nothing clips
 // before the mixer; one-shots start and end at silence so they never click.
+#include <cstddef>
+#include <span>
+
 #include "platform/audio/AudioDevice.h"
 
 namespace cr {
@@ -26,5 +29,16 @@ AudioClipData synthUiClick(int sampleRate = kSynthSampleRate);
 AudioClipData synthImpactThud(int sampleRate = kSynthSampleRate);
 // Rising fanfare with confetti sparkle for finishing a level (about 1.5 s).
 AudioClipData synthFanfare(int sampleRate = kSynthSampleRate);
+
+// Samples of `seconds` at `sampleRate`, rounded: every synthesised clip holds exactly this many.
+std::size_t synthSampleCount(int sampleRate, double seconds);
+
+// A sound the game synthesises, by the name scenes give it, with its length in seconds.
+struct SynthesisedSound {
+  const char* name;
+  double seconds;
+  AudioClipData (*make)(int sampleRate);
+};
+std::span<const SynthesisedSound> synthesisedSounds();
 
 }  // namespace cr

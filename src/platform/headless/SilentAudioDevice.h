@@ -12,6 +12,7 @@ namespace cr {
 class SilentAudioDevice final : public AudioDevice {
  public:
   bool available() const override;
+  bool outputsSound() const override { return false; }
 
   // The clip name of every play() that started a voice, oldest first (survives the voice).
   const std::vector<std::string>& playedClips() const { return _played; }

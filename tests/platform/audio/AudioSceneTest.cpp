@@ -317,14 +317,41 @@ TEST_F(AudioScene, SoundFilesOverrideSynthesisAndUnreadableOnesPlaySilence) {
   EXPECT_EQ(log.lines().size(), 1u) << "logged once, not at every use";
 }
 
-TEST_F(AudioScene, EverySynthesisedSoundLoadsByName) {
+TEST_F(AudioScene, EverySynthesisedSoundLoadsByNameAndIsMadeOnlyForADeviceThatOutputs) {
   for (const char* name : {"EngineLoop", "CoinChime", "Click", "Thud", "Fanfare"}) {
     AudioClip* c = sound(name);
     ASSERT_NE(c, nullptr) << name;
-    EXPECT_EQ(validateClip(c->data), "") << name;
-    EXPECT_TRUE(audio->clipOf(c).valid()) << name;
-    EXPECT_EQ(audio->clipOf(c), audio->clipOf(c)) << "uploaded once";
+    // The silent device times voices by the clip's length: the samples are never made for it.
+    ClipId id = audio->clipOf(c);
+    EXPECT_TRUE(id.valid()) << name;
+    EXPECT_EQ(audio->clipOf(c), id) << "uploaded once";
+    EXPECT_TRUE(c->samplesPending()) << name;
+    EXPECT_EQ(device->clipName(id), name);
+    const double length = c->length();
+    EXPECT_EQ(device->clipDurationSeconds(id), length) << name;
+    // Made on demand, the samples last exactly the length the device was told.
+    EXPECT_EQ(validateClip(c->samples()), "") << name;
+    EXPECT_FALSE(c->samplesPending());
+    EXPECT_EQ(c->samples().durationSeconds(), length) << name;
+    EXPECT_EQ(c->samples().name, name);
   }
+}
+
+TEST(AudioClips, ADeviceThatOutputsGetsTheSynthesisedSamples) {
+  struct Outputting final : AudioDevice {
+    bool available() const override { return true; }
+    void onClipCreated(ClipId, const AudioClipData& d) override { samples += d.samples.size(); }
+    std::size_t samples = 0;
+  };
+  test::SceneWorld sw;
+  registerAudioAssetLoaders(sw.assets);
+  auto d = std::make_unique<Outputting>();
+  Outputting* device = d.get();
+  AudioSystem audio(std::move(d));
+  AudioClip* chime = sw.assets.get<AudioClip>("CoinChime");
+  ASSERT_TRUE(chime);
+  EXPECT_TRUE(audio.clipOf(chime).valid());
+  EXPECT_EQ(device->samples, synthSampleCount(kSynthSampleRate, chime->length()));
 }
 
 TEST(AudioInGame, HeadlessGameHasASilentAudioSystemAndTheLoaders) {
