@@ -6,6 +6,8 @@ namespace cr {
 
 void DisableAfterTime::start() { startRoutine(giveUpLater()); }
 
+void DisableAfterTime::onDisable() { stopAllRoutines(); }
+
 Routine DisableAfterTime::giveUpLater() {
   co_await WaitSeconds{float(_disableTime)};
   if (_failurePanel) _failurePanel->setActive(true);

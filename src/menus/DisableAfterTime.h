@@ -1,7 +1,7 @@
 #pragma once
 // A waiting indicator that gives up: _disableTime seconds of game time after its first frame it
-// shows _failurePanel and hides itself. Hiding it cancels the wait, and the wait is started only
-// once in the component's life, so showing it again does not restart it. A paused game (time
+// shows _failurePanel and hides itself. Hiding or disabling it cancels the wait, which is started
+// only once in the component's life, so showing it again does not restart it. A paused game (time
 // scale 0) never runs the wait out.
 #include "platform/core/Component.h"
 
@@ -13,6 +13,7 @@ class DisableAfterTime : public Component {
   GameObject* _failurePanel = nullptr;    // shown when the wait runs out (scene value)
 
   void start() override;
+  void onDisable() override;
 
  private:
   Routine giveUpLater();

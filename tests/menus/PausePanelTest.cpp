@@ -166,6 +166,19 @@ TEST(PausePanel, HelpersHideOnPauseGiveUpInGameTimeAndSwapItems) {
   EXPECT_TRUE(failure->activeSelf());
   EXPECT_FALSE(waiting->activeSelf());
 
+  // Hidden before its time, the indicator never gives up, even once shown again.
+  GameObject* failure2 = r.world().createObject("FailurePanel2");
+  failure2->setActive(false);
+  GameObject* waiting2 = r.world().createObject("Waiting2");
+  auto* giveUp2 = waiting2->addComponent<DisableAfterTime>();
+  giveUp2->_disableTime = 1;
+  giveUp2->_failurePanel = failure2;
+  r.frames(10);
+  waiting2->setActive(false);
+  waiting2->setActive(true);
+  r.frames(120);
+  EXPECT_FALSE(failure2->activeSelf());
+
   cover->setActive(true);
   EXPECT_FALSE(item->activeSelf());
   cover->setActive(false);
