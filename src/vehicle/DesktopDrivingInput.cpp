@@ -27,8 +27,16 @@ void DesktopDrivingInput::update() {
   CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
   if (!car) return;
 
-  bool accelerate = in.key("up") || in.key("w") || in.gamepadAxis("righttrigger") > kTriggerPressed;
-  bool brake = in.key("space") || in.key("down") || in.key("s") || in.gamepadAxis("lefttrigger") > kTriggerPressed;
+  bool forwardKey = in.key("up") || in.key("w");
+  bool accelerate = forwardKey || in.gamepadAxis("righttrigger") > kTriggerPressed;
+  if (forwardKey && _reversedByKeys) {
+    setGear(*car, true);
+    _reversedByKeys = false;
+    _accelerating = false;  // pressed anew below, with the forward sign
+  }
+  backKey(*car, !forwardKey && (in.key("down") || in.key("s")));
+  accelerate = accelerate || _back == BackKey::Reversing;
+  bool brake = in.key("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking;
   if (accelerate != _accelerating) {
     _accelerating = accelerate;
     car->AccelerationInput(accelerate ? 1.f : 0.f);
@@ -52,6 +60,39 @@ void DesktopDrivingInput::update() {
   if (keys != 0) steer(*wheel, true, keys * wheel->MaxSteerAngle, SteerSpeed * dt);
   else if (stick != 0) steer(*wheel, true, stick * wheel->MaxSteerAngle, 4 * SteerSpeed * dt);
   else steer(*wheel, false, 0, 0);
+}
+
+// Down / s: braking while the car moves, reversing once it stands.
+void DesktopDrivingInput::backKey(CarController& car, bool held) {
+  if (!held) {
+    _back = BackKey::Released;
+    return;
+  }
+  if (_back == BackKey::Reversing) return;
+  if (car.ScaledSpeed >= ReverseBelowSpeed) {
+    _back = BackKey::Braking;
+    return;
+  }
+  if (car._drivingForward) {
+    if (!setGear(car, false)) return;
+    _reversedByKeys = true;
+  }
+  _back = BackKey::Reversing;
+  // A new press of the accelerator takes its sign from the lever as it is now.
+  if (_accelerating) {
+    _accelerating = false;
+    car.AccelerationInput(0);
+  }
+}
+
+bool DesktopDrivingInput::setGear(CarController& car, bool forward) {
+  GameObject* g = world().find(names::GearBoxManager);
+  auto* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
+  if (!gear) return false;
+  if (gear->DrivingForward != forward) gear->GearChanger();
+  // The controller copies the lever each frame; the pedal pressed in this frame needs it now.
+  car._drivingForward = gear->DrivingForward;
+  return true;
 }
 
 Vec2 DesktopDrivingInput::fingerAt(SteeringWheel& wheel, float angle) const {

@@ -10,6 +10,7 @@
 #include "platform/core/Registry.h"
 #include "support/DrivingSupport.h"
 #include "support/TempFolder.h"
+#include "vehicle/GearBoxManager.h"
 #include "vehicle/RunReporter.h"
 #include "vehicle/SteeringWheel.h"
 
@@ -193,4 +194,45 @@ TEST(Driving, BrokenCarTemplatesLogAndCarryOn) {
     GameObject* body = g.world().find("Car");
     EXPECT_GT(body->transform().position().y, 0.04f) << c.what;
   }
+}
+
+// Down brakes a moving car without backing it up; held on at the stop it reverses; up then drives
+// forward again. Space only brakes.
+TEST(Driving, DownKeyBrakesThenReversesAndUpDrivesOnAgain) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path());
+  g.place({0, 0, -10}, {0, 0, 0});
+  g.seconds(0.3f);
+  g.key("up", true);
+  g.seconds(1.5f);
+  g.key("up", false);
+  ASSERT_GT(g.car()->ScaledSpeed, 8.f);
+  auto* gear = g.world().find(names::GearBoxManager)->getComponent<GearBoxManager>();
+  g.key("down", true);
+  g.seconds(0.05f);
+  EXPECT_GT(g.car()->axleInfos[0].leftWheel->brakeTorque, 0.f) << "braking";
+  EXPECT_TRUE(gear->DrivingForward);
+  float zStop = -1e9f;
+  ASSERT_TRUE(g.game->runUntil([&] {
+    zStop = std::max(zStop, g.car()->transform().position().z);
+    return !gear->DrivingForward;
+  }, 60 * 3));
+  g.seconds(1.5f);
+  EXPECT_EQ(g.car()->Acceleration, -1.f);
+  EXPECT_EQ(g.car()->axleInfos[0].leftWheel->brakeTorque, 0.f);
+  EXPECT_LT(g.car()->transform().position().z, zStop - 0.5f) << "backed up";
+  g.key("down", false);
+  g.seconds(0.1f);
+  EXPECT_EQ(g.car()->Acceleration, 0.f);
+  g.key("up", true);
+  g.seconds(0.1f);
+  EXPECT_TRUE(gear->DrivingForward);
+  EXPECT_EQ(g.car()->Acceleration, 1.f);
+  g.key("up", false);
+  // Space at a stop only brakes.
+  g.seconds(3);
+  g.key("space", true);
+  g.seconds(2);
+  EXPECT_TRUE(gear->DrivingForward);
+  EXPECT_EQ(g.car()->Acceleration, 0.f);
 }
