@@ -311,6 +311,23 @@ void dropDetached(World& world, const std::vector<GameObject*>& roots) {
   for (GameObject* r : roots) world.destroy(r);
 }
 
+// Keys and names in messages come from the file: control bytes are shown as \xNN so that a message
+// printed to a terminal cannot drive it. Other bytes (UTF-8 names) stay as they are.
+std::string withoutControlBytes(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += char(c);
+      continue;
+    }
+    static const char* hex = "0123456789abcdef";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out;
+}
+
 int depthOf(const GameObject* parent) {
   int d = 1;
   for (const GameObject* p = parent; p; p = p->parent()) ++d;
@@ -338,6 +355,7 @@ bool buildObjects(World& world, const Json& doc, const std::string& file, GameOb
     if (GameObject* g = b.build(o, parent, *top, file, at)) roots.push_back(g);
   }
   if (errors.size() == before) b.applyFields();
+  for (std::size_t i = before; i < errors.size(); ++i) errors[i] = withoutControlBytes(errors[i]);
   return errors.size() == before;
 }
 
@@ -350,7 +368,7 @@ bool buildSceneFile(World& world, const std::string& contentDir, const std::stri
   }
   Json doc;
   if (!readContentJson(path, doc, error)) {
-    if (error.empty()) error = "no such scene (" + path + ")";
+    error = withoutControlBytes(error.empty() ? "no such scene (" + path + ")" : error);
     return false;
   }
   std::vector<std::string> errors;

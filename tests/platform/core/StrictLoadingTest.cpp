@@ -88,6 +88,7 @@ TEST_F(StrictLoading, EveryMisspeltKeyFailsNamingFileObjectAndKey) {
       {R"({"objects": [{"template": "Car", "name": "C", "components": []}]})", nullptr, nullptr, {"'C'", "'components'"}},
       {R"({"objects": [{"template": "Car", "name": "C", "overrides": {"Body": {"posiiton": [0, 0, 0]}}}]})",
        nullptr, nullptr, {"'C/Body'", "'posiiton'"}},
+      {R"({"objects": [{"name": "A", "\u001b[2J": 1}]})", nullptr, nullptr, {"'A'", "'\\x1b[2J'"}},  // shown escaped
       {R"({"objects": [{"template": "T1"}]})", R"({"root": {"name": "R"}, "rot": {}})", "T1",
        {"T1.json", "'rot'"}},
       {R"({"objects": [{"template": "T2", "name": "I"}]})",
