@@ -8,6 +8,7 @@
 #include "level/CoinNewCollision.h"
 #include "level/ExtraCoinManager.h"
 #include "platform/core/Animation.h"
+#include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
 #include "progress/SaveSystem.h"
 #include "support/TimingLevel.h"
@@ -68,6 +69,10 @@ TEST(CoinOnTheTrack, PaidSavedAndGoneForGood) {
   EXPECT_EQ(t.countdownText(), "<size=28px><voffset=-0.2em>Bonus Coins Collected");
   t.level.frames(14);  // 0.21 s of game time
   EXPECT_FALSE(t.coin()->gameObject().activeSelf());
+  // The pickup effect outlives the coin under the obstacles.
+  GameObject* sparkle = t.level.world().find(names::Obstacles)->findChild("CoinSparkle");
+  ASSERT_TRUE(sparkle);
+  EXPECT_GT(sparkle->getComponent<ParticleEmitter>()->aliveCount(), 0);
   EXPECT_EQ(t.countdownText(), "<size=28px><voffset=-0.2em>Bonus Coins Collected");
   std::ifstream in(path);
   int coinEvents = 0;

@@ -10,11 +10,13 @@
 #include "level/FinishRewardUI.h"
 #include "level/LapTimeUI.h"
 #include "level/TimerManager.h"
+#include "platform/render/Render.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
 #include "progress/SaveSystem.h"
 #include "support/TimingLevel.h"
+#include "vehicle/CarEngineSound.h"
 #include "vehicle/RunReporter.h"
 
 using namespace cr;
@@ -68,6 +70,12 @@ TEST_F(Finish, FirstFinishInSlowMotionPaysOnceUnlocksAndSaves) {
   EXPECT_TRUE(timer.IsFinished);
   EXPECT_EQ(timer.LapTime, timer.Timer);
   EXPECT_TRUE(finish().IsCollectingCoin);
+  EXPECT_EQ(level.find<CarEngineSound>(names::EngineAudio)->CarPitchDivide, FinishLine::kEnginePitchDivide);
+  EXPECT_FALSE(level.world().find("BonusCoin"));  // the in-level widgets are hidden
+  int confetti = 0;
+  for (ParticleEmitter* e : level.world().findObjectsOfType<ParticleEmitter>())
+    if (e->gameObject().name() == "Confetti" && e->aliveCount() > 0) ++confetti;
+  EXPECT_EQ(confetti, 2);  // one from each side of the gate
   EXPECT_EQ(store.Coins, coins + 3);
   EXPECT_EQ(store.HardLevels.get(7), 1);  // level 8 open
   Preferences& prefs = level.game->prefs();
