@@ -15,6 +15,7 @@
 #include "level/TimerManager.h"
 #include "level/CheckPoint1.h"
 #include "level/CheckpointHolder.h"
+#include "level/CarRecovery.h"
 #include "level/CheckpointManager.h"
 #include "level/CheckpointReset.h"
 #include "level/ConituneGameManagerUi.h"
@@ -140,6 +141,11 @@ void registerLevelComponents(ComponentRegistry& r) {
   r.add<CheckPoint1>("CheckPoint1")
       .field("CheckpointReached", &CheckPoint1::CheckpointReached)
       .field("_checkpointRenderer", &CheckPoint1::_checkpointRenderer);
+  r.add<CarRecovery>("CarRecovery")
+      .field("FallDepth", &CarRecovery::FallDepth)
+      .field("UpsideDownSeconds", &CarRecovery::UpsideDownSeconds)
+      .field("TiltLimit", &CarRecovery::TiltLimit)
+      .field("RightingLift", &CarRecovery::RightingLift);
   r.add<CheckpointManager>("CheckpointManager")
       .field("CheckpointReached", &CheckpointManager::CheckpointReached)
       .field("_noInternetConection", &CheckpointManager::_noInternetConection)
