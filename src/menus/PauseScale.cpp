@@ -9,9 +9,11 @@
 namespace cr {
 
 void PauseScale::start() {
-  if (GameObject* player = world().find(names::Player)) _carController = player->getComponentInChildren<CarController>();
+  if (GameObject* player = world().find(names::Player))
+    _carController = player->getComponentInChildren<CarController>();
   _animator = gameObject().getComponent<Animator>();
-  if (!_carController || !_animator) log::error("PauseScale: no CarController below the player or no Animator on the pause button");
+  if (!_carController || !_animator)
+    log::error("PauseScale: no CarController below the player or no Animator on the pause button");
 }
 
 void PauseScale::update() {

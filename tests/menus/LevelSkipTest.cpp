@@ -105,7 +105,8 @@ TEST(LevelSkip, TheGameOverPanelOffersTheSkipOnlyWhileTheNextLevelIsLocked) {
     GameObject& skip = *byPath(r.world(), std::string(kOver) + "ButtonsHolder/SkipButton");
     EXPECT_EQ(skip.activeSelf(), !c.nextUnlocked);
     EXPECT_EQ(row.sizeDelta, (c.nextUnlocked ? Vec2{400, 80} : rowSize));
-    EXPECT_EQ(byPath(r.world(), "LevelPanels/PanelsCanvas/GameOverPanel/CheckpointButton")->activeSelf(), c.checkpointActive);
+    GameObject& checkpoint = *byPath(r.world(), "LevelPanels/PanelsCanvas/GameOverPanel/CheckpointButton");
+    EXPECT_EQ(checkpoint.activeSelf(), c.checkpointActive);
     if (!c.nextUnlocked) {
       EXPECT_EQ(label(skip), "Skip (2 left)");
     }
