@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "game/ObjectNames.h"
+#include "app/Game.h"
 #include "level/FinishLine.h"
+#include "level/FinishPanelManager.h"
 #include "level/FinishRewardUI.h"
 #include "level/LapTimeUI.h"
 #include "level/TimerManager.h"
@@ -14,6 +16,7 @@
 #include "platform/services/Culture.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiWidgets.h"
 #include "progress/SaveSystem.h"
 #include "support/TimingLevel.h"
 #include "vehicle/CarEngineSound.h"
@@ -185,4 +188,36 @@ TEST_F(Finish, RunReportHasTheFinishAndThePanel) {
   EXPECT_EQ(events[2]["event"], "finish");
   EXPECT_TRUE(events[2]["lapMs"].is_null());  // a checkpoint restart has no time
   EXPECT_EQ(events[3]["name"], "finish");
+}
+
+// The finish panel of a real level: Next goes on in build order, Restart reloads the level, Menu
+// leaves for the main menu.
+TEST(FinishPanel, ButtonsLeaveARealLevel) {
+  struct Case {
+    const char* button;
+    const char* scene;
+  };
+  const Case cases[] = {{"NextButton", "LevelEasy2"}, {"RestartButton", "LevelEasy1"}, {"MenuButton", "MainMenu1"}};
+  for (const Case& c : cases) {
+    testutil::TempFolder data;
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.offline = true;
+    o.dataDir = data.path();
+    o.startScene = "LevelEasy1";
+    Game game(o);
+    ASSERT_TRUE(game.start());
+    game.runFrames(2);
+    GameObject* manager = game.world().find(names::FinishPanelManager);
+    ASSERT_TRUE(manager);
+    manager->getComponent<FinishPanelManager>()->FinishPanelActivator();
+    game.runFrames(1);
+    GameObject* panel = game.world().findObjectOfType<FinishRewardUI>()->gameObject().findByPath(std::string("Card/") + c.button);
+    ASSERT_TRUE(panel) << c.button;
+    GameObject* oldSceneManager = game.world().find(names::SceneManager);
+    panel->getComponent<Button>()->press();
+    game.runFrames(2);
+    EXPECT_EQ(game.world().activeSceneName(), c.scene) << c.button;
+    EXPECT_NE(game.world().find(names::SceneManager), oldSceneManager) << c.button << ": the scene was not reloaded";
+  }
 }
