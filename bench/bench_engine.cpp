@@ -1,14 +1,17 @@
-// Engine costs: one frame's dispatch over a big scene, and loading a big scene file.
+// Engine costs: one frame's dispatch over a big scene, loading a big scene file, a headless frame
+// of the proving ground, and building its frame description (what a window draws each frame).
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "app/Registration.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/render/Render.h"
 
 using namespace cr;
 
@@ -82,5 +85,46 @@ static void BM_LoadSceneOf2000Objects(benchmark::State& state) {
   state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
+// The proving ground, headless: one game frame (input, physics, updates; no frame is drawn).
+static void BM_ProvingGroundHeadlessFrame(benchmark::State& state) {
+  GameOptions o;
+  o.memoryPrefs = true;
+  o.offline = true;
+  o.dataDir = "/tmp/carpet-rally-bench";
+  o.startScene = "DrivingTest";
+  Game game(o);
+  if (!game.start()) {
+    state.SkipWithError("the proving ground does not load");
+    return;
+  }
+  for (auto _ : state) game.frame(o.fixedFrameTime);
+}
+BENCHMARK(BM_ProvingGroundHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame description of the proving ground: cameras, the sun, every renderer with its
+// material, particles and the user interface.
+static void BM_ProvingGroundBuildFrame(benchmark::State& state) {
+  GameOptions o;
+  o.memoryPrefs = true;
+  o.offline = true;
+  o.dataDir = "/tmp/carpet-rally-bench";
+  o.startScene = "DrivingTest";
+  Game game(o);
+  RenderSystem* render = game.world().system<RenderSystem>();
+  if (!render || !game.start()) {
+    state.SkipWithError("the proving ground does not load");
+    return;
+  }
+  game.runFrames(10);
+  std::size_t items = 0;
+  for (auto _ : state) {
+    FrameDesc f = render->buildFrame(game.world());
+    items = f.items.size() + f.ui.items.size();
+    benchmark::DoNotOptimize(f);
+  }
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_ProvingGroundBuildFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
