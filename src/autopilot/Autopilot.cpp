@@ -20,6 +20,8 @@ namespace cr {
 namespace {
 constexpr int kAutopilotFinger = -8;   // pointer id no real touch or the keyboard's finger uses
 constexpr float kFingerRadius = 120;   // pixels from the wheel's centre
+constexpr float kPressRadius = 100;    // a touch lands here and slides out to kFingerRadius, past
+                                       // the 10 px a touch moves before it counts as a drag
 constexpr float kStopped = 0.05f;      // m/s counted as standing still
 constexpr float kShiftPause = 0.3f;    // s between a gear change and the next pedal press
 constexpr float kCheckEvery = 1.0f;    // s between progress checks
@@ -72,13 +74,13 @@ bool Autopilot::bind() {
   return _wheel && _gear;
 }
 
-void Autopilot::fixedUpdate() {
+void Autopilot::update() {
   if (!bind()) return;
-  const float dt = world().time().fixedDeltaTime;
+  const float dt = world().time().deltaTime;
   const Transform& t = _car->transform();
   const float v = dot(_car->rb->velocity(), t.forward());
   Vec3 rear = t.position() + t.forward() * _rearOffset;
-  _s = _path.project(rear, _s, 1.f, 1.f + 0.1f + std::fabs(v) * dt * 4);
+  _s = _path.project(rear, _s, 1.f, 1.f + 0.1f + std::fabs(v) * std::max(dt, 0.02f) * 4);
   _modeTime += dt;
   if (_mode != Mode::Done && _s >= _path.length() - 0.05f) {
     _mode = Mode::Done;
@@ -189,38 +191,59 @@ void Autopilot::recover(float dt, float v) {
 }
 
 void Autopilot::setPedals(bool throttle, bool brake) {
-  // The accelerator's sign follows the gear at the press, as under a finger.
-  if (throttle != _throttle) {
+  // The accelerator's sign follows the gear the car last read at the press, as under a finger:
+  // no press before the car has read the lever.
+  if (throttle && _car->_drivingForward != _gear->DrivingForward) throttle = false;
+  // A finger presses only pedals it can see (the finish and pause panels hide them).
+  if (throttle != _throttle && world().find(names::Accelerator)) {
     _throttle = throttle;
     _car->AccelerationInput(throttle ? 1.f : 0.f);
+    if (touchListener) touchListener(throttle ? "accelerator down" : "accelerator up", {});
   }
-  if (brake != _brake) {
+  if (brake != _brake && world().find(names::Brake)) {
     _brake = brake;
     if (brake) _car->BrakeInput();
     else _car->BrakeInput2();
+    if (touchListener) touchListener(brake ? "brake down" : "brake up", {});
   }
 }
 
 void Autopilot::shift(bool forward) {
-  if (_gear->DrivingForward != forward) _gear->GearChanger();
+  if (_gear->DrivingForward == forward) return;
+  _gear->GearChanger();
+  if (touchListener) touchListener("gear", {});
 }
 
 void Autopilot::steerTo(float target, float dt) {
   if (!_wheel->Wheel || !_wheel->isActiveAndEnabled()) return;
   Vec2 c = _wheel->Wheel->pivotOnScreen();
-  auto fingerAt = [&](float angle) {
+  auto fingerAt = [&](float angle, float radius = kFingerRadius) {
     float a = angle * kDeg2Rad;
-    return Vec2{c.x + kFingerRadius * std::sin(a), c.y + kFingerRadius * std::cos(a)};
+    return Vec2{c.x + radius * std::sin(a), c.y + radius * std::cos(a)};
   };
   PointerEvent e;
   e.pointerId = kAutopilotFinger;
   e.pressed = &_wheel->gameObject();
+  auto touch = [&](const char* what) {
+    if (touchListener) touchListener(what, e.position);
+  };
   if (!_fingerDown) {
     if (_wheel->_wheelBeingHeld) return;  // someone else's finger has it
+    // A touch lands inside the rim and, the next frame, slides out to it at the same angle: past
+    // the distance a touch moves before it counts as a drag, without turning the wheel.
     _fingerAngle = _wheel->_wheelAngle;
-    e.position = e.pressPosition = fingerAt(_fingerAngle);
+    e.position = e.pressPosition = fingerAt(_fingerAngle, kPressRadius);
     _wheel->onPointerDown(e);
+    touch("down");
     _fingerDown = true;
+    _fingerSliding = true;
+    return;
+  }
+  if (_fingerSliding) {
+    e.position = fingerAt(_fingerAngle);
+    _wheel->onDrag(e);
+    touch("move");
+    _fingerSliding = false;
   }
   // The finger circles in small steps until the wheel shows the target; straight below the
   // centre neither half of the wheel owns the finger, so it steps past that angle.
@@ -235,6 +258,7 @@ void Autopilot::steerTo(float target, float dt) {
     if (std::fabs(m - 180.f) < 0.05f) _fingerAngle += std::copysign(0.1f, want);
     e.position = fingerAt(_fingerAngle);
     _wheel->onDrag(e);
+    touch("move");
   }
 }
 
@@ -243,9 +267,13 @@ void Autopilot::releaseWheel() {
   PointerEvent e;
   e.pointerId = kAutopilotFinger;
   e.pressed = &_wheel->gameObject();
-  e.position = _wheel->Wheel ? _wheel->Wheel->pivotOnScreen() : Vec2{};
+  float a = _fingerAngle * kDeg2Rad;
+  Vec2 c = _wheel->Wheel ? _wheel->Wheel->pivotOnScreen() : Vec2{};
+  e.position = {c.x + kFingerRadius * std::sin(a), c.y + kFingerRadius * std::cos(a)};
   _wheel->onPointerUp(e);
+  if (touchListener) touchListener("up", e.position);
   _fingerDown = false;
+  _fingerSliding = false;
 }
 
 void Autopilot::onDisable() {

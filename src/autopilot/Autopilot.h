@@ -3,7 +3,8 @@
 // finger uses (a virtual finger on the on-screen wheel, the accelerator and brake pedals' calls,
 // the gear lever), never by touching the physics. On the player's root object
 // ("---------Player------------"); `--autopilot` adds it in every level scene.
-// Each physics tick (50 Hz) it
+// Each frame, after the physics steps and before the next frame's, it decides on what the car did
+// (so its touches land where a player's scripted touches would, at the start of a frame) and
 //   - steers by pure pursuit of a point `ld` metres ahead on the line, ld = clamp(LookAheadMin +
 //     LookAheadTime * v, LookAheadMin, LookAheadMax), from the rear axle;
 //   - keeps the speed the line allows SpeedPreview seconds ahead: accelerator below it, brake
@@ -11,6 +12,9 @@
 //   - when it makes no progress, or the car points the wrong way while slow, stops, reverses out
 //     with the wheel turned the other way, and drives on;
 //   - past the line's end it brakes and holds.
+#include <functional>
+#include <string>
+
 #include "autopilot/RacingPath.h"
 #include "platform/core/Component.h"
 
@@ -29,6 +33,12 @@ class Autopilot : public Component {
   float LateralAccel = 4.0f;    // m/s^2 planned in bends
   float SteerRate = 900;        // degrees of on-screen wheel per second the finger turns
 
+  // Told of every touch the autopilot makes, as a player's input script would write it: "down",
+  // "move" and "up" of the finger on the wheel at a screen position, and "accelerator down",
+  // "accelerator up", "brake down", "brake up", "gear" (the lever tapped). Lets a test record the
+  // autopilot's lap as a script a player could have played.
+  std::function<void(const std::string& touch, Vec2 position)> touchListener;
+
   enum class Mode { Drive, StopToReverse, Reverse, StopToDrive, Done };
   Mode mode() const { return _mode; }
   float progress() const { return _s; }            // m along the line
@@ -36,7 +46,7 @@ class Autopilot : public Component {
   int recoveries() const { return _recoveries; }
 
   void start() override;
-  void fixedUpdate() override;
+  void update() override;
   void onDisable() override;
 
  private:
@@ -59,6 +69,7 @@ class Autopilot : public Component {
   Mode _mode = Mode::Drive;
   float _s = 0;             // progress along the line, m
   bool _throttle = false, _brake = false, _fingerDown = false;
+  bool _fingerSliding = false;  // pressed inside the rim, slides out to it next frame
   float _fingerAngle = 0;   // degrees clockwise from screen-up, unwrapped
   float _modeTime = 0;      // s in the current mode
   float _checkTime = 0;     // s since the last progress check

@@ -30,6 +30,9 @@ inline constexpr std::string_view Obstacles = "---------Obstacles--------";
 // "CheckPoint1", "CheckPoint2", ... in the order they are passed.
 inline constexpr std::string_view Course = "Course";
 inline constexpr std::string_view CheckPointPrefix = "CheckPoint";
+// The on-screen pedals of the player car's driving controls.
+inline constexpr std::string_view Accelerator = "Accelerator";
+inline constexpr std::string_view Brake = "Brake";
 // The frame-rate display among the interface a panel hides: shown again only with "FPSCounter" on.
 inline constexpr std::string_view FpsCounterDisplay = "FpsCounterDisplay";
 inline constexpr std::string_view CoinGetText = "CoinGetText";

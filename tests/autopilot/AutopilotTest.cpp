@@ -10,6 +10,7 @@
 #include "autopilot/AutopilotAttacher.h"
 #include "game/ObjectNames.h"
 #include "level/RacingLine.h"
+#include "support/CourseGates.h"
 #include "support/DrivingSupport.h"
 #include "support/TempFolder.h"
 #include "vehicle/GearBoxManager.h"
@@ -18,37 +19,9 @@
 using namespace cr;
 using cr::testutil::DrivingGround;
 using cr::testutil::TempFolder;
+using cr::testutil::CourseGate;
 
 namespace {
-
-// A gate across the road: crossed when the car goes from behind its plane to in front of it
-// within the road's width.
-struct Gate {
-  std::string name;
-  const GameObject* object;
-  float lastSide = -1;
-  double crossedAt = -1;
-
-  void watch(Vec3 car, double time) {
-    const Transform& t = object->transform();
-    Vec3 d = car - t.position();
-    float along = dot(d, t.forward()), across = dot(d, t.right());
-    if (crossedAt < 0 && lastSide < 0 && along >= 0 && std::fabs(across) < 0.9f) crossedAt = time;
-    lastSide = along;
-  }
-};
-
-std::vector<Gate> gatesOf(World& w) {
-  std::vector<Gate> gates;
-  for (int i = 1;; ++i) {
-    std::string name = std::string(names::CheckPointPrefix) + std::to_string(i);
-    GameObject* g = w.find(name);
-    if (!g) break;
-    gates.push_back({name, g});
-  }
-  gates.push_back({std::string(names::FinishLine), w.find(names::FinishLine)});
-  return gates;
-}
 
 class AutopilotLevels : public ::testing::TestWithParam<const char*> {};
 
@@ -59,14 +32,14 @@ TEST_P(AutopilotLevels, PassesEveryCheckpointAndFinishesInALapTime) {
   DrivingGround g(tmp.path(), GetParam());
   ASSERT_TRUE(g.started);
   g.game->addSystem(std::make_unique<AutopilotAttacher>());
-  std::vector<Gate> gates = gatesOf(g.world());
+  std::vector<CourseGate> gates = testutil::courseGates(g.world());
   ASSERT_GE(gates.size(), 2u) << "a checkpoint and the finish";
-  ASSERT_NE(gates.back().object, nullptr);
+  ASSERT_EQ(gates.back().name, names::FinishLine);
   double finishedAt = -1;
   g.game->runUntil(
       [&] {
         double t = g.world().time().time;
-        for (Gate& gate : gates) gate.watch(g.car()->transform().position(), t);
+        for (CourseGate& gate : gates) gate.watch(g.car()->transform().position(), t);
         if (finishedAt < 0 && gates.back().crossedAt >= 0) finishedAt = t;
         return finishedAt >= 0;
       },
