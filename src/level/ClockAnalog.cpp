@@ -1,5 +1,6 @@
 #include "level/ClockAnalog.h"
 
+#include "level/DeviceCulture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/core/World.h"
@@ -11,7 +12,7 @@ namespace cr {
 void ClockAnalog::update() {
   const Clock* clock = world().services().clock;
   if (!clock) return;
-  const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+  const Culture& c = cultureOf(world());
   const DateTime utc = clock->nowUtc();
   const std::string seconds = c.formatDateTime(utc, "ss");
   if (seconds != oldSeconds) {

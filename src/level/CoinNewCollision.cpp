@@ -1,6 +1,7 @@
 #include "level/CoinNewCollision.h"
 
 #include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/CoinGetInfoManager.h"
 #include "platform/audio/Audio.h"
@@ -15,30 +16,20 @@
 
 namespace cr {
 
-namespace {
-
-template <class T>
-T* lookUp(World& w, std::string_view name) {
-  GameObject* o = w.find(name);
-  return o ? o->getComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void CoinNewCollision::awake() {
-  if (!_coinNewAnimator) _coinNewAnimator = lookUp<Animator>(world(), names::CoinNew);
-  _coinGetInfoManager = lookUp<CoinGetInfoManager>(world(), names::CoinGetInfo);
-  _coinCollectedExtraCoinManager = lookUp<AudioSource>(world(), names::ExtraCoinManager);
-  _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
-  _actualScene = lookUp<ActualScene>(world(), names::SceneManager);
+  if (!_coinNewAnimator) _coinNewAnimator = findComponent<Animator>(world(), names::CoinNew);
+  _coinGetInfoManager = findComponent<CoinGetInfoManager>(world(), names::CoinGetInfo);
+  _coinCollectedExtraCoinManager = findComponent<AudioSource>(world(), names::ExtraCoinManager);
+  _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  _actualScene = findComponent<ActualScene>(world(), names::SceneManager);
 }
 
 void CoinNewCollision::start() { _obstacles = world().find(names::Obstacles); }
 
 void CoinNewCollision::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag(names::PlayerTag) || _alreadyTrigger) return;
-  if (!_mainLevelManager) _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
-  if (!_actualScene) _actualScene = lookUp<ActualScene>(world(), names::SceneManager);
+  if (!_mainLevelManager) _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  if (!_actualScene) _actualScene = findComponent<ActualScene>(world(), names::SceneManager);
   if (!_mainLevelManager || !_actualScene) {
     log::error("CoinNewCollision: no MainLevelManager or SceneManager; the coin stays");
     return;
@@ -48,11 +39,11 @@ void CoinNewCollision::onTriggerEnter(Collider& other) {
   CollectedThisTime = true;
   _alreadyTrigger = true;
 
-  if (!_coinGetInfoManager) _coinGetInfoManager = lookUp<CoinGetInfoManager>(world(), names::CoinGetInfo);
+  if (!_coinGetInfoManager) _coinGetInfoManager = findComponent<CoinGetInfoManager>(world(), names::CoinGetInfo);
   if (_coinGetInfoManager) _coinGetInfoManager->CoinHolderActivator();
   else log::error("CoinNewCollision: no CoinGetInfoManager under \"CoinGetInfo\"");
   // The notice's label is active only once the notice is shown.
-  _coinGetText = lookUp<Text>(world(), names::CoinGetText);
+  _coinGetText = findComponent<Text>(world(), names::CoinGetText);
   if (_coinGetText) _coinGetText->text = "+" + std::to_string(CoinsAmount) + " $";
 
   _mainLevelManager->Coins += CoinsAmount;

@@ -1,6 +1,7 @@
 #include "level/CoinsDisplay.h"
 
 #include "game/ObjectNames.h"
+#include "level/DeviceCulture.h"
 #include "platform/core/World.h"
 #include "platform/services/Culture.h"
 #include "platform/ui/UiGraphics.h"
@@ -15,7 +16,7 @@ void CoinsDisplay::awake() {
 void CoinsDisplay::update() {
   if (!_mainLevelManager) awake();  // the store may come later; nothing to show until then
   if (!_mainLevelManager || !Coins) return;
-  const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+  const Culture& c = cultureOf(world());
   Coins->text = c.formatInt(_mainLevelManager->Coins);
 }
 

@@ -1,8 +1,10 @@
 #include "level/ExtraCoinManager.h"
 
 #include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/CoinNewCollision.h"
+#include "level/DeviceCulture.h"
 #include "platform/core/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -13,27 +15,17 @@
 
 namespace cr {
 
-namespace {
-
-template <class T>
-T* lookUp(World& w, std::string_view name) {
-  GameObject* o = w.find(name);
-  return o ? o->getComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void ExtraCoinManager::awake() {
-  _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
-  _actualScene = lookUp<ActualScene>(world(), names::SceneManager);
+  _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  _actualScene = findComponent<ActualScene>(world(), names::SceneManager);
 }
 
 void ExtraCoinManager::start() {
   if (!_extraCoin) _extraCoin = world().find(names::CoinNew);
   if (!_coinNewAnimation && _extraCoin) _coinNewAnimation = _extraCoin->getComponent<Animator>();
-  if (!_bonusCoinTime) _bonusCoinTime = lookUp<Text>(world(), names::CoinBonusTime);
-  if (!_backroundECTimer) _backroundECTimer = lookUp<Image>(world(), names::BackroundECTimer);
-  if (!_foreground) _foreground = lookUp<Image>(world(), names::Foreground);
+  if (!_bonusCoinTime) _bonusCoinTime = findComponent<Text>(world(), names::CoinBonusTime);
+  if (!_backroundECTimer) _backroundECTimer = findComponent<Image>(world(), names::BackroundECTimer);
+  if (!_foreground) _foreground = findComponent<Image>(world(), names::Foreground);
   _eCBaseTime = TimeToCoinDisappear;
   _sceneName = world().activeSceneName();
   if (!_mainLevelManager || !_actualScene) awake();
@@ -88,7 +80,7 @@ void ExtraCoinManager::update() {
   TimeToCoinDisappear -= dt;
   _bonusCoinTimeNew += dt;
   if (TimeToCoinDisappear > 0) {
-    const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+    const Culture& c = cultureOf(world());
     if (_bonusCoinTime) _bonusCoinTime->text = "<size=36px>" + c.formatFloat(TimeToCoinDisappear, "0.0");
     if (_backroundECTimer && _eCBaseTime > 0) _backroundECTimer->fillAmount = 1.f - _bonusCoinTimeNew / _eCBaseTime;
   } else {

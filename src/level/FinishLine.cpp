@@ -1,6 +1,7 @@
 #include "level/FinishLine.h"
 
 #include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/FinishPanelManager.h"
 #include "level/TimerManager.h"
@@ -16,12 +17,6 @@
 namespace cr {
 
 namespace {
-
-template <class T>
-T* lookUp(World& w, std::string_view name) {
-  GameObject* o = w.find(name);
-  return o ? o->getComponent<T>() : nullptr;
-}
 
 // "LevelHard7" -> "Hard": every "Level" removed, then every digit.
 std::string difficultyOfScene(const std::string& scene) {
@@ -50,15 +45,15 @@ int FinishLine::completionReward(std::string_view difficulty) {
 }
 
 void FinishLine::awake() {
-  if (!_timerManager) _timerManager = lookUp<TimerManager>(world(), names::TimerManager);
-  if (!_finishPanelManager) _finishPanelManager = lookUp<FinishPanelManager>(world(), names::FinishPanelManager);
+  if (!_timerManager) _timerManager = findComponent<TimerManager>(world(), names::TimerManager);
+  if (!_finishPanelManager) _finishPanelManager = findComponent<FinishPanelManager>(world(), names::FinishPanelManager);
   if (!_leftConfetti) {
     _leftConfetti = world().find(names::LeftConfetti);
     _rightConfett = world().find(names::RightConfetti);
   }
-  _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
-  _actualScene = lookUp<ActualScene>(world(), names::SceneManager);
-  _carEngineSound = lookUp<CarEngineSound>(world(), names::EngineAudio);
+  _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  _actualScene = findComponent<ActualScene>(world(), names::SceneManager);
+  _carEngineSound = findComponent<CarEngineSound>(world(), names::EngineAudio);
   _difficulty = difficultyOfScene(world().activeSceneName());
 }
 
@@ -122,7 +117,7 @@ Routine FinishLine::confettiAndPanel() {
       if (side && world().alive(side)) instantiate(world(), *_confetti, side);
   }
   co_await WaitSeconds{kPanelDelay};
-  if (!_finishPanelManager) _finishPanelManager = lookUp<FinishPanelManager>(world(), names::FinishPanelManager);
+  if (!_finishPanelManager) _finishPanelManager = findComponent<FinishPanelManager>(world(), names::FinishPanelManager);
   if (_finishPanelManager) _finishPanelManager->FinishPanelActivator();
   else log::error("FinishLine: no FinishPanelManager found under \"FinishPanelManager\"");
 }

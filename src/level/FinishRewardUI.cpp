@@ -1,8 +1,10 @@
 #include "level/FinishRewardUI.h"
 
 #include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/CoinNewCollision.h"
+#include "level/DeviceCulture.h"
 #include "level/FinishLine.h"
 #include "level/LapTimeUI.h"
 #include "platform/core/Log.h"
@@ -15,12 +17,6 @@ namespace cr {
 
 namespace {
 
-template <class T>
-T* lookUp(World& w, std::string_view name) {
-  GameObject* o = w.find(name);
-  return o ? o->getComponent<T>() : nullptr;
-}
-
 void setText(Text* t, const std::string& s) {
   if (t) t->text = s;
 }
@@ -32,9 +28,9 @@ void show(GameObject* o, bool on) {
 }  // namespace
 
 void FinishRewardUI::awake() {
-  _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
-  _finishLine = lookUp<FinishLine>(world(), names::FinishLine);
-  _sceneManager = lookUp<ActualScene>(world(), names::SceneManager);
+  _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  _finishLine = findComponent<FinishLine>(world(), names::FinishLine);
+  _sceneManager = findComponent<ActualScene>(world(), names::SceneManager);
 }
 
 void FinishRewardUI::start() {
@@ -46,7 +42,7 @@ void FinishRewardUI::start() {
     return;
   }
   MainLevelManager& store = *_mainLevelManager;
-  const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+  const Culture& c = cultureOf(world());
   // A scene without a bonus coin is summed as if the coin had not been collected on this run.
   const bool thisTime = _coinNewCollision && _coinNewCollision->CollectedThisTime;
   setText(_coinsDisplayTxt, c.formatInt(store.Coins));  // the completion reward is already in
@@ -83,7 +79,7 @@ void FinishRewardUI::start() {
 }
 
 void FinishRewardUI::fillBestTime(MainLevelManager& store, const std::string& d, int n, float t) {
-  const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+  const Culture& c = cultureOf(world());
   const RefArray<float>* records = store.recordsOf(d);
   if (store.CheckpointUsed) {
     // A run restarted from a checkpoint has no time: it never sets a record.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
+#include "level/DeviceCulture.h"
 #include "level/FinishLine.h"
 #include "level/TimerManager.h"
 #include "platform/core/Log.h"
@@ -13,24 +15,10 @@
 
 namespace cr {
 
-namespace {
-
-template <class T>
-T* lookUp(World& w, std::string_view name) {
-  GameObject* o = w.find(name);
-  return o ? o->getComponent<T>() : nullptr;
-}
-
-const Culture& cultureOf(World& w) {
-  return w.services().culture ? *w.services().culture : Culture::invariant();
-}
-
-}  // namespace
-
 void LapTimeUI::awake() {
-  if (!_timerManager) _timerManager = lookUp<TimerManager>(world(), names::TimerManager);
-  if (!_finishLine) _finishLine = lookUp<FinishLine>(world(), names::FinishLine);
-  if (!_mainLevelManager) _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
+  if (!_timerManager) _timerManager = findComponent<TimerManager>(world(), names::TimerManager);
+  if (!_finishLine) _finishLine = findComponent<FinishLine>(world(), names::FinishLine);
+  if (!_mainLevelManager) _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
   _originalColor = Color::fromBytes(247, 255, 0, 255);
 }
 

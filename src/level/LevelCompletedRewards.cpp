@@ -1,7 +1,9 @@
 #include "level/LevelCompletedRewards.h"
 
 #include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
 #include "level/ActualScene.h"
+#include "level/DeviceCulture.h"
 #include "level/FinishLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -13,12 +15,6 @@ namespace cr {
 
 namespace {
 
-template <class T>
-T* lookUp(World& w, std::string_view name) {
-  GameObject* o = w.find(name);
-  return o ? o->getComponent<T>() : nullptr;
-}
-
 void show(Text* t, bool on) {
   if (t) t->gameObject().setActive(on);
 }
@@ -26,9 +22,9 @@ void show(Text* t, bool on) {
 }  // namespace
 
 void LevelCompletedRewards::awake() {
-  _mainLevelManager = lookUp<MainLevelManager>(world(), names::MainLevelManager);
-  _finishLine = lookUp<FinishLine>(world(), names::FinishLine);
-  _sceneManager = lookUp<ActualScene>(world(), names::SceneManager);
+  _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
+  _finishLine = findComponent<FinishLine>(world(), names::FinishLine);
+  _sceneManager = findComponent<ActualScene>(world(), names::SceneManager);
 }
 
 void LevelCompletedRewards::start() {
@@ -37,7 +33,7 @@ void LevelCompletedRewards::start() {
     log::error("LevelCompletedRewards: no MainLevelManager, FinishLine or SceneManager");
     return;
   }
-  const Culture& c = world().services().culture ? *world().services().culture : Culture::invariant();
+  const Culture& c = cultureOf(world());
   if (_coinsDisplayTxt) _coinsDisplayTxt->text = c.formatInt(_mainLevelManager->Coins);
   const bool paidNow = _finishLine->IsCollectingCoin;
   show(_rewardedCoins, paidNow);
