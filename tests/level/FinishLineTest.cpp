@@ -11,7 +11,9 @@
 #include "level/FinishPanelManager.h"
 #include "level/FinishRewardUI.h"
 #include "level/LapTimeUI.h"
+#include "level/LevelCompletedRewards.h"
 #include "level/TimerManager.h"
+#include "platform/core/Log.h"
 #include "platform/render/Render.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Prefs.h"
@@ -188,6 +190,28 @@ TEST_F(Finish, RunReportHasTheFinishAndThePanel) {
   EXPECT_EQ(events[2]["event"], "finish");
   EXPECT_TRUE(events[2]["lapMs"].is_null());  // a checkpoint restart has no time
   EXPECT_EQ(events[3]["name"], "finish");
+}
+
+TEST_F(Finish, SimpleRewardDisplayShowsWhatThisFinishEarned) {
+  // Collected on an earlier run: the bonus coin's "earned" label; paid now: the reward's.
+  level.store().HardLevelsExtraCoins.set(7, true);
+  driveToFinish();
+  World& w = level.world();
+  GameObject* holder = w.createObject("Rewards");
+  Text* labels[5];
+  for (Text*& t : labels) t = w.createObject("Label", holder)->addComponent<Text>();
+  LogCapture log;
+  auto* r = holder->addComponent<LevelCompletedRewards>();
+  r->_rewardedCoins = labels[0];
+  r->_rewardedCoinsCompleted = labels[1];
+  r->_rewardedExtraCoins = labels[2];
+  r->_rewardedExtraCoinsCompleted = labels[3];
+  r->_coinsDisplayTxt = labels[4];
+  level.frames(1);
+  const bool shown[4] = {true, false, true, false};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(labels[i]->gameObject().activeSelf(), shown[i]) << i;
+  EXPECT_EQ(labels[4]->text, std::to_string(level.store().Coins));
+  EXPECT_TRUE(log.contains("Co pokazuje level 7"));
 }
 
 // The finish panel of a real level: Next goes on in build order, Restart reloads the level, Menu
