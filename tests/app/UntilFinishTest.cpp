@@ -1,10 +1,14 @@
-// --until-finish through the real program: a run that runs out of frames before the finish
-// says so with exit code 3.
+// --until-finish through the real program: the autopilot's run ends at the finish with exit 0
+// and its report holds the finish; a run that runs out of frames first says so with exit 3.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
 
@@ -23,4 +27,29 @@ TEST(UntilFinish, FramesRunningOutBeforeTheFinishExitWithThree) {
   std::string common = " --headless --offline --scene LevelEasy1 --data-dir '" + data.path() + "'";
   EXPECT_EQ(runGame("--autopilot --until-finish --frames 120" + common), 3);
   EXPECT_EQ(runGame("--autopilot --frames 120" + common), 0) << "without --until-finish the frames simply end";
+}
+
+TEST(UntilFinish, AnAutopilotRunEndsAtTheFinishWithALapTime) {
+  cr::test::TempDir data;
+  std::string report = data.file("run.jsonl");
+  EXPECT_EQ(runGame("--autopilot --until-finish --frames 6000 --headless --offline --scene LevelEasy2 --report '" + report +
+                    "' --data-dir '" + data.path() + "'"),
+            0);
+  std::ifstream in(report);
+  int finishes = 0, checkpoints = 0;
+  double lastTime = 0;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    EXPECT_EQ(j["scene"], "LevelEasy2");
+    lastTime = j["time"].get<double>();
+    if (j.value("event", "") == "checkpoint") ++checkpoints;
+    if (j.value("event", "") != "finish") continue;
+    ++finishes;
+    ASSERT_TRUE(j["lapMs"].is_number_integer()) << line;
+    EXPECT_GT(j["lapMs"].get<int>(), 25000);
+    EXPECT_LT(j["lapMs"].get<int>(), 60000);
+  }
+  EXPECT_EQ(finishes, 1);
+  EXPECT_GE(checkpoints, 1);
+  EXPECT_LT(lastTime, 60) << "the run stopped at the finish, not at the end of its frames";
 }

@@ -9,6 +9,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutopilotAttacher.h"
 #include "game/ObjectNames.h"
+#include "level/FinishLine.h"
 #include "level/RacingLine.h"
 #include "support/CourseGates.h"
 #include "support/DrivingSupport.h"
@@ -54,6 +55,8 @@ TEST_P(AutopilotLevels, PassesEveryCheckpointAndFinishesInALapTime) {
   EXPECT_GT(finishedAt, 25);
   EXPECT_LT(finishedAt, 60);
   EXPECT_EQ(pilot->recoveries(), 0) << "a clean lap on an easy course";
+  g.seconds(0.1f);
+  EXPECT_TRUE(g.world().find(names::FinishLine)->getComponent<FinishLine>()->IsFinished) << "the finish saw the car";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevels, ::testing::Values("LevelEasy1", "LevelEasy2", "LevelEasy3"));

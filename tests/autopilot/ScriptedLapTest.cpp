@@ -6,14 +6,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 
 #include "autopilot/Autopilot.h"
 #include "game/ObjectNames.h"
+#include "level/FinishLine.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UiLayout.h"
+#include "progress/SaveSystem.h"
 #include "support/CourseGates.h"
 #include "support/DrivingSupport.h"
 #include "support/TempFolder.h"
@@ -68,21 +72,31 @@ std::vector<CourseGate> lap(DrivingGround& g, float maxSeconds, const std::funct
   return gates;
 }
 
+// The autopilot's lap of LevelEasy1 in a game of its own, as a script, with its gates.
+std::string recordLap(const std::string& dataDir, std::vector<CourseGate>* gates = nullptr) {
+  DrivingGround g(dataDir, "LevelEasy1");
+  if (!g.started) return {};
+  TouchRecorder rec(g.world());
+  auto* pilot = g.world().find(names::Player)->addComponent<Autopilot>();
+  pilot->touchListener = [&rec](const std::string& what, Vec2 p) { rec.touch(what, p); };
+  std::vector<CourseGate> done = lap(g, 80, nullptr);
+  if (gates) *gates = done;
+  return rec.script();
+}
+
+int runGame(const std::string& args) {
+  std::string cmd = std::string("'") + CR_CARPET_EXE + "' " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
 
 TEST(ScriptedLap, TheAutopilotsTouchesPlayedBackFinishTheLevel) {
   TempFolder tmp;
-  std::string script;
   std::vector<CourseGate> recorded;
-  {
-    DrivingGround g(tmp.path(), "LevelEasy1");
-    ASSERT_TRUE(g.started);
-    TouchRecorder rec(g.world());
-    auto* pilot = g.world().find(names::Player)->addComponent<Autopilot>();
-    pilot->touchListener = [&rec](const std::string& what, Vec2 p) { rec.touch(what, p); };
-    recorded = lap(g, 80, nullptr);
-    script = rec.script();
-  }
+  std::string script = recordLap(tmp.path(), &recorded);
+  ASSERT_FALSE(recorded.empty());
   ASSERT_GE(recorded.back().crossedAt, 0) << "the autopilot's own lap";
   std::string error;
   auto parsed = InputScript::parse(script, error);
@@ -98,4 +112,27 @@ TEST(ScriptedLap, TheAutopilotsTouchesPlayedBackFinishTheLevel) {
     ASSERT_GE(replayed[i].crossedAt, 0) << replayed[i].name << " reached by the replay";
     EXPECT_EQ(replayed[i].crossedAt, recorded[i].crossedAt) << replayed[i].name << ": the same frame";
   }
+}
+
+// The program with a player's script and --until-finish: the run ends at the finish (exit 0), and
+// the save it leaves has level 2 unlocked and the completion reward added to the coins.
+TEST(ScriptedLap, FinishingLevelOneByScriptUnlocksLevelTwoAndPaysTheReward) {
+  TempFolder tmp;
+  std::string script = recordLap((tmp / "record"));
+  ASSERT_FALSE(script.empty());
+  testutil::writeText(tmp / "lap.txt", script);
+  std::string data = tmp / "player";
+  std::string common = " --headless --offline --scene LevelEasy1 --data-dir '" + data + "'";
+  // A first short visit writes the save the lap starts from.
+  ASSERT_EQ(runGame("--frames 10" + common), 0);
+  auto before = SaveSystem::LoadPlayer(data);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->EasyLevels.get(1), 0) << "level 2 starts locked";
+  ASSERT_EQ(runGame("--input '" + (tmp / "lap.txt") + "' --until-finish --frames 4800" + common), 0);
+  auto after = SaveSystem::LoadPlayer(data);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->EasyLevels.get(1), 1) << "level 2 unlocked";
+  EXPECT_FALSE(after->EasyLevelsExtraCoins.get(1)) << "the lap keeps to the line, away from the bonus coin";
+  EXPECT_EQ(after->Coins, before->Coins + FinishLine::completionReward("Easy"));
+  EXPECT_GT(FinishLine::completionReward("Easy"), 0);
 }
