@@ -214,6 +214,35 @@ TEST_F(Finish, SimpleRewardDisplayShowsWhatThisFinishEarned) {
   EXPECT_TRUE(log.contains("Co pokazuje level 7"));
 }
 
+TEST(FinishSummary, BonusCoinRowAndTotal) {
+  TimingLevel level("LevelEasy5");  // the coin lies on the car's way
+  ASSERT_TRUE(level.start());
+  level.frames(1);
+  auto run = [&]() -> FinishRewardUI& {
+    FinishLine& finish = *level.find<FinishLine>(names::FinishLine);  // this run's scene
+    EXPECT_TRUE(level.driveUntil([&] { return finish.IsFinished; }));
+    FinishRewardUI& s = *level.world().findObjectOfType<FinishRewardUI>(true);
+    EXPECT_TRUE(level.game->runUntil([&] { return s.gameObject().activeInHierarchy(); }, 400));
+    level.frames(1);
+    return s;
+  };
+  // Collected on this first finish: completion 2 + coin 5.
+  FinishRewardUI& first = run();
+  EXPECT_EQ(first._valueExtraCoin->text, "$5");
+  EXPECT_EQ(first._iconExtraCoin->sprite, first._SpriteExtraCoinCollected);
+  EXPECT_FALSE(first._extraCoinLine->activeSelf());
+  EXPECT_EQ(first._totalRewards->text, "7");
+  // Collected before, no completion reward either: both rows crossed out, nothing earned.
+  level.level().RestartLevel(false);
+  level.frames(2);
+  FinishRewardUI& second = run();
+  EXPECT_EQ(second._valueExtraCoin->text, "$5");
+  EXPECT_TRUE(second._extraCoinLine->activeSelf());
+  EXPECT_EQ(second._labelExtraCoin->color, second._completedTextColor);
+  EXPECT_TRUE(second._line->activeSelf());
+  EXPECT_EQ(second._totalRewards->text, "-");
+}
+
 // The finish panel of a real level: Next goes on in build order, Restart reloads the level, Menu
 // leaves for the main menu.
 TEST(FinishPanel, ButtonsLeaveARealLevel) {
