@@ -7,6 +7,7 @@
 #include "game/ObjectNames.h"
 #include "level/CoinNewCollision.h"
 #include "level/ExtraCoinManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Animation.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
@@ -64,6 +65,8 @@ TEST(CoinOnTheTrack, PaidSavedAndGoneForGood) {
   EXPECT_EQ(saved->Coins, coins + 5);
   EXPECT_TRUE(saved->EasyLevelsExtraCoins.get(5));
   EXPECT_EQ(t.level.world().find(names::CoinGetText)->getComponent<Text>()->text, "+5 $");
+  EXPECT_EQ(t.level.find<AudioSource>(names::ExtraCoinManager)->playCount(), 1);  // the pickup sound
+  EXPECT_EQ(t.coin()->_coinNewAnimator->currentState(), "CoinDisappear");
   EXPECT_TRUE(t.coin()->gameObject().activeSelf());
   t.level.frames(1);
   EXPECT_EQ(t.countdownText(), "<size=28px><voffset=-0.2em>Bonus Coins Collected");
