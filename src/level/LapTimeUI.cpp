@@ -23,7 +23,9 @@ void LapTimeUI::awake() {
 }
 
 void LapTimeUI::start() {
-  if (findReferences()) _checkpointUsed = _mainLevelManager->CheckpointUsed;
+  awake();
+  if (_mainLevelManager) _checkpointUsed = _mainLevelManager->CheckpointUsed;
+  else log::error("LapTimeUI: no MainLevelManager; the run counts as timed");
 }
 
 // A reference still missing is looked up again each frame; the first miss is logged.
