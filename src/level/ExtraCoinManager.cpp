@@ -53,7 +53,7 @@ void ExtraCoinManager::start() {
 
 bool ExtraCoinManager::collectedFlag() const {
   if (!_mainLevelManager) return false;
-  const RefArray<bool>* flags = const_cast<MainLevelManager*>(_mainLevelManager)->extraCoinsOf(_levelDifficulty);
+  const RefArray<bool>* flags = _mainLevelManager->extraCoinsOf(_levelDifficulty);
   return flags && flags->inRange(_sceneNumber) && flags->get(_sceneNumber);
 }
 
