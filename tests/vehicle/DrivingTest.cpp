@@ -236,3 +236,22 @@ TEST(Driving, DownKeyBrakesThenReversesAndUpDrivesOnAgain) {
   EXPECT_TRUE(gear->DrivingForward);
   EXPECT_EQ(g.car()->Acceleration, 0.f);
 }
+
+TEST(Driving, FullLockAtTopSpeedOnFlatGroundNeverRollsTheCar) {
+  for (const char* side : {"right", "left"}) {
+    TempFolder tmp;
+    DrivingGround g(tmp.path());
+    g.place({0, 0, -12}, {0, 0, 0});
+    g.seconds(0.3f);
+    g.key("up", true);
+    ASSERT_TRUE(g.game->runUntil([&] { return g.car()->ScaledSpeed > 17.5f; }, 60 * 6)) << side;
+    g.key(side, true);
+    float minUp = 1;
+    for (int i = 0; i < 60 * 4; ++i) {
+      g.game->runFrames(1);
+      minUp = std::min(minUp, g.car()->transform().up().y);
+    }
+    EXPECT_GT(minUp, 0.9f) << side;
+    EXPECT_TRUE(g.car()->axleInfos[0].leftWheel->isGrounded() || g.car()->axleInfos[0].rightWheel->isGrounded());
+  }
+}

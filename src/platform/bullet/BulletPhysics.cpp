@@ -44,6 +44,10 @@ BulletPhysics::BulletPhysics() {
   // Our own continuous sweep handles fast bodies (Bullet's skips compound shapes).
   _dynamics->getDispatchInfo().m_useContinuous = false;
   _dynamics->getSolverInfo().m_numIterations = 10;
+  // Every overlap is pushed apart by position, never by velocity: at toy scale a few centimetres
+  // of overlap turned into speed would throw a car up off a wall it scrapes.
+  _dynamics->getSolverInfo().m_splitImpulse = true;
+  _dynamics->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
   _events = std::make_unique<PhysicsEvents>(*this);
   _wheels = std::make_unique<PhysicsWheels>(*this);
 }

@@ -162,6 +162,7 @@ class BulletPhysics final : public PhysicsWorld {
 
   // For the backend's parts, tests and the benchmark.
   btDiscreteDynamicsWorld& dynamics() { return *_dynamics; }
+  BulletWorld& bulletWorld() { return *_dynamics; }
   float fixedDt() const { return _dt; }
   const std::vector<BodyRec*>& bodies() const { return _bodyList; }
   // The trigger volumes a wheel sensor can meet: the static ones with their broadphase bounds,

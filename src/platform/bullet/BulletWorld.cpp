@@ -1,5 +1,7 @@
 #include "platform/bullet/BulletWorld.h"
 
+#include <algorithm>
+
 namespace cr {
 
 void BulletWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
@@ -54,6 +56,28 @@ void BulletWorld::saveKinematicState(btScalar timeStep) {
   if (_stale) relist();
   for (btRigidBody* b : _bodies)
     if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(timeStep);
+}
+
+// The solver has found the contact impulses; before they move the body, a limited body's roll and
+// pitch rate is held to what it had or maxTumbleRate (whichever is larger), and its upward speed
+// to what gravity left it (at least 0) plus maxLift. Yaw and everything in the ground plane stay
+// as solved, so walls still stop and turn the car.
+void BulletWorld::integrateTransforms(btScalar timeStep) {
+  const btVector3 up(0, 1, 0);
+  for (const ContactLimit& l : _limits) {
+    btRigidBody& b = *l.body;
+    btVector3 w = b.getAngularVelocity();
+    const btVector3 yaw = up * w.dot(up), tumble = w - yaw;
+    const btVector3 before = l.angularVelocity - up * l.angularVelocity.dot(up);
+    const btScalar limit = std::max(btScalar(l.maxTumbleRate), before.length());
+    if (tumble.length() > limit) b.setAngularVelocity(yaw + tumble * (limit / tumble.length()));
+    btVector3 v = b.getLinearVelocity();
+    const btScalar free = l.velocity.dot(up) + getGravity().dot(up) * timeStep;
+    const btScalar lift = std::max(btScalar(0), free) + l.maxLift;
+    if (v.dot(up) > lift) b.setLinearVelocity(v - up * (v.dot(up) - lift));
+  }
+  _limits.clear();
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
 }  // namespace cr

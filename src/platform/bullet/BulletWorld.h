@@ -28,9 +28,21 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   // Bounds of the objects that are awake, as Bullet's own walk does.
   void updateAabbs() override;
 
+  // A body whose tumbling and lift from contacts is limited in the next step (the cars): its
+  // velocities before the step, and the limits. Cleared after each step.
+  struct ContactLimit {
+    btRigidBody* body;
+    btVector3 velocity, angularVelocity;  // before the step, after the wheels' impulses
+    float maxTumbleRate;                  // rad/s about horizontal axes the contacts may reach
+    float maxLift;                        // m/s upward the contacts may add
+  };
+  std::vector<ContactLimit>& contactLimits() { return _limits; }
+
  protected:
   // Velocities of the awake kinematic bodies from their moves, as Bullet's own walk does.
   void saveKinematicState(btScalar timeStep) override;
+  // The contact limits, between the solver and the integration of the new poses.
+  void integrateTransforms(btScalar timeStep) override;
 
  private:
   void relist();
@@ -38,6 +50,7 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   bool _stale = true;
   std::vector<btCollisionObject*> _mayWake;  // all but the statics asleep when listed
   std::vector<btRigidBody*> _bodies;         // every rigid body
+  std::vector<ContactLimit> _limits;
 };
 
 }  // namespace cr

@@ -18,6 +18,11 @@ namespace {
 // m: a wheel sensor this far from every trigger volume's bounds sleeps. Well beyond Bullet's
 // contact breaking distance, so the step that finds it this far has emptied its manifolds.
 constexpr float kSensorReach = 0.1f;
+// A car's contacts with the course (walls, ramp sides, kerbs) may roll or pitch it at most this
+// fast (rad/s), and lift it at most this much (m/s) in one step, so scraping a wall or clipping
+// its end never throws it onto its roof. Its wheels and gravity are not limited.
+constexpr float kMaxTumbleRate = 3.f;
+constexpr float kMaxContactLift = 0.5f;
 
 btScalar denominator(const btRigidBody* b, const btVector3& p, const btVector3& dir) {
   if (!b || b->getInvMass() == 0) return 0;
@@ -70,6 +75,7 @@ PhysicsWheels::PhysicsWheels(BulletPhysics& sys) : _sys(sys) {}
 PhysicsWheels::~PhysicsWheels() = default;
 
 void PhysicsWheels::step(float dt) {
+  _sys.bulletWorld().contactLimits().clear();
   for (BodyRec* b : _sys.bodies()) {
     if (b->wheels.empty()) continue;
     if (b->body && !b->kinematic()) stepBody(*b, dt);
@@ -112,6 +118,9 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
     }
   }
   gateSensors(b);
+  if (!_wheels.empty())
+    _sys.bulletWorld().contactLimits().push_back({&car, car.getLinearVelocity(), car.getAngularVelocity(),
+                                             kMaxTumbleRate, kMaxContactLift});
 }
 
 // Each wheel's hardpoint and axes this step, and its ray: from one radius above the hardpoint
