@@ -9,6 +9,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutopilotAttacher.h"
 #include "game/ObjectNames.h"
+#include "level/ActualScene.h"
 #include "level/FinishLine.h"
 #include "level/RacingLine.h"
 #include "support/CourseGates.h"
@@ -60,6 +61,38 @@ TEST_P(AutopilotLevels, PassesEveryCheckpointAndFinishesInALapTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevels, ::testing::Values("LevelEasy1", "LevelEasy2", "LevelEasy3"));
+
+TEST(Autopilot, FinishesFromACheckpointRestart) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path(), "LevelEasy1");
+  ASSERT_TRUE(g.started);
+  g.game->addSystem(std::make_unique<AutopilotAttacher>());
+  std::vector<CourseGate> gates = testutil::courseGates(g.world());
+  ASSERT_TRUE(g.game->runUntil(
+      [&] {
+        gates.front().watch(g.car()->transform().position(), g.world().time().time);
+        return gates.front().crossedAt >= 0;
+      },
+      60 * 40));
+  g.seconds(1);
+  Vec3 gate = gates.front().object->transform().position();
+  // The pause panel's checkpoint restart: the level reloads with the car at the gate.
+  g.world().find(names::SceneManager)->getComponent<ActualScene>()->RestartLevel(true);
+  g.seconds(0.1f);
+  Vec3 start = g.car()->transform().position();
+  EXPECT_LT(distance(start, gate), 1.f) << "restarted at the gate";
+  double restartedAt = g.world().time().time;
+  std::vector<CourseGate> after = testutil::courseGates(g.world());
+  ASSERT_TRUE(g.game->runUntil(
+      [&] {
+        after.back().watch(g.car()->transform().position(), g.world().time().time);
+        return after.back().crossedAt >= 0;
+      },
+      60 * 40))
+      << "the autopilot of the reloaded level drives on from the gate";
+  EXPECT_LT(after.back().crossedAt - restartedAt, 30);
+  EXPECT_EQ(g.world().find(names::Player)->getComponent<Autopilot>()->recoveries(), 0);
+}
 
 TEST(Autopilot, ReversesOutOfAWallAndDrivesOn) {
   TempFolder tmp;
