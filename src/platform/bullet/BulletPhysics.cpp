@@ -372,6 +372,7 @@ void BulletPhysics::fixedStep(World& w, float dt) {
   }
   sync();
   preStep();
+  applyAirDrag(dt);
   _wheels->step(dt);
   for (BodyRec* b : _bodyList)
     if (b->body) b->stepStart = b->body->getWorldTransform();
@@ -380,6 +381,17 @@ void BulletPhysics::fixedStep(World& w, float dt) {
   postStep();
   _wheels->afterStep(dt);
   _events->collect();
+}
+
+// Quadratic air drag on the dynamic bodies that have it, never more than stops them.
+void BulletPhysics::applyAirDrag(float dt) {
+  for (BodyRec* b : _bodyList) {
+    if (!b->body || b->kinematic() || !(b->rb->airDrag > 0) || !(b->rb->mass > 0)) continue;
+    btRigidBody& body = *b->body;
+    const btVector3 v = body.getLinearVelocity();
+    const float slow = std::min(1.f, b->rb->airDrag * float(v.length()) / b->rb->mass * dt);
+    if (slow > 0) body.setLinearVelocity(v * (1 - slow));
+  }
 }
 
 void BulletPhysics::preStep() {

@@ -195,6 +195,7 @@ class BulletPhysics final : public PhysicsWorld {
   void eraseCollider(const Collider* c);
   void poseStandalone(ColliderRec& rec);
   void preStep();
+  void applyAirDrag(float dt);
   void postStep();
   void sweepFastBody(BodyRec& b);
   void writeBack(BodyRec& b);

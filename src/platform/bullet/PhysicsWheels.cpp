@@ -123,8 +123,8 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
                                              kMaxTumbleRate, kMaxContactLift});
 }
 
-// Each wheel's hardpoint and axes this step, and its ray: from one radius above the hardpoint
-// down the travel and the radius.
+// Each wheel's hardpoint and axes this step, and its ray: from the highest ground the wheel can
+// climb (TyreDef::maxClimb) down the travel and the radius.
 void PhysicsWheels::gatherWheels(BodyRec& b) {
   const btTransform objectPose = b.body->getWorldTransform() * b.comToObject();
   _wheels.clear();
@@ -146,7 +146,11 @@ void PhysicsWheels::gatherWheels(BodyRec& b) {
     w.travel = travelMax;
     _wheels.push_back(w);
     _wheelRecs.push_back(rec);
-    _rays.push_back({hard + up * w.radius, hard - up * (travelMax + w.radius)});
+    // The ray starts where the highest ground the wheel can climb would touch it, so a face higher
+    // than that beside the wheel (a wall's top, a ramp's side) neither lifts it nor hides the
+    // ground below.
+    const float climb = std::clamp(wc->tyre.maxClimb, 0.f, 2.f) * w.radius;
+    _rays.push_back({hard + up * (climb - w.radius), hard - up * (travelMax + w.radius)});
   }
 }
 
@@ -176,7 +180,8 @@ void PhysicsWheels::findCandidates(BodyRec& b) {
 // (not steeper than about 78 degrees) is its ground.
 void PhysicsWheels::castWheel(WheelContact& w, const Ray& ray) {
   const float travelMax = std::max(0.f, w.wheel->suspensionDistance);
-  const float length = 2 * w.radius + travelMax;
+  const float climb = std::clamp(w.wheel->tyre.maxClimb, 0.f, 2.f) * w.radius;
+  const float length = climb + travelMax;
   btTransform from(btMatrix3x3::getIdentity(), ray.from);
   btTransform to(btMatrix3x3::getIdentity(), ray.to);
   btCollisionWorld::ClosestRayResultCallback cb(from.getOrigin(), to.getOrigin());
@@ -201,7 +206,7 @@ void PhysicsWheels::castWheel(WheelContact& w, const Ray& ray) {
   }
   if (!cb.hasHit() || cb.m_hitNormalWorld.dot(toBt(w.up)) < 0.2f) return;
   w.grounded = true;
-  w.travel = float(cb.m_closestHitFraction) * length - 2 * w.radius;
+  w.travel = float(cb.m_closestHitFraction) * length - climb;
   w.point = fromBt(cb.m_hitPointWorld);
   w.normal = fromBt(cb.m_hitNormalWorld.normalized());
   ColliderRec* gr = _sys.colliderRecOf(cb.m_collisionObject, -1);

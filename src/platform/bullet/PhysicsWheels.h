@@ -1,6 +1,6 @@
 #pragma once
-// The physics wheel on Bullet: each fixed step, before Bullet steps, every wheel casts a ray from one
-// radius above its hardpoint down its travel plus its radius (one broadphase query per car, boxes
+// The physics wheel on Bullet: each fixed step, before Bullet steps, every wheel casts a ray from the
+// highest ground it can climb (TyreDef::maxClimb) down its travel plus its radius (one broadphase query per car, boxes
 // tested exactly); the hit gives the wheel's centre, the contact point and the ground normal; faces
 // steeper than about 78 degrees are no ground. Our tyre model (platform/physics/TyreModel.h) then
 // does the rest, with this file supplying contact velocities and applying its impulses.

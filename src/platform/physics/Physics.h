@@ -124,6 +124,9 @@ class Rigidbody : public Component {
   float mass = 1.f;           // kg, > 0
   float drag = 0.f;           // linear damping, 1/s
   float angularDrag = 0.05f;  // angular damping, 1/s
+  // Air drag, kg/m: a force airDrag * |v| * v against the motion (0.5 * air density * drag
+  // coefficient * frontal area; about 0.006 for a toy car). 0: none.
+  float airDrag = 0.f;
   bool useGravity = true;
   bool isKinematic = false;
   int constraints = kFreezeNone;  // RigidbodyConstraints bits

@@ -16,6 +16,7 @@ void registerPhysicsComponents(ComponentRegistry& r) {
       .field("mass", &Rigidbody::mass, FieldRange::positive())
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)
+      .field("airDrag", &Rigidbody::airDrag, FieldRange::atLeast(0))
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic)
       .field("constraints", &Rigidbody::constraints)

@@ -21,6 +21,13 @@ struct TyreDef {
   float idleDrag = 0.12f;
   // Share of an over-compression past full suspension travel that the bump stop removes per step.
   float bumpStiffness = 0.3f;
+  // m/s: the bump stop lifts the car out of an over-compression no faster than this, so a wheel
+  // that meets a step or an edge within one step does not kick the car into the air.
+  float bumpSpeed = 0.5f;
+  // Highest ground, as a share of the radius above the bottom of the fully compressed wheel, that
+  // the wheel can roll onto (0..2); a face higher than that (the top of a wall or a ramp's side
+  // beside the wheel) is not the wheel's ground, the car's body meets it.
+  float maxClimb = 0.5f;
 
   bool operator==(const TyreDef&) const = default;
   static void reflect(StructFields<TyreDef>& f) {
@@ -28,6 +35,8 @@ struct TyreDef {
         .field("slipSpeedFloor", &TyreDef::slipSpeedFloor)
         .field("maxSideSlip", &TyreDef::maxSideSlip)
         .field("bumpStiffness", &TyreDef::bumpStiffness)
+        .field("bumpSpeed", &TyreDef::bumpSpeed)
+        .field("maxClimb", &TyreDef::maxClimb)
         .field("rollingResistance", &TyreDef::rollingResistance)
         .field("idleDrag", &TyreDef::idleDrag);
   }

@@ -68,7 +68,7 @@ void TyreModel::suspend(WheelContact& w) {
   damp = std::clamp(damp, -std::fabs(xdot) * mEff, std::fabs(xdot) * mEff);
   float jn = std::max(0.f, springF * dt + damp);
   float over = x - travelMax;
-  if (over > 0) jn += (std::max(0.f, xdot) + wc.tyre.bumpStiffness * over / dt) * mEff;
+  if (over > 0) jn += (std::max(0.f, xdot) + std::min(wc.tyre.bumpStiffness * over / dt, wc.tyre.bumpSpeed)) * mEff;
   w.load = jn / dt;
   _body.push(w, w.point, w.up * jn);
 }

@@ -77,6 +77,23 @@ TEST(Rigidbody, TeleportByTransformAndCentreOfMass) {
   EXPECT_LT(b->transform().position().y, 1.f);  // and falls from there
 }
 
+// Quadratic air drag: a body at 10 m/s with airDrag k and mass m slows as v0 / (1 + k v0 t / m);
+// a body without it keeps its speed.
+TEST(Rigidbody, AirDragSlowsWithTheSquareOfTheSpeed) {
+  PhysicsWorldFixture f;
+  GameObject* dragged = f.box("Dragged", {0, 5, 0}, {0.2f, 0.1f, 0.3f}, 2);
+  GameObject* free = f.box("Free", {3, 5, 0}, {0.2f, 0.1f, 0.3f}, 2);
+  for (GameObject* g : {dragged, free}) {
+    auto* rb = g->getComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->setVelocity({0, 0, 10});
+  }
+  dragged->getComponent<Rigidbody>()->airDrag = 0.2f;
+  f.steps(50);  // 1 s
+  EXPECT_NEAR(dragged->getComponent<Rigidbody>()->velocity().z, 10 / (1 + 0.2f * 10 * 1 / 2), 0.1f);
+  EXPECT_NEAR(free->getComponent<Rigidbody>()->velocity().z, 10, 1e-4f);
+}
+
 TEST(PhysicsQueries, RaysAndSweepsHitSolidsAndTriggersOnlyWhenAsked) {
   PhysicsWorldFixture f;
   GameObject* floor = f.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
