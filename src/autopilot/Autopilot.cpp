@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/ObjectNames.h"
 #include "level/RacingLine.h"
@@ -142,6 +143,15 @@ void Autopilot::drive(float dt, float v) {
     if (_recoveries > 0 && _modeTime < 4.f) sign = -_reverseSteer;  // the last try did not do it
     _reverseSteer = sign;
     ++_recoveries;
+    // Three tries within 10 s of game time at one place: say so once, for tools proving a level.
+    double now = world().time().time;
+    if (_recoveries >= 3 && now - _recoveryAt[(_recoveries - 3) % 3] < 10.0 && !_reportedStuck) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "Autopilot: no way on at %.1f m of %.1f m after 3 tries in 10 s", _s, _path.length());
+      log::warning(buf);
+      _reportedStuck = true;
+    }
+    _recoveryAt[(_recoveries - 1) % 3] = now;
     _mode = Mode::StopToReverse;
     _modeTime = 0;
     _wrongWayTime = 0;

@@ -10,7 +10,8 @@
 //   - keeps the speed the line allows SpeedPreview seconds ahead: accelerator below it, brake
 //     well above it, coasting between (the pedals are on/off, as under a finger);
 //   - when it makes no progress, or the car points the wrong way while slow, stops, reverses out
-//     with the wheel turned the other way, and drives on;
+//     with the wheel turned the other way (the other way again if that did not do it), and drives
+//     on; three tries within 10 s write one warning to the log;
 //   - past the line's end it brakes and holds.
 #include <functional>
 #include <string>
@@ -79,6 +80,8 @@ class Autopilot : public Component {
   float _reverseSteer = 1;  // sign of the wheel while reversing
   Vec3 _reverseFrom;
   int _recoveries = 0;
+  double _recoveryAt[3] = {-1e9, -1e9, -1e9};  // game time of the last three recoveries, ring by count
+  bool _reportedStuck = false;
 };
 
 }  // namespace cr
