@@ -2,6 +2,9 @@
 // sides all along its racing line, on a floor that reaches well past the walls.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "autopilot/RacingPath.h"
 #include "game/ObjectNames.h"
 #include "level/RacingLine.h"
@@ -45,6 +48,19 @@ TEST_P(Courses, RoadIsWalledAllAlongOnAFloorThatReachesPastTheWalls) {
   }
   EXPECT_EQ(gaps, 0);
   EXPECT_EQ(holes, 0);
+}
+
+TEST_P(Courses, EveryObjectTheLevelLooksUpByNameIsThere) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path(), GetParam());
+  ASSERT_TRUE(g.started);
+  for (std::string_view name :
+       {names::MainLevelManager, names::SceneManager, names::Player, names::GearBoxManager, names::FinishLine,
+        names::TimerManager, names::CheckpointManager, names::CoinNew, names::ExtraCoinManager, names::CoinGetInfo,
+        names::FinishPanelManager, names::UIPanelManager, names::EngineAudio, names::MainCamera,
+        names::FreeLookCamera, names::TopDownCamera, names::Course, names::Accelerator, names::Brake})
+    EXPECT_NE(g.world().find(name), nullptr) << name;
+  EXPECT_NE(g.world().find(std::string(names::CheckPointPrefix) + "1"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(LivingRoom, Courses, ::testing::Values("LevelEasy1", "LevelEasy2", "LevelEasy3"));
