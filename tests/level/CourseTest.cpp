@@ -1,5 +1,6 @@
 // The three Living Room courses as loaded in the real game: a road of a 30-60 s lap, walled on both
-// sides all along its racing line, on a floor that reaches well past the walls.
+// sides all along its racing line, on a floor that reaches well past the walls, with every object
+// the level's components look up by name.
 #include <gtest/gtest.h>
 
 #include <string>
