@@ -23,7 +23,7 @@ using testutil::LevelRun;
 
 namespace {
 
-// The real level with the recovery on its own object and a run report being written.
+// The real level (its template carries the recovery) with a run report being written.
 struct Recovering {
   LevelRun run;
   std::string reportPath = run.data.path() + "/report.jsonl";
@@ -32,7 +32,8 @@ struct Recovering {
 
   Recovering() {
     run.world().addSystem(reporter.get());
-    recovery = run.world().createObject("CarRecovery")->addComponent<CarRecovery>();
+    recovery = run.world().findObjectOfType<CarRecovery>();  // the level template's
+    EXPECT_NE(recovery, nullptr);
     run.frames(2);
   }
   ~Recovering() {
