@@ -81,6 +81,8 @@ std::string recordLap(const std::string& dataDir, std::vector<CourseGate>* gates
   pilot->touchListener = [&rec](const std::string& what, Vec2 p) { rec.touch(what, p); };
   std::vector<CourseGate> done = lap(g, 80, nullptr);
   if (gates) *gates = done;
+  // The pilot lets go of the wheel when the world is torn down, after the recorder is gone.
+  pilot->touchListener = nullptr;
   return rec.script();
 }
 
