@@ -18,6 +18,8 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiEvents.h"
+#include "platform/ui/UiNavigation.h"
+#include "settings/QualitySettingsScript.h"
 
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
@@ -73,6 +75,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   log::setFile(folders.data + "/carpet-rally.log");
   addSystem(createPhysicsBackend());
   addSystem(std::make_unique<EventSystem>());
+  addSystem(std::make_unique<UiNavigator>());
   addSystem(std::make_unique<Tweens>());
   // Headless runs never open a sound device; a window without one logs it once and stays silent.
   addSystem(std::make_unique<AudioSystem>(openAudioDevice(_options.headless)));
@@ -106,6 +109,8 @@ bool Game::start() {
     }
     scene = _world.buildOrder().front();
   }
+  // The quality level the player chose last time (the settings panel stores it).
+  QualitySettingsScript::restoreQualityLevel(_world);
   return _world.loadSceneNow(scene);
 }
 

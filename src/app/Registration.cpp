@@ -15,6 +15,9 @@ void registerProgressComponents(ComponentRegistry&);
 void registerLevelComponents(ComponentRegistry&);
 void registerAutopilotComponents(ComponentRegistry&);
 void registerMenusComponents(ComponentRegistry&);
+void registerHazardsComponents(ComponentRegistry&);
+void registerShopComponents(ComponentRegistry&);
+void registerSettingsComponents(ComponentRegistry&);
 
 void registerAllComponents() {
   static bool done = false;
@@ -31,6 +34,9 @@ void registerAllComponents() {
   registerLevelComponents(r);
   registerAutopilotComponents(r);
   registerMenusComponents(r);
+  registerHazardsComponents(r);
+  registerShopComponents(r);
+  registerSettingsComponents(r);
 }
 
 }  // namespace cr

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/services/Device.h"
+#include "platform/ui/UiNavigation.h"
 #include "vehicle/RunReporter.h"
 
 namespace cr {
@@ -16,7 +17,8 @@ void UIPanelManager::awake() {
 }
 
 void UIPanelManager::update() {
-  if (!world().input().keyDown("escape")) return;
+  // Escape that closed a dropdown or pressed a panel's cancel button is used up.
+  if (!world().input().keyDown("escape") || UiNavigator::backUsed(world())) return;
   if (_uIPausePanel && _uIPausePanel->activeSelf()) UIPausePanelDisactivator();
   else if (!_uIGameOverPanel || !_uIGameOverPanel->activeSelf()) UIPausePanelActivator();
 }

@@ -12,7 +12,8 @@ template <class T>
 static void selectableFields(TypeBuilder<T>& b) {
   b.template baseField<Selectable>("interactable", &Selectable::interactable)
       .template baseField<Selectable>("targetGraphic", &Selectable::targetGraphic)
-      .template baseField<Selectable>("colors", &Selectable::colors);
+      .template baseField<Selectable>("colors", &Selectable::colors)
+      .template baseField<Selectable>("navigable", &Selectable::navigable);
 }
 
 void registerUiComponents(ComponentRegistry& r) {
@@ -43,7 +44,7 @@ void registerUiComponents(ComponentRegistry& r) {
   {
     auto b = r.add<Button>("Button");
     selectableFields(b);
-    b.field("onClick", &Button::onClick).method("press", &Button::press);
+    b.field("onClick", &Button::onClick).field("cancel", &Button::cancel).method("press", &Button::press);
   }
   {
     auto b = r.add<Toggle>("Toggle");
@@ -61,6 +62,8 @@ void registerUiComponents(ComponentRegistry& r) {
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("value", &Slider::value)
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
         .field("onValueChanged", &Slider::onValueChanged);
   }
   {
@@ -74,7 +77,11 @@ void registerUiComponents(ComponentRegistry& r) {
   {
     auto b = r.add<Dropdown>("Dropdown");
     selectableFields(b);
-    b.field("options", &Dropdown::options).field("value", &Dropdown::value).field("onValueChanged", &Dropdown::onValueChanged);
+    b.field("options", &Dropdown::options)
+        .field("value", &Dropdown::value)
+        .field("captionText", &Dropdown::captionText)
+        .field("itemHeight", &Dropdown::itemHeight, FieldRange::positive())
+        .field("onValueChanged", &Dropdown::onValueChanged);
   }
   r.add<ScrollRect>("ScrollRect")
       .field("content", &ScrollRect::content)

@@ -45,7 +45,9 @@ void Toggle::onDestroy() {
   if (group) group->remove(this);
 }
 
-void Toggle::onPointerClick(PointerEvent&) {
+void Toggle::onPointerClick(PointerEvent&) { submit(); }
+
+void Toggle::submit() {
   if (!interactable || !isActiveAndEnabled()) return;
   if (isOn && group && !group->allowSwitchOff) return;  // a group keeps one on
   setIsOn(!isOn);
@@ -89,7 +91,20 @@ void Slider::setValue(float v, bool notify) {
   if (wholeNumbers) v = std::round(v);
   if (v == value) return;
   value = v;
+  placeParts();
   if (notify) onValueChanged.invoke(EventArg{v});
+}
+void Slider::onEnable() {
+  Selectable::onEnable();
+  placeParts();
+}
+void Slider::placeParts() {
+  const float t = clampf(normalizedValue(), 0, 1);
+  if (fillRect) {
+    fillRect->anchorMin.x = 0;
+    fillRect->anchorMax.x = t;
+  }
+  if (handleRect) handleRect->anchorMin.x = handleRect->anchorMax.x = t;
 }
 float Slider::normalizedValue() const {
   return maxValue == minValue ? 0.f : (value - minValue) / (maxValue - minValue);
@@ -107,6 +122,13 @@ void Slider::onPointerDown(PointerEvent& e) {
   setFromPointer(e.position);
 }
 void Slider::onDrag(PointerEvent& e) { setFromPointer(e.position); }
+bool Slider::move(int dx, int) {
+  if (dx == 0) return false;
+  if (!interactable) return true;  // a greyed slider keeps the focus but does not move
+  float step = wholeNumbers ? 1.f : (maxValue - minValue) / 10.f;
+  setValue(value + float(dx) * step);
+  return true;
+}
 
 void Scrollbar::setValue(float v, bool notify) {
   v = clampf(v, 0, 1);
@@ -127,8 +149,115 @@ void Dropdown::setValue(int v, bool notify) {
   v = std::clamp(v, 0, int(options.size()) - 1);
   if (v == value) return;
   value = v;
-  expanded = false;
+  showCaption();
   if (notify) onValueChanged.invoke(EventArg{v});
+}
+
+void Dropdown::showCaption() {
+  if (captionText && value >= 0 && value < int(options.size())) captionText->text = options[std::size_t(value)];
+}
+
+void Dropdown::onPointerClick(PointerEvent&) { submit(); }
+
+void Dropdown::submit() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  if (expanded()) hide();
+  else show();
+}
+
+namespace {
+
+// The screen-wide catcher under an open list: a tap beside the list closes it.
+class DropdownBlocker : public Component {
+ public:
+  Dropdown* dropdown = nullptr;
+  bool receivesPointerEvents() const override { return true; }
+  void onPointerClick(PointerEvent&) override {
+    if (dropdown) dropdown->hide();
+  }
+};
+
+RectTransform* addRect(GameObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+  auto* rt = o->addComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->pivot = pivot;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+}  // namespace
+
+void Dropdown::show() {
+  if (_list || options.empty()) return;
+  RectTransform* rt = gameObject().getComponent<RectTransform>();
+  Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (!canvas) return;
+  // The list and its blocker are the canvas's last children, so they draw and take pointers on
+  // top of everything else on it. Positions are reference pixels from the canvas's bottom-left.
+  GameObject* root = &canvas->gameObject();
+  const float scale = canvas->scaleFactor();
+  const ScreenRect own = rt->screenRect(), area = canvas->screenRect();
+  const float pad = 8, height = itemHeight * float(options.size()) + 2 * pad;
+  const float left = (own.x - area.x) / scale, bottom = (own.y - area.y) / scale;
+  // Below the dropdown when it fits, else above it.
+  const bool below = bottom - height >= 0 || bottom + own.h / scale + height > area.h / scale;
+
+  _blocker = world().createObject("Blocker", root);
+  addRect(_blocker, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  _blocker->addComponent<Image>()->color = {0, 0, 0, 0.001f};
+  _blocker->addComponent<DropdownBlocker>()->dropdown = this;
+
+  _list = world().createObject("Dropdown List", root);
+  addRect(_list, {0, 0}, {0, 0}, {0, below ? 1.f : 0.f}, {left, below ? bottom - 4 : bottom + own.h / scale + 4},
+          {own.w / scale, height});
+  Image* back = _list->addComponent<Image>();
+  back->sprite = world().assets() ? world().assets()->get<Sprite>("rounded") : nullptr;
+  back->color = {0.07f, 0.1f, 0.16f, 0.97f};
+  const float fontSize = captionText ? captionText->fontSize : 34;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    GameObject* o = world().createObject("Item" + std::to_string(i), _list);
+    addRect(o, {0, 1}, {1, 1}, {0.5f, 1}, {0, -pad - itemHeight * float(i)}, {-2 * pad, itemHeight});
+    Image* bg = o->addComponent<Image>();
+    const bool chosen = int(i) == value;
+    bg->color = chosen ? Color{0.22f, 0.36f, 0.6f, 1} : Color{0.07f, 0.1f, 0.16f, 1};
+    auto* item = o->addComponent<DropdownItem>();
+    item->dropdown = this;
+    item->index = int(i);
+    item->targetGraphic = bg;
+    item->colors.normalColor = bg->color;
+    item->colors.pressedColor = {0.3f, 0.46f, 0.74f, 1};
+    GameObject* label = world().createObject("Item Label", o);
+    addRect(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {8, 0}, {-32, 0});
+    Text* t = label->addComponent<Text>();
+    t->text = options[i];
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleLeft;
+    _items.push_back(item);
+  }
+}
+
+void Dropdown::hide() {
+  if (!_list) return;
+  // A scene unload may have taken the list with the canvas already.
+  if (world().alive(_list)) world().destroy(_list);
+  if (world().alive(_blocker)) world().destroy(_blocker);
+  _list = _blocker = nullptr;
+  _items.clear();
+}
+
+DropdownItem* Dropdown::item(int i) const {
+  return i >= 0 && i < int(_items.size()) ? _items[std::size_t(i)] : nullptr;
+}
+
+void Dropdown::pick(int index) {
+  hide();
+  setValue(index);
+}
+
+void DropdownItem::submit() {
+  if (dropdown && interactable && isActiveAndEnabled()) dropdown->pick(index);
 }
 
 void ScrollRect::onDrag(PointerEvent& e) {

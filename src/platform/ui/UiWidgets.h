@@ -10,6 +10,7 @@
 namespace cr {
 
 class Image;
+class Text;
 class RectTransform;
 
 // The colour tint that shows a widget's state on its target image.
@@ -24,11 +25,21 @@ struct ColorBlock {
   }
 };
 
+// Anything the player presses. Besides pointers, the keyboard and a gamepad reach every
+// selectable through the UiNavigator (UiNavigation.h): it moves the focus, marks the focused
+// widget and calls submit() and move() on it.
 class Selectable : public Component {
  public:
   bool interactable = true;
   Image* targetGraphic = nullptr;
   ColorBlock colors;
+  bool navigable = true;  // false: the keyboard and gamepad focus skip it (driving controls)
+
+  // Enter or the gamepad's A on the focused widget: what a tap does.
+  virtual void submit() {}
+  // An arrow on the focused widget (dx, dy in -1..1, y up). True when the widget used it (a
+  // slider steps its value), false when the focus should move on.
+  virtual bool move(int /*dx*/, int /*dy*/) { return false; }
   bool receivesPointerEvents() const override { return true; }
   void onPointerDown(PointerEvent&) override;
   void onPointerUp(PointerEvent&) override;
@@ -47,6 +58,8 @@ class Selectable : public Component {
 class Button : public Selectable {
  public:
   Event onClick;
+  bool cancel = false;  // "back" (Escape, gamepad B) presses the topmost visible cancel button
+  void submit() override { press(); }
   void onPointerClick(PointerEvent&) override;
   // As a finger's tap would (scripted input, tests).
   void press();
@@ -62,6 +75,7 @@ class Toggle : public Selectable {
   Event onValueChanged;      // dynamic value: the new bool
 
   void onPointerClick(PointerEvent&) override;
+  void submit() override;
   void start() override;
   void onDestroy() override;
   // Sets the state; notifies the bound calls unless silent.
@@ -92,15 +106,21 @@ class Slider : public Selectable {
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
   float value = 0;
+  RectTransform* fillRect = nullptr;    // stretched from the left edge to the value
+  RectTransform* handleRect = nullptr;  // centred on the value
   Event onValueChanged;  // dynamic value: the new float
   void setValue(float v, bool notify = true);
+  void onEnable() override;
   float normalizedValue() const;
   void onPointerDown(PointerEvent&) override;
   void onDrag(PointerEvent&) override;
   bool handlesDrag() const override { return true; }
+  // Left and right step the value by a tenth of the range (one for whole numbers).
+  bool move(int dx, int dy) override;
 
  private:
   void setFromPointer(Vec2 screen);
+  void placeParts();
 };
 
 class Scrollbar : public Selectable {
@@ -114,15 +134,46 @@ class Scrollbar : public Selectable {
   bool handlesDrag() const override { return true; }
 };
 
-// A dropdown: the chosen option index and the option texts.
+class DropdownItem;
+
+// A dropdown: the chosen option index and the option texts. A tap (or submit) opens the option
+// list: a "Dropdown List" object on top of its canvas, one "Item<i>" per option, over a "Blocker"
+// that covers the screen; picking an item sets the value, a tap beside the list closes it.
 class Dropdown : public Selectable {
  public:
   std::vector<std::string> options;
   int value = 0;
-  bool expanded = false;
-  Event onValueChanged;  // dynamic value: the new index
+  Text* captionText = nullptr;  // shows the chosen option; scene value
+  float itemHeight = 64;        // reference pixels per option in the list
+  Event onValueChanged;         // dynamic value: the new index
   void setValue(int v, bool notify = true);
-  void onPointerClick(PointerEvent&) override { expanded = !expanded; }
+  void start() override { showCaption(); }
+  void onDisable() override { hide(); }
+  void onPointerClick(PointerEvent&) override;
+  void submit() override;
+
+  bool expanded() const { return _list != nullptr; }
+  void show();
+  void hide();
+  // The list's item for option i while it is open, else nullptr.
+  DropdownItem* item(int i) const;
+
+ private:
+  friend class DropdownItem;
+  void pick(int index);
+  void showCaption();
+  GameObject* _list = nullptr;
+  GameObject* _blocker = nullptr;
+  std::vector<DropdownItem*> _items;
+};
+
+// One option of an open dropdown list.
+class DropdownItem : public Selectable {
+ public:
+  Dropdown* dropdown = nullptr;
+  int index = 0;
+  void onPointerClick(PointerEvent&) override { submit(); }
+  void submit() override;
 };
 
 // A scroll view: dragging moves its content child; the scroll bar follows (vertical list).
