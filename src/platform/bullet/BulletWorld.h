@@ -28,11 +28,12 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   // Bounds of the objects that are awake, as Bullet's own walk does.
   void updateAabbs() override;
 
-  // A body whose tumbling and lift from contacts is limited in the next step (the cars): its
-  // velocities before the step, and the limits. Cleared after each step.
+  // A body whose tumbling and lift are limited in the next step (the cars): its velocities before
+  // the step, and the limits. Cleared after each step.
   struct ContactLimit {
     btRigidBody* body;
-    btVector3 velocity, angularVelocity;  // before the step, after the wheels' impulses
+    btVector3 velocity;         // before the step
+    btVector3 angularVelocity;  // the rate the limit counts from
     float maxTumbleRate;                  // rad/s about horizontal axes the contacts may reach
     float maxLift;                        // m/s upward the contacts may add
   };

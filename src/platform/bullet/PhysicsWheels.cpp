@@ -18,9 +18,9 @@ namespace {
 // m: a wheel sensor this far from every trigger volume's bounds sleeps. Well beyond Bullet's
 // contact breaking distance, so the step that finds it this far has emptied its manifolds.
 constexpr float kSensorReach = 0.1f;
-// A car's contacts with the course (walls, ramp sides, kerbs) may roll or pitch it at most this
-// fast (rad/s), and lift it at most this much (m/s) in one step, so scraping a wall or clipping
-// its end never throws it onto its roof. Its wheels and gravity are not limited.
+// A car's wheels and contacts with the course (walls, ramp sides, kerbs) may roll or pitch it at
+// most this fast (rad/s, or as fast as it already turned), and the contacts lift it at most this
+// much (m/s) in one step, so scraping a wall or clipping its end never throws it onto its roof.
 constexpr float kMaxTumbleRate = 3.f;
 constexpr float kMaxContactLift = 0.5f;
 
@@ -105,6 +105,10 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
   findCandidates(b);
   for (size_t i = 0; i < _wheels.size(); ++i) castWheel(_wheels[i], _rays[i]);
 
+  // The roll and pitch limit counts from before the wheels push, so neither the wheels (one side
+  // riding up a ramp's edge) nor the contacts can spin the car over; the lift limit counts from
+  // after them (the springs carry the car up a ramp).
+  const btVector3 spin = car.getAngularVelocity();
   BulletContactBody body(car);
   TyreModel(body, step).run(_wheels);
 
@@ -119,8 +123,7 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
   }
   gateSensors(b);
   if (!_wheels.empty())
-    _sys.bulletWorld().contactLimits().push_back({&car, car.getLinearVelocity(), car.getAngularVelocity(),
-                                             kMaxTumbleRate, kMaxContactLift});
+    _sys.bulletWorld().contactLimits().push_back({&car, car.getLinearVelocity(), spin, kMaxTumbleRate, kMaxContactLift});
 }
 
 // Each wheel's hardpoint and axes this step, and its ray: from the highest ground the wheel can
