@@ -1,15 +1,30 @@
 // Registration of the menu components: the pause and game-over panels and their helpers, and the
 // level skip. Fields under the names scenes use, and the operations the panels' buttons call.
+#include "menus/BonusCoinWrapper.h"
+#include "menus/ButtonLvNumber.h"
 #include "menus/DisableAfterTime.h"
 #include "menus/DisableOnPause.h"
 #include "menus/ItemDisable.h"
+#include "menus/Level.h"
+#include "menus/LevelCounterDisplay.h"
+#include "menus/LevelItemDisplay.h"
+#include "menus/LevelManager.h"
+#include "menus/LevelManager1.h"
+#include "menus/LevelManagerTestowy.h"
+#include "menus/LevelWrapperAuto.h"
+#include "menus/LockedOverlayDisplay.h"
+#include "menus/LvDisplayManager.h"
+#include "menus/LvWrapperPosition.h"
+#include "menus/MenuPanelTransition.h"
 #include "menus/PausePanel.h"
 #include "menus/PauseScale.h"
 #include "menus/SkipContiune.h"
 #include "menus/SkipManager.h"
 #include "menus/SkipText.h"
+#include "menus/TextDisplayManager.h"
 #include "menus/UIGameOverPanelSkipManager.h"
 #include "menus/UIPanelManager.h"
+#include "menus/UnlockedLevelCounter.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
@@ -17,6 +32,59 @@
 #include "vehicle/CameraSaveManager.h"
 
 namespace cr {
+
+namespace {
+
+// The level select, the progress displays of the main menu and the menu panels' transition.
+void registerLevelSelectComponents(ComponentRegistry& r) {
+  r.add<LevelManager1>("LevelManager1")
+      .field("LevelDifficult", &LevelManager1::LevelDifficult)
+      .field("_levels", &LevelManager1::_levels)
+      .field("_toggleGroup", &LevelManager1::_toggleGroup)
+      .field("_recordTime", &LevelManager1::_recordTime)
+      .field("_playButton", &LevelManager1::_playButton)
+      .field("_playLabel", &LevelManager1::_playLabel)
+      .field("_playText", &LevelManager1::_playText)
+      .field("_comingSoonText", &LevelManager1::_comingSoonText)
+      .method("LevelClicked", &LevelManager1::LevelClicked)
+      .method("ContinueButton", &LevelManager1::ContinueButton);
+  r.add<ButtonLvNumber>("ButtonLvNumber");
+  r.add<LevelWrapperAuto>("LevelWrapperAuto")
+      .field("_0To6RectPos", &LevelWrapperAuto::_0To6RectPos)
+      .field("_6To12RectPos", &LevelWrapperAuto::_6To12RectPos)
+      .field("_12To18RectPos", &LevelWrapperAuto::_12To18RectPos)
+      .field("_18To24RectPos", &LevelWrapperAuto::_18To24RectPos)
+      .field("_24To30RectPos", &LevelWrapperAuto::_24To30RectPos)
+      .field("_30To36RectPos", &LevelWrapperAuto::_30To36RectPos)
+      .field("_36To42RectPos", &LevelWrapperAuto::_36To42RectPos);
+  r.add<LvWrapperPosition>("LvWrapperPosition").field("_levelWrapper", &LvWrapperPosition::_levelWrapper);
+  r.add<BonusCoinWrapper>("BonusCoinWrapper").field("_coinIconCollected", &BonusCoinWrapper::_coinIconCollected);
+  r.add<Level>("Level").field("LevelId", &Level::LevelId).method("AddNewLevel", &Level::AddNewLevel);
+  r.add<LevelManager>("LevelManager");
+  r.add<LevelManagerTestowy>("LevelManagerTestowy")
+      .method("Level1", &LevelManagerTestowy::Level1)
+      .method("Level2", &LevelManagerTestowy::Level2)
+      .method("Level3", &LevelManagerTestowy::Level3);
+  r.add<UnlockedLevelCounter>("UnlockedLevelCounter");
+  r.add<LevelItemDisplay>("LevelItemDisplay")
+      .field("Difficulty", &LevelItemDisplay::Difficulty)
+      .field("LevelsToUnlock", &LevelItemDisplay::LevelsToUnlock, FieldRange::atLeast(0))
+      .field("_unlockedOverlay", &LevelItemDisplay::_unlockedOverlay)
+      .field("_lockedOverlay", &LevelItemDisplay::_lockedOverlay);
+  r.add<LevelCounterDisplay>("LevelCounterDisplay").field("_levelItemDisplay", &LevelCounterDisplay::_levelItemDisplay);
+  r.add<TextDisplayManager>("TextDisplayManager").field("_actualSelectedLv", &TextDisplayManager::_actualSelectedLv);
+  r.add<LockedOverlayDisplay>("LockedOverlayDisplay");
+  r.add<LvDisplayManager>("LvDisplayManager")
+      .field("_text", &LvDisplayManager::_text)
+      .field("_levelsAmount", &LvDisplayManager::_levelsAmount);
+  r.add<MenuPanelTransition>("MenuPanelTransition")
+      .field("_offset", &MenuPanelTransition::_offset)
+      .field("_duration", &MenuPanelTransition::_duration, FieldRange::atLeast(0))
+      .method("Open", &MenuPanelTransition::Open)
+      .method("Close", &MenuPanelTransition::Close);
+}
+
+}  // namespace
 
 void registerMenusComponents(ComponentRegistry& r) {
   r.add<PausePanel>("PausePanel")
@@ -49,6 +117,7 @@ void registerMenusComponents(ComponentRegistry& r) {
       .field("_buttonsHolder", &UIGameOverPanelSkipManager::_buttonsHolder)
       .field("_checkpointButton", &UIGameOverPanelSkipManager::_checkpointButton);
   r.add<SkipManager>("SkipManager").field("_skipAmountLevels", &SkipManager::_skipAmountLevels);
+  registerLevelSelectComponents(r);
 }
 
 }  // namespace cr
