@@ -5,11 +5,14 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiWidgets.h"
 #include "vehicle/BrakeLightsController.h"
 #include "vehicle/CameraInputChanger.h"
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CameraSaveManager.h"
 #include "vehicle/CamerasController.h"
+#include "vehicle/CarDisplayManager.h"
+#include "vehicle/CarRotationManager.h"
 #include "vehicle/CarColorMaterial.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarEngineSound.h"
@@ -22,11 +25,36 @@
 #include "vehicle/ReversingLighgtsController.h"
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringWheel.h"
+#include "vehicle/StickerDisplayManager.h"
 #include "vehicle/UphillDetectionRotation.h"
 
 namespace cr {
 
 namespace {
+
+// The main menu's display car: one car per room, turned with a finger, its sticker switch.
+void registerMenuCarComponents(ComponentRegistry& r) {
+  r.add<CarDisplayManager>("CarDisplayManager")
+      .field("_muscleCar", &CarDisplayManager::_muscleCar)
+      .field("_jeepCar", &CarDisplayManager::_jeepCar)
+      .field("_supraCar", &CarDisplayManager::_supraCar)
+      .field("_vanCar", &CarDisplayManager::_vanCar)
+      .field("_bmwpCar", &CarDisplayManager::_bmwpCar)
+      .field("_stickerUiHolder", &CarDisplayManager::_stickerUiHolder)
+      .field("_stickerUiHolderCar", &CarDisplayManager::_stickerUiHolderCar)
+      .field("_sceneObjects", &CarDisplayManager::_sceneObjects)
+      .field("_platformMaterial", &CarDisplayManager::_platformMaterial)
+      .field("_platform", &CarDisplayManager::_platform);
+  r.add<CarRotationManager>("CarRotationManager")
+      .field("_carDisplayHolder", &CarRotationManager::_carDisplayHolder)
+      .field("_rotationSpeed", &CarRotationManager::_rotationSpeed)
+      .method("CarAreaPointerEnter", &CarRotationManager::CarAreaPointerEnter)
+      .method("CarAreaPointerExit", &CarRotationManager::CarAreaPointerExit);
+  r.add<StickerDisplayManager>("StickerDisplayManager")
+      .field("_stickerDisplayOffToggle", &StickerDisplayManager::_stickerDisplayOffToggle)
+      .field("_stickerUiHolderCar", &StickerDisplayManager::_stickerUiHolderCar)
+      .method("StickerDisplayToggle", &StickerDisplayManager::StickerDisplayToggle);
+}
 
 // What the player hears and sees of the car: engine note, speedometer, lamps, lever picture, paint.
 // Fields that divide (volume, gear span, touch sensitivity) take positive values only.
@@ -60,6 +88,7 @@ void registerPresentationComponents(ComponentRegistry& r) {
       .field("_saturation", &CarColorMaterial::_saturation)
       .field("_smoothness", &CarColorMaterial::_smoothness)
       .field("_metalic", &CarColorMaterial::_metalic);
+  registerMenuCarComponents(r);
 }
 
 // The level's view switch, swipe input, remembered orbit and the cameras' car.

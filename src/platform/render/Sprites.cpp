@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/render/ItemSprites.h"
 
 namespace cr {
 namespace {
@@ -260,13 +261,24 @@ const std::map<std::string, Drawing>& drawings() {
 
 }  // namespace
 
-bool isProceduralSpriteName(const std::string& name) { return shapes().count(name) || drawings().count(name); }
+bool isProceduralSpriteName(const std::string& name) {
+  ItemDrawing item;
+  return shapes().count(name) || drawings().count(name) || itemDrawing(name, item);
+}
 
 std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name) {
   if (auto it = shapes().find(name); it != shapes().end()) {
     auto s = std::make_unique<ShapeSprite>();
     s->name = name;
     s->cornerRadius = it->second;
+    return s;
+  }
+  if (ItemDrawing item; itemDrawing(name, item)) {
+    auto s = std::make_unique<Sprite>();
+    s->name = name;
+    s->width = item.width;
+    s->height = item.height;
+    s->paintOnFirstUse(std::move(item.paint));
     return s;
   }
   auto it = drawings().find(name);

@@ -7,6 +7,8 @@
 //   "circle", "ring", "coin", "star", "lock", "clock", "check", "arrow",
 //   "steering_wheel", "pedal", "accelerator", "brake", "gear_lever", "gear_forward",
 //   "gear_backward", "carpet"
+//   the garage's item pictures (ItemSprites.h): "steering_wheel_N", "accelerator_N", "brake_N",
+//   "gear_forward_N", "gear_backward_N", "sticker_N"
 // Any other name without a file is no sprite (a scene naming it fails to load and names it). A
 // file that exists but cannot be decoded logs one line and gives a blank (white) stand-in.
 #include <functional>

@@ -1,0 +1,31 @@
+#include "shop/ShopItemKind.h"
+
+#include <charconv>
+
+#include "game/ObjectNames.h"
+#include "platform/core/Assets.h"
+#include "progress/MainLevelManager.h"
+
+namespace cr {
+
+const ShopItemKind kGearBoxesKind{names::GearBoxesUiDisplay, "GearBoxesSelected", "GearBoxesEquiped", "Equiped",
+                                  &MainLevelManager::GearBoxes, &MainLevelManager::GearBoxUnlock};
+const ShopItemKind kPedalsKind{names::PedalsUiDisplay, "PedalsSelected", "PedalsEquiped", "Equiped",
+                               &MainLevelManager::Pedals, &MainLevelManager::PedalsUnlock};
+const ShopItemKind kSteeringWheelKind{names::SteeringWheelUiDisplay, "SteeringWheelSelected", "SteeringWheelEquiped",
+                                      "Equiped", &MainLevelManager::SteeringWheels,
+                                      &MainLevelManager::SteeringWheelUnlock};
+const ShopItemKind kStickerKind{names::StickerUiDisplay, "StickerSelected", "StickerEquiped", "Equipped",
+                                &MainLevelManager::Stickers, &MainLevelManager::StickerUnlock};
+
+int itemNumberOf(const Template& item) {
+  auto it = item.root.find("name");
+  if (it == item.root.end() || !it->is_string()) return -1;
+  const std::string& name = it->get_ref<const std::string&>();
+  int n = -1;
+  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  if (ec != std::errc() || end != name.data() + name.size() || n < 0) return -1;
+  return n;
+}
+
+}  // namespace cr
