@@ -267,3 +267,8 @@ TEST(TextDisplayManager, TheLevelAfterTheLastOneIsShownAsTheLastOne) {
   EXPECT_EQ(m.prefs().getString("ActualScene"), "LevelUltraHard42");
   EXPECT_EQ(m.find<Text>(names::TextDisplayManager)->text, "Attic - Level 42");
 }
+
+TEST(LvDisplayManager, ALevelShowsItsNumberOutOfTheLevelCount) {
+  LevelRun r("LevelEasy2");
+  EXPECT_EQ(r.find<Text>(names::LvDisplayText)->text, "LEVEL 2 / 42");
+}
