@@ -1,0 +1,52 @@
+#pragma once
+// What stands on and beside a laid course: skirting, checkpoints, hazards, the bonus coin, the
+// finish, the room shell and its props, each as one scene-file line, plus the timing estimates the
+// coin and the medals are derived from. Units: metres, seconds, degrees in the written files.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CourseLayout.h"
+
+namespace coursegen {
+
+struct Footprint {
+  double x = 0.5, z = 0.5;  // m, extent of a prop on the floor
+};
+
+struct RoomDesc {
+  std::string difficulty, room, shell = "LivingRoom", wall = "CourseWall";
+  std::vector<std::string> obstacles, decor;
+  std::map<std::string, Footprint> footprint;
+};
+
+// One level's knobs, already interpolated along its room's difficulty curve.
+struct LevelParams {
+  LayoutParams layout;
+  int hazards = 1;
+  std::vector<std::string> kinds;  // hazard kinds on offer, in order of introduction
+  int checkpoints = 1;
+  double coinFactor = 1.6;
+  int bigDecor = 6;
+};
+
+struct Placed {
+  std::string line;  // one child of "Course", as written
+  std::string kind;  // hazard kind for counting, empty for the rest
+};
+
+struct Dressing {
+  std::vector<std::string> children;
+  std::vector<std::string> hazardKinds;  // one entry per hazard placed, in course order
+  double coinS = 0;                      // arc length of the bonus coin, m
+  std::vector<double> hazardS;
+};
+
+std::string num(double v);  // millimetres, no negative zero, at least one decimal
+Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed);
+// Racing-line points every metre from the start to 2 m past the finish.
+std::vector<Pose> racingLine(const Layout& l);
+// Estimated lap of a good driver along `points` (s), and the time at which arc length `atS` is reached.
+double estimateTime(const std::vector<Pose>& points, double atS);
+
+}  // namespace coursegen

@@ -1,0 +1,240 @@
+// carpet-rally-coursegen: writes the 210 level scenes, the build order and the medal table from the
+// room catalogue (rooms.json), our per-room course curves (courses.json) and, when present, the
+// autopilot's measured laps (laps.json, written by tools/sweep.sh). Same inputs, same bytes: the
+// seeds are fixed per level, the random streams and number formatting are our own.
+//
+//   carpet-rally-coursegen [--tools DIR] [--content DIR] [--out DIR] [--only LevelX]
+//
+// Levels named in courses.json "handEdited" are never written; their medals still are.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CourseDressing.h"
+#include "CourseLayout.h"
+
+using namespace coursegen;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kLevels = 42;
+constexpr std::uint64_t kSalt = 0xC0A57A11ull;  // bump to re-roll every course at once
+const char* const kDifficulties[] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
+
+json readJson(const fs::path& p, bool required) {
+  std::ifstream in(p);
+  if (!in) {
+    if (required) throw std::runtime_error("cannot read " + p.string());
+    return json();
+  }
+  return json::parse(in);
+}
+
+std::vector<RoomDesc> readRooms(const fs::path& file) {
+  std::vector<RoomDesc> rooms;
+  json j = readJson(file, false);
+  if (j.is_object())
+    for (const json& r : j.at("rooms")) {
+      RoomDesc d;
+      d.difficulty = r.at("difficulty").get<std::string>();
+      d.room = r.value("room", "");
+      d.shell = r.value("shell", "LivingRoom");
+      d.wall = r.value("wall", "CourseWall");
+      d.obstacles = r.value("obstacles", std::vector<std::string>{});
+      d.decor = r.value("decor", std::vector<std::string>{});
+      if (r.contains("footprint"))
+        for (auto& [k, v] : r.at("footprint").items()) d.footprint[k] = {v.at(0).get<double>(), v.at(1).get<double>()};
+      rooms.push_back(d);
+    }
+  // Without a catalogue every room is dressed as the Living Room.
+  for (const char* diff : kDifficulties)
+    if (std::none_of(rooms.begin(), rooms.end(), [&](const RoomDesc& r) { return r.difficulty == diff; })) {
+      RoomDesc d;
+      d.difficulty = diff;
+      d.room = "Living Room";
+      d.obstacles = {"BookStack", "ToyBlocks"};
+      d.decor = {"Sofa", "Armchair", "Crayon", "ToyCube"};
+      d.footprint = {{"Sofa", {3.6, 1.5}}, {"Armchair", {1.5, 1.4}}, {"BookStack", {0.5, 0.36}}, {"ToyBlocks", {0.6, 0.4}}};
+      rooms.push_back(d);
+    }
+  return rooms;
+}
+
+double lerp(const json& pair, double x) { return pair.at(0).get<double>() * (1 - x) + pair.at(1).get<double>() * x; }
+
+// Position on the room's curve: seven chapters of six levels, each chapter above the one before,
+// rising inside the chapter and easing off on its last level.
+double intensity(int level) {
+  int chapter = (level - 1) / 6, k = (level - 1) % 6;
+  static const double inChapter[] = {0.0, 0.04, 0.08, 0.12, 0.16, 0.02};
+  return std::clamp(chapter / 7.0 + inChapter[k], 0.0, 1.0);
+}
+
+LevelParams paramsFor(const json& room, int level, Rng& rng) {
+  double x = intensity(level);
+  LevelParams p;
+  p.layout.width = lerp(room.at("width"), x);
+  const json& radii = room.at("radii");
+  p.layout.radii.clear();
+  for (std::size_t i = 0; i < radii.at(0).size(); ++i)
+    p.layout.radii.push_back(std::round(lerp(json{radii.at(0).at(i), radii.at(1).at(i)}, x) * 10) / 10);
+  double len = lerp(room.at("length"), x);
+  p.layout.minLength = len + rng.range(-4, 4);
+  p.layout.maxLength = p.layout.minLength + 25;
+  p.hazards = int(std::lround(lerp(room.at("hazards"), x)));
+  p.kinds = room.at("kinds").get<std::vector<std::string>>();
+  p.checkpoints = int(std::lround(lerp(room.at("checkpoints"), x)));
+  p.coinFactor = room.at("coinFactor").get<double>();
+  p.bigDecor = int(std::lround(lerp(room.at("decor"), x)));
+  return p;
+}
+
+struct Medals {
+  double gold, silver, bronze;
+};
+
+Medals medalsFor(double lap, const json& ratios) {
+  // Gold a little under the autopilot's lap, rounded down to 0.1 s; silver and bronze rounded up to 0.5 s.
+  return {std::floor(lap * ratios.at(0).get<double>() * 10) / 10, std::ceil(lap * ratios.at(1).get<double>() * 2) / 2,
+          std::ceil(lap * ratios.at(2).get<double>() * 2) / 2};
+}
+
+std::string pointsText(const std::vector<Pose>& pts) {
+  std::string out;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    out += (i % 6 == 0) ? "\n   " : " ";
+    out += "[" + num(pts[i].x) + ", 0, " + num(pts[i].z) + "]";
+    if (i + 1 < pts.size()) out += ",";
+  }
+  return out;
+}
+
+std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m) {
+  std::string s = "{\n \"objects\": [\n  {\"template\": \"MainLevelManager\"},\n";
+  s += "  {\"template\": \"Level\", \"overrides\": {\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": "
+       "{\"TimeToCoinDisappear\": " + std::to_string(coinSeconds) + "}}}},\n";
+  s += "  {\"name\": \"Course\", \"components\": [{\"type\": \"RacingLine\", \"Points\": [" + pointsText(line) + "]},\n";
+  s += "   {\"type\": \"LevelMedals\", \"Gold\": " + num(m.gold) + ", \"Silver\": " + num(m.silver) +
+       ", \"Bronze\": " + num(m.bronze) + "}],\n   \"children\": [\n";
+  for (std::size_t i = 0; i < d.children.size(); ++i)
+    s += "    " + d.children[i] + (i + 1 < d.children.size() ? ",\n" : "\n");
+  s += "   ]}\n ]\n}\n";
+  return s;
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// The racing line of a scene file already in content (a hand-edited level).
+std::vector<Pose> lineOfScene(const fs::path& file) {
+  std::vector<Pose> pts;
+  json j = readJson(file, false);
+  if (!j.is_object()) return pts;
+  for (const json& o : j.value("objects", json::array()))
+    if (o.value("name", "") == "Course")
+      for (const json& c : o.value("components", json::array()))
+        if (c.value("type", "") == "RacingLine")
+          for (const json& p : c.at("Points")) pts.push_back({p.at(0).get<double>(), p.at(2).get<double>(), 0});
+  return pts;
+}
+
+// Seconds the autopilot loses at a hazard beyond the plain profile (bollards slow it, oil too).
+double hazardAllowance(const std::vector<std::string>& kinds) {
+  double t = 0;
+  for (const std::string& k : kinds) t += k == "Smasher" ? 1.5 : k == "ObstacleRotator" ? 1.0 : 0.4;
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path tools = "tools/coursegen", content = "content", out;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--tools") tools = argv[i + 1];
+    else if (a == "--content") content = argv[i + 1];
+    else if (a == "--out") out = argv[i + 1];
+    else if (a == "--only") only = argv[i + 1];
+    else {
+      std::cerr << "unknown option " << a << "\n";
+      return 2;
+    }
+  }
+  if (out.empty()) out = content;
+  try {
+    std::vector<RoomDesc> rooms = readRooms(tools / "rooms.json");
+    json courses = readJson(tools / "courses.json", true);
+    json laps = readJson(tools / "laps.json", false);
+    std::set<std::string> handEdited;
+    for (const json& h : courses.value("handEdited", json::array())) handEdited.insert(h.get<std::string>());
+    std::vector<std::string> order;
+    json buildOrder = readJson(content / "build_order.json", false);
+    if (buildOrder.is_object())
+      for (const json& s : buildOrder.at("scenes"))
+        if (s.get<std::string>().rfind("Level", 0) != 0) order.push_back(s.get<std::string>());
+    if (order.empty()) order.push_back("MainMenu1");
+    std::string medalsText = "{\n";
+    int written = 0;
+    for (std::uint64_t r = 0; r < 5; ++r) {
+      std::string diff = kDifficulties[r];
+      const json& roomCurve = courses.at("rooms").at(diff);
+      const RoomDesc& room = *std::find_if(rooms.begin(), rooms.end(), [&](const RoomDesc& d) { return d.difficulty == diff; });
+      for (int n = 1; n <= kLevels; ++n) {
+        std::string name = "Level" + diff + std::to_string(n);
+        order.push_back(name);
+        std::uint64_t seed = mixSeed(mixSeed(kSalt, r), std::uint64_t(n));
+        std::vector<Pose> line;
+        Dressing d;
+        std::string text;
+        bool hand = handEdited.count(name) > 0;
+        if (hand) {
+          line = lineOfScene(content / "scenes" / (name + ".json"));
+        } else {
+          Rng paramRng(seed, 5);
+          LevelParams p = paramsFor(roomCurve, n, paramRng);
+          Layout l = layCourse(p.layout, seed);
+          line = racingLine(l);
+          d = dressCourse(l, p, room, seed);
+          int coin = int(std::ceil(estimateTime(line, d.coinS) * p.coinFactor + 1.0));
+          double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);
+          double lap = laps.is_object() && laps.contains(name) ? laps.at(name).get<double>() : est;
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")));
+        }
+        double lap = laps.is_object() && laps.contains(name) ? laps.at(name).get<double>() : estimateTime(line, 1e9);
+        Medals m = medalsFor(lap, roomCurve.at("medals"));
+        medalsText += " \"" + name + "\": [" + num(m.gold) + ", " + num(m.silver) + ", " + num(m.bronze) + "]" +
+                      (r == 4 && n == kLevels ? "\n" : ",\n");
+        if (hand || (!only.empty() && only != name)) continue;
+        writeFile(out / "scenes" / (name + ".json"), text);
+        ++written;
+      }
+    }
+    medalsText += "}\n";
+    writeFile(out / "medals.json", medalsText);
+    std::string bo = "{\n  \"scenes\": [";
+    for (std::size_t i = 0; i < order.size(); ++i)
+      bo += std::string(i % 6 == 0 ? "\n    " : " ") + "\"" + order[i] + "\"" + (i + 1 < order.size() ? "," : "");
+    writeFile(out / "build_order.json", bo + "\n  ]\n}\n");
+    std::cout << "coursegen: wrote " << written << " level scenes, " << handEdited.size() << " hand-edited left alone\n";
+  } catch (const std::exception& e) {
+    std::cerr << "coursegen: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

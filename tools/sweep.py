@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Drives levels headless with the autopilot and writes a table: level, finished or not, lap time,
+checkpoints passed of those on the course, hazards on the course and met, recoveries, real-time
+factor. Also per room the median lap and hazard count, so a rising difficulty shows.
+
+  tools/sweep.py --exe build/carpet-rally [--levels LevelEasy4 ...] [--sample N] [--jobs N]
+                 [--table FILE] [--laps tools/coursegen/laps.json]
+
+--sample N takes N levels spread over every room; --laps writes the measured laps the course
+generator turns into medals and coin times. Exit status 1 when a level was not finished.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+ROOMS = ["Easy", "Medium", "Hard", "VeryHard", "UltraHard"]
+HAZARDS = {"Bollard", "BollardOneHit", "OilTrap", "ObstacleRotator", "ObstacleRotatorZ", "Smasher", "CarCrusher"}
+FRAMES = 60 * 150  # 150 s of game time at the headless 1/60 s frame
+
+
+def course_of(content, level):
+    with open(os.path.join(content, "scenes", level + ".json")) as f:
+        scene = json.load(f)
+    cps, hazards = 0, []
+    for o in scene["objects"]:
+        if o.get("name") != "Course":
+            continue
+        for c in o.get("children", []):
+            t = c.get("template", "")
+            if t == "CheckPoint":
+                cps += 1
+            elif t in HAZARDS:
+                hazards.append(c)
+    # A bollard field is three bollards one hazard: count fields by the name's number.
+    fields = set()
+    for h in hazards:
+        name = h.get("name", h["template"])
+        fields.add(name.rstrip("abc") if h["template"] == "Bollard" else name)
+    return cps, len(fields), hazards
+
+
+def met(report_lines, hazards, radius=0.35):
+    """Hazards the car came within `radius` m of (its centre), from the 0.1 s samples."""
+    seen = set()
+    pts = [r["position"] for r in report_lines if "position" in r]
+    for i, h in enumerate(hazards):
+        hx, hz = h["position"][0], h["position"][2]
+        if any((p[0] - hx) ** 2 + (p[2] - hz) ** 2 < radius * radius for p in pts):
+            name = h.get("name", h["template"])
+            seen.add(name.rstrip("abc") if h["template"] == "Bollard" else name)
+    return len(seen)
+
+
+def run(exe, content, level):
+    cps, nh, hazards = course_of(content, level)
+    with tempfile.TemporaryDirectory() as d:
+        rep = os.path.join(d, "report.jsonl")
+        t0 = time.monotonic()
+        p = subprocess.run([exe, "--headless", "--autopilot", "--until-finish", "--scene", level, "--frames", str(FRAMES),
+                            "--data-dir", d, "--report", rep], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wall = time.monotonic() - t0
+        lines = []
+        if os.path.exists(rep):
+            with open(rep) as f:
+                lines = [json.loads(l) for l in f if l.strip()]
+    events = [l for l in lines if "event" in l]
+    fin = [e for e in events if e["event"] == "finish"]
+    game = max((l.get("time", 0) for l in lines), default=0)
+    return {
+        "level": level, "finished": p.returncode == 0 and bool(fin),
+        "lap": fin[0]["lapMs"] / 1000 if fin and fin[0].get("lapMs") is not None else None,
+        "checkpoints": len({e["name"] for e in events if e["event"] == "checkpoint"}), "courseCheckpoints": cps,
+        "hazards": nh, "met": met(lines, hazards),
+        "recoveries": sum(1 for e in events if e["event"] in ("returned", "stuckBegin")),
+        "wall": wall, "rtf": game / wall if wall > 0 else 0,
+    }
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", default="build/carpet-rally")
+    ap.add_argument("--content", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+    ap.add_argument("--levels", nargs="*")
+    ap.add_argument("--sample", type=int, default=0, help="levels per room, spread over the room")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--table")
+    ap.add_argument("--laps")
+    a = ap.parse_args()
+    if a.levels:
+        levels = a.levels
+    elif a.sample:
+        picks = sorted({1 + round(i * 41 / max(1, a.sample - 1)) for i in range(a.sample)})
+        levels = ["Level%s%d" % (r, n) for r in ROOMS for n in picks]
+    else:
+        levels = ["Level%s%d" % (r, n) for r in ROOMS for n in range(1, 43)]
+    t0 = time.monotonic()
+    with ThreadPoolExecutor(a.jobs) as pool:
+        rows = list(pool.map(lambda l: run(a.exe, a.content, l), levels))
+    wall = time.monotonic() - t0
+    out = ["level\tfinished\tlap_s\tcheckpoints\thazards\tmet\trecoveries\trealtime_x"]
+    for r in rows:
+        out.append("%s\t%s\t%s\t%d/%d\t%d\t%d\t%d\t%.0f" % (
+            r["level"], "yes" if r["finished"] else "NO", "%.3f" % r["lap"] if r["lap"] else "-",
+            r["checkpoints"], r["courseCheckpoints"], r["hazards"], r["met"], r["recoveries"], r["rtf"]))
+    out.append("")
+    out.append("room\tlevels\tfinished\tmedian_lap_s\tmedian_hazards")
+    for room in ROOMS:
+        rr = [r for r in rows if r["level"][5:].rstrip("0123456789") == room]
+        if not rr:
+            continue
+        laps = [r["lap"] for r in rr if r["lap"]]
+        out.append("%s\t%d\t%d\t%s\t%s" % (room, len(rr), sum(r["finished"] for r in rr),
+                                           "%.2f" % statistics.median(laps) if laps else "-",
+                                           statistics.median(r["hazards"] for r in rr)))
+    rtfs = [r["rtf"] for r in rows if r["rtf"]]
+    out.append("")
+    out.append("wall time %.1f s for %d levels on %d jobs; real-time factor per level median %.0fx, lowest %.0fx" % (
+        wall, len(rows), a.jobs, statistics.median(rtfs) if rtfs else 0, min(rtfs) if rtfs else 0))
+    text = "\n".join(out) + "\n"
+    sys.stdout.write(text)
+    if a.table:
+        with open(a.table, "w") as f:
+            f.write(text)
+    if a.laps:
+        laps = {}
+        if os.path.exists(a.laps):
+            with open(a.laps) as f:
+                laps = json.load(f)
+        laps.update({r["level"]: r["lap"] for r in rows if r["lap"]})
+        with open(a.laps, "w") as f:
+            f.write("{\n" + ",\n".join(' "%s": %.3f' % (k, laps[k]) for k in sorted(laps, key=level_key)) + "\n}\n")
+    return 0 if all(r["finished"] for r in rows) else 1
+
+
+def level_key(name):
+    room = name[5:].rstrip("0123456789")
+    return (ROOMS.index(room) if room in ROOMS else 9, int(name[5 + len(room):] or 0))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
