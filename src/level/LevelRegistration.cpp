@@ -23,6 +23,7 @@
 #include "level/EndOfGame.h"
 #include "level/FinishLine.h"
 #include "level/RacingLine.h"
+#include "level/LevelMedals.h"
 #include "level/PauseCheckpointButton.h"
 #include "level/RestartScene.h"
 #include "platform/audio/Audio.h"
@@ -160,6 +161,10 @@ void registerLevelComponents(ComponentRegistry& r) {
   r.add<PauseCheckpointButton>("PauseCheckpointButton")
       .field("_checkpointButton", &PauseCheckpointButton::_checkpointButton);
   r.add<RacingLine>("RacingLine").field("Points", &RacingLine::Points);
+  r.add<LevelMedals>("LevelMedals")
+      .field("Gold", &LevelMedals::Gold, FieldRange::atLeast(0))
+      .field("Silver", &LevelMedals::Silver, FieldRange::atLeast(0))
+      .field("Bronze", &LevelMedals::Bronze, FieldRange::atLeast(0));
   registerTimingComponents(r);
 }
 
