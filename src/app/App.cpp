@@ -10,6 +10,7 @@
 #include "app/FinishWatcher.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
+#include "app/UiDump.h"
 #include "app/WindowedRunner.h"
 #include "autopilot/AutopilotAttacher.h"
 #include "platform/core/Log.h"
@@ -77,6 +78,10 @@ int runApp(int argc, char** argv) {
   if (windowed) {
     WindowedOptions wo;
     wo.fullscreen = cl->fullscreen;
+    if (cl->windowWidth > 0) {
+      wo.width = cl->windowWidth;
+      wo.height = cl->windowHeight;
+    }
     wo.frames = cl->frames;
     wo.screenshot = cl->screenshot;
     wo.benchmark = cl->benchmark;
@@ -84,8 +89,11 @@ int runApp(int argc, char** argv) {
     window = std::make_unique<WindowedRunner>(game, wo);
     if (!window->open()) return 1;
   }
+  // Headless, the screen the layout is computed for (a window sets it itself).
+  if (!windowed && cl->windowWidth > 0) game.world().screen() = {cl->windowWidth, cl->windowHeight};
   if (!game.start()) return 1;
   int rc = window ? window->run() : runHeadless(game, *cl, player.get());
+  if (!cl->uiDump.empty() && !writeUiDump(game.world(), cl->uiDump) && rc == 0) rc = 1;
   game.shutdown();
   // --until-finish: a run that used up its frames before the finish says so.
   if (finish && rc == 0 && !finish->finished()) rc = 3;

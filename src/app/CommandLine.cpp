@@ -38,6 +38,31 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_flag("--autopilot", cl.autopilot, "the autopilot drives the car along the level's racing line");
   app.add_flag("--until-finish", cl.untilFinish,
                "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
+  app.add_option("--ui-dump", cl.uiDump, "after the frames, write the widgets on screen as JSON (name, path, rect, ...)")
+      ->type_name("FILE");
+  app.add_option_function<std::string>(
+         "--window",
+         [&cl](const std::string& v) {
+           // WIDTHxHEIGHT in pixels; the check below has vetted the form already.
+           std::size_t x = v.find('x');
+           cl.windowWidth = std::stoi(v.substr(0, x));
+           cl.windowHeight = std::stoi(v.substr(x + 1));
+         },
+         "window and screenshot size in pixels, e.g. 1920x1200, 1024x768, 2560x1080")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            std::size_t x = v.find('x');
+            auto dimension = [](const std::string& d) {
+              if (d.empty() || d.size() > 5 || d.find_first_not_of("0123456789") != std::string::npos) return -1;
+              int n = std::stoi(d);
+              return n >= 64 && n <= 16384 ? n : -1;
+            };
+            if (x == std::string::npos || dimension(v.substr(0, x)) < 0 || dimension(v.substr(x + 1)) < 0)
+              return "expected WIDTHxHEIGHT, each 64 to 16384 pixels";
+            return "";
+          },
+          ""));
 }
 
 void addSaveCommands(CLI::App& app, CommandLine& cl) {

@@ -24,6 +24,8 @@ struct CommandLine {
   bool fullscreen = false;    // --fullscreen
   bool autopilot = false;     // --autopilot: the autopilot drives the player's car
   bool untilFinish = false;   // --until-finish: end the run at the finish (exit 3 if frames run out)
+  std::string uiDump;         // --ui-dump FILE: the widgets on screen as JSON after the run
+  int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)
 
   // `save CMD ARGS... [--culture C]`.
   std::string saveCommand;    // inspect, write, cloud-export, cloud-import

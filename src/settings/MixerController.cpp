@@ -7,12 +7,18 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/Prefs.h"
 
 namespace cr {
 
 float MixerController::decibelsOf(float sliderValue) {
   if (!(sliderValue > 0)) return -std::numeric_limits<float>::infinity();
   return std::log10(sliderValue) * 30.f;
+}
+
+void MixerController::start() {
+  Preferences* prefs = world().services().prefs;
+  if (prefs && prefs->hasKey("VolumeSlider")) SetVolume(prefs->getFloat("VolumeSlider"));
 }
 
 void MixerController::SetVolume(float sliderValue) {
