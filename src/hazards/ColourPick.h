@@ -1,0 +1,35 @@
+#pragma once
+// What the colour randomisers share: the material property names the prop materials expose, the
+// renderer's own material instance to paint, and a uniform pick from a palette. A missing renderer
+// or an empty palette is logged and leaves the prop with the look its file gives it.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
+
+namespace cr {
+
+class Material;
+class MeshRenderer;
+
+inline constexpr const char* kCupColorProperty = "Color_Cup1234";
+inline constexpr const char* kSmoothnessProperty = "SmoothnessShader";
+
+void logMissingRenderer(const Component& who, std::string_view type);
+void logEmptyPalette(const Component& who, std::string_view type, std::string_view field);
+// The instance of the renderer's first slot (made now if needed); nullptr, logged, without one.
+Material* colourTarget(MeshRenderer* renderer, const Component& who, std::string_view type);
+
+// An entry picked with a uniform index 0..size-1; nullptr, logged, for an empty palette.
+template <class T>
+const T* pickFrom(const std::vector<T>& palette, Random& rng, const Component& who, std::string_view type,
+                  std::string_view field) {
+  if (palette.empty()) {
+    logEmptyPalette(who, type, field);
+    return nullptr;
+  }
+  return &palette[static_cast<std::size_t>(rng.range(0, static_cast<int>(palette.size())))];
+}
+
+}  // namespace cr
