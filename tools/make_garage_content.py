@@ -35,7 +35,7 @@ KINDS = [
 ]
 
 # The sticker decal's size in the holder's units: holders are scaled so it covers a car roof.
-DECAL_SIZE = 3.6
+DECAL_SIZE = 4.2
 
 # Text alignments in the order of the engine's TextAnchor.
 ALIGNMENTS = ["UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
@@ -197,22 +197,23 @@ def decorations():
 # ---- the garage panel ----------------------------------------------------------------------
 
 def tile_grid(kind, prefix, count, handler, menu_id):
-    cols, tile, gap = (6, 92, 8) if count > 7 else (4, 160, 14)
+    cols, tile, gap = (6, 80, 8) if count > 7 else (3, 150, 14)
     tiles = []
     for n in range(count):
         r, c = divmod(n, cols)
         tid = "%sTile%d" % (kind[0].lower() + kind[1:], n)
+        pictures = item_pictures(prefix, n)[:1] if prefix == "Sticker" else item_pictures(prefix, n)
+        for pic in pictures:
+            pic.pop("id", None)  # ids belong to the item template's own copy
         tiles.append(obj(str(n), [
             rect((0, 1), (0, 1), (c * (tile + gap), -r * (tile + gap)), (tile, tile), pivot=(0, 1)),
             image("rounded", TILE),
             {"type": "Toggle", "targetGraphic": tid, "group": "grid" + kind,
              "colors": {"normalColor": TILE, "pressedColor": [0.75, 0.8, 0.9, 1], "disabledColor": TILE},
              "onValueChanged": [call(menu_id, "%s.%s" % (kind_menu(kind), handler), {"ref": tid})]}],
-            [obj("Item", [stretch(6)], item_pictures(prefix, n)[:2] if prefix != "Sticker" else
-                 [obj("Picture", [rect((0.06, 0.06), (0.94, 0.94)), image("sticker_%d" % n, raycast=False)])])],
-            oid=tid))
+            [obj("Item", [stretch(6)], pictures)], oid=tid))
     width = cols * tile + (cols - 1) * gap
-    return obj("ItemGrid", [rect((0, 1), (0, 1), (40, -230), (width, 700), pivot=(0, 1)),
+    return obj("ItemGrid", [rect((0, 1), (0, 1), (60, -240), (width, width), pivot=(0, 1)),
                             {"type": "ToggleGroup", "allowSwitchOff": True}], tiles, oid="grid" + kind)
 
 
@@ -227,26 +228,42 @@ def popup(name, oid, message, buttons):
     ], oid=oid, active=False)
 
 
+# The preview column of a page: centred at this x from the screen's left edge, reference pixels.
+PREVIEW_X = 860
+TOP_LEFT = ((0, 1), (0, 1))
+
+
+def at(x, y, w, h):
+    """A rectangle hung from the top-left corner by its top centre."""
+    return rect(TOP_LEFT[0], TOP_LEFT[1], (x, y), (w, h), pivot=(0.5, 1))
+
+
 def page(kind, prefix, count, menu, display, handler, equip, buy, label, active):
     k = kind[0].lower() + kind[1:]
     menu_id = k + "Menu"
+    arrow = [0.2, 0.24, 0.32, 1]
+    prev = button(kind + "PreviousButton", None, TOP_LEFT[0], TOP_LEFT[1], (PREVIEW_X - 205, -265), (96, 96),
+                  [call(menu_id, menu + ".PreviousStickerButton")], color=[0.9, 0.92, 0.96, 1], sprite="circle",
+                  pivot=(0.5, 1))
+    prev["children"] = [obj("Arrow", [stretch(20), image("arrow", arrow, False)], rotation=[0, 0, 90])]
+    nxt = button(kind + "NextButton", None, TOP_LEFT[0], TOP_LEFT[1], (PREVIEW_X + 205, -265), (96, 96),
+                 [call(menu_id, menu + ".NextStickerButton")], color=[0.9, 0.92, 0.96, 1], sprite="circle",
+                 pivot=(0.5, 1))
+    nxt["children"] = [obj("Arrow", [stretch(20), image("arrow", arrow, False)], rotation=[0, 0, -90])]
     children = [
-        obj("PageTitle", [rect((0, 1), (0, 1), (40, -150), (700, 70), pivot=(0, 1)),
+        obj("PageTitle", [rect(TOP_LEFT[0], TOP_LEFT[1], (60, -165), (500, 60), pivot=(0, 1)),
                           text(label, 44, [1, 0.86, 0.24, 1], "MiddleLeft")]),
         tile_grid(kind, prefix, count, handler, menu_id),
-        obj("PreviewFrame", [rect((1, 1), (1, 1), (-170, -190), (420, 420), pivot=(1, 1)), image("rounded", TILE)], [
-            obj("ItemHolder", [stretch(20)], oid=k + "Holder"),
-            obj("EquippedIcon", [rect((1, 1), (1, 1), (-12, -12), (84, 84), pivot=(1, 1)),
+        obj("PreviewFrame", [at(PREVIEW_X, -165, 300, 300), image("rounded", TILE)], [
+            obj("ItemHolder", [stretch(18)], oid=k + "Holder"),
+            obj("EquippedIcon", [rect((1, 1), (1, 1), (-10, -10), (72, 72), pivot=(1, 1)),
                                  image("circle", [0.34, 0.72, 0.16, 1], False)],
-                [obj("Check", [stretch(14), image("check", WHITE, False)])], oid=k + "Equipped")]),
-        button(kind + "PreviousButton", None, (1, 1), (1, 1), (-610, -400), (110, 110),
-               [call(menu_id, menu + ".PreviousStickerButton")], color=[0.9, 0.92, 0.96, 1], sprite="circle"),
-        button(kind + "NextButton", None, (1, 1), (1, 1), (-50, -400), (110, 110),
-               [call(menu_id, menu + ".NextStickerButton")], color=[0.9, 0.92, 0.96, 1], sprite="circle"),
-        obj("PriceLabel", [rect((1, 1), (1, 1), (-380, -640), (640, 70)), text("Buy for 0$", 48)], oid=k + "Price"),
-        button(kind + "BuyButton", "Buy", (1, 1), (1, 1), (-540, -760), (300, 110),
-               [call(menu_id, menu + ".StickerBuyConfirmationUi")], oid=k + "Buy"),
-        obj(kind + "EquipButton", [rect((1, 1), (1, 1), (-220, -760), (300, 110)), image("pill", ACCENT),
+                [obj("Check", [stretch(12), image("check", WHITE, False)])], oid=k + "Equipped")]),
+        prev, nxt,
+        obj("PriceLabel", [at(PREVIEW_X, -490, 460, 64), text("Buy for 0$", 46)], oid=k + "Price"),
+        button(kind + "BuyButton", "Buy", TOP_LEFT[0], TOP_LEFT[1], (PREVIEW_X - 122, -575), (230, 100),
+               [call(menu_id, menu + ".StickerBuyConfirmationUi")], oid=k + "Buy", pivot=(0.5, 1)),
+        obj(kind + "EquipButton", [at(PREVIEW_X + 122, -575, 230, 100), image("pill", ACCENT),
                                    {"type": "Button", "onClick": [call(menu_id, "%s.%s" % (menu, equip))],
                                     "targetGraphic": k + "Equip"}],
             [obj("Label", [stretch(), text("Equip", 44, INK)], oid=k + "EquipLabel")], oid=k + "Equip"),
@@ -259,18 +276,15 @@ def page(kind, prefix, count, menu, display, handler, equip, buy, label, active)
             button(kind + "NotEnoughOkButton", "OK", (0.5, 0), (0.5, 0), (0, 50), (280, 110),
                    [call(k + "Short", "ShopPanel.Hide")], pivot=(0.5, 0))]),
     ]
-    # Arrows on the previous and next buttons.
-    children[3]["children"] = [obj("Arrow", [stretch(22), image("arrow", [0.2, 0.24, 0.32, 1], False)], rotation=[0, 0, 90])]
-    children[4]["children"] = [obj("Arrow", [stretch(22), image("arrow", [0.2, 0.24, 0.32, 1], False)], rotation=[0, 0, -90])]
     if kind == "Sticker":
-        children.insert(6, obj("HideStickerToggle", [
-            rect((1, 1), (1, 1), (-380, -880), (520, 80)),
+        children.insert(7, obj("HideStickerToggle", [
+            at(PREVIEW_X, -705, 460, 72),
             {"type": "Toggle", "graphic": "hideStickerCheck", "targetGraphic": "hideStickerBox",
              "onValueChanged": [call("stickerDisplayManager", "StickerDisplayManager.StickerDisplayToggle")]}], [
-            obj("Box", [rect((0, 0.5), (0, 0.5), (40, 0), (64, 64)), image("rounded", TILE)], [
+            obj("Box", [rect((0, 0.5), (0, 0.5), (36, 0), (64, 64)), image("rounded", TILE)], [
                 obj("Check", [stretch(8), image("check", [0.2, 0.6, 0.16, 1], False)], oid="hideStickerCheck")],
                 oid="hideStickerBox"),
-            obj("Label", [rect((0, 0), (1, 1), (50, 0), (-100, 0)), text("Hide sticker on car", 40, WHITE, "MiddleLeft")])],
+            obj("Label", [rect((0, 0), (1, 1), (50, 0), (-100, 0)), text("Hide sticker on car", 38, WHITE, "MiddleLeft")])],
             oid="hideStickerToggle"))
     return obj(kind + "Page", [stretch(), {"type": "ShopPanel"}], children, oid=k + "Page", active=active)
 
@@ -297,24 +311,42 @@ def garage_panel():
     for i, (kind, *_rest) in enumerate(KINDS):
         shows = [call(k[0][0].lower() + k[0][1:] + "Page", "ShopPanel." + ("Show" if k[0] == kind else "Hide"))
                  for k in KINDS]
-        tabs.append(button(kind + "Tab", KINDS[i][8], (0, 1), (0, 1), (40 + i * 178, -40), (168, 84), shows,
-                           color=[0.86, 0.9, 0.98, 1], font=32, sprite="rounded", pivot=(0, 1)))
+        tabs.append(button(kind + "Tab", KINDS[i][8], (0, 1), (0, 1), (30 + i * 262, -30), (250, 84), shows,
+                           color=[0.86, 0.9, 0.98, 1], font=36, sprite="rounded", pivot=(0, 1)))
+    light = [0.86, 0.9, 0.98, 1]
     return obj("GaragePanel", [stretch(), {"type": "ShopPanel"}, {"type": "ItemDisable"}], [
         # Catches the finger everywhere the panels leave free: it turns the car and keeps the home
         # screen's buttons under the garage from being pressed.
         obj("GarageCarArea", [stretch(), {"type": "EventTrigger",
                                           "pointerEnter": [call("carRotation", "CarRotationManager.CarAreaPointerEnter")],
                                           "pointerExit": [call("carRotation", "CarRotationManager.CarAreaPointerExit")]}]),
-        obj("LeftPanel", [rect((0, 0), (0, 1), (30, 0), (770, -60), pivot=(0, 0.5)), image("rounded", PANEL)], tabs),
-        obj("RightPanel", [rect((1, 0), (1, 1), (-30, 0), (700, -60), pivot=(1, 0.5)), image("rounded", PANEL)], [
-            obj("CoinIcon", [rect((0, 1), (0, 1), (40, -40), (80, 80), pivot=(0, 1)), image("coin", WHITE, False)]),
-            obj("CoinsText", [rect((0, 1), (0, 1), (135, -40), (300, 80), pivot=(0, 1)),
-                              text("0", 52, [1, 0.86, 0.24, 1], "MiddleLeft"),
-                              {"type": "CoinsDisplay", "Coins": "garageCoins"}], oid="garageCoins"),
-            button("GarageBackButton", "Back", (1, 1), (1, 1), (-30, -40), (200, 84),
-                   [call("garagePanel", "ShopPanel.Hide")], color=[0.86, 0.9, 0.98, 1], font=36,
-                   sprite="rounded", pivot=(1, 1))]),
+        # The car stays in view on the right: the panel takes the left 1100 reference pixels.
+        obj("LeftPanel", [rect((0, 0), (0, 1), (30, 0), (1100, -60), pivot=(0, 0.5)), image("rounded", PANEL)], tabs),
+        obj("CoinsBar", [rect((1, 1), (1, 1), (-270, -40), (300, 90), pivot=(1, 1)), image("pill", PANEL)], [
+            obj("CoinIcon", [rect((0, 0.5), (0, 0.5), (50, 0), (70, 70)), image("coin", WHITE, False)]),
+            obj("CoinsText", [rect((0, 0), (1, 1), (50, 0), (-120, 0)),
+                              text("0", 48, [1, 0.86, 0.24, 1], "MiddleLeft"),
+                              {"type": "CoinsDisplay", "Coins": "garageCoins"}], oid="garageCoins")]),
+        button("GarageBackButton", "Back", (1, 1), (1, 1), (-40, -40), (210, 90),
+               [call("garagePanel", "ShopPanel.Hide")], color=light, font=40, sprite="pill", pivot=(1, 1)),
     ] + [page(*k[:9], active=(i == 0)) for i, k in enumerate(KINDS)], oid="garagePanel", active=False)
+
+
+def car_paint():
+    """The menu car wears the equipped sticker's paint: the same table the player's car reads,
+    copied from PlayerCar.json so the two never differ."""
+    with open(os.path.join(TEMPLATES, "PlayerCar.json")) as f:
+        car = json.load(f)
+    found = []
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c.get("type") == "CarColorMaterial":
+                found.append(c)
+        for ch in o.get("children", []):
+            walk(ch)
+    walk(car["root"])
+    return obj("CarPaint", [dict(found[0])])
 
 
 def menu_garage():
@@ -337,6 +369,7 @@ def menu_garage():
     root = obj("MenuGarage", [], [
         obj("CarDisplayHolder", [], holder_children, oid="carHolder", position=[0.02, 0, 0.05], rotation=[0, 150, 0]),
         obj("RoomDecorations", [], decorations()),
+        car_paint(),
         obj("CarDisplayManager", [manager]),
         obj("CarRotationManager", [{"type": "CarRotationManager", "_carDisplayHolder": "carHolder", "_rotationSpeed": 0.3}],
             oid="carRotation"),
