@@ -23,7 +23,8 @@ class ActualScene : public Component {
 
   // Leaves for "MainMenu1"; after a finished run the continue button then opens the next level.
   void GoToMainMenu();
-  // Goes on to the next scene in build order.
+  // Goes on to the next scene in build order; after level 42 back to the menu with the next
+  // room's first level preselected.
   void Continue();
   // Reloads this level; with true the car starts at the last checkpoint reached.
   void RestartLevel(bool UsingCheckpoint);

@@ -178,6 +178,40 @@ TEST(ActualScene, ContinueAtTheEndOfTheBuildOrderStaysWithALogLine) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST(ActualScene, ContinueAfterARoomsLastLevelGoesToTheMenuWithTheNextRoomPreselected) {
+  struct Case {
+    const char* level;
+    const char* actualScene;
+    const char* nextKey;  // the next room's remembered level, when there is a next room
+  };
+  for (const Case& c : {Case{"LevelEasy42", "LevelMedium1", "ButtonMediumPressed"},
+                        Case{"LevelVeryHard42", "LevelUltraHard1", "ButtonUltraHardPressed"},
+                        Case{"LevelUltraHard42", "LevelUltraHard42", nullptr}}) {
+    SCOPED_TRACE(c.level);
+    LevelWorld w;
+    w.scenes[c.level] = [](World& world) {
+      world.createDetached(std::string(names::SceneManager), nullptr)->addComponent<ActualScene>();
+      world.createDetached(std::string(names::FinishLine), nullptr)->addComponent<FinishLine>();
+    };
+    // The level is last in the build order: continuing must not ask for a scene after it.
+    w.world.setBuildOrder({"MainMenu1", c.level});
+    ASSERT_TRUE(w.open(c.level));
+    w.store->CheckpointActive = true;
+    w.scene().Continue();
+    w.settle();
+    EXPECT_EQ(w.world.activeSceneName(), names::MainMenuScene);
+    EXPECT_EQ(w.prefs.getString("ActualScene"), c.actualScene);
+    std::string own = std::string("Button") + (c.level + 5);
+    own.erase(own.size() - 2);
+    EXPECT_EQ(w.prefs.getString(own + "Pressed"), "42") << "this room's select stays on its last level";
+    if (c.nextKey) {
+      EXPECT_EQ(w.prefs.getString(c.nextKey), "1");
+    }
+    EXPECT_FALSE(w.store->CheckpointActive);
+    EXPECT_TRUE(std::filesystem::exists(w.savePath())) << "continuing saves first";
+  }
+}
+
 TEST(ActualScene, MissingStoreStopsTheStepWithALogLine) {
   StoreWorld w;
   w.scenes["LevelEasy2"] = [](World& world) {
