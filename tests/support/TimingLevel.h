@@ -39,8 +39,11 @@ class TimingLevel {
       if (n != "scenes" && n != "build_order.json") fs::create_directory_symlink(e.path(), fs::path(_content.path()) / n);
     }
     fs::create_directory(fs::path(_content.path()) / "scenes");
+    // The test's own course is written in place of the shipped scene of that name, never through
+    // a link to it (that would overwrite the shipped level).
     for (const auto& e : fs::directory_iterator(real / "scenes"))
-      fs::create_symlink(e.path(), fs::path(_content.path()) / "scenes" / e.path().filename());
+      if (e.path().filename() != scene + ".json")
+        fs::create_symlink(e.path(), fs::path(_content.path()) / "scenes" / e.path().filename());
     write("build_order.json", R"({"scenes": ["MainMenu1", ")" + scene + R"("]})");
     write("scenes/" + scene + ".json", sceneText(course));
   }
