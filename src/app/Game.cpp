@@ -20,14 +20,22 @@
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiNavigation.h"
 #include "settings/QualitySettingsScript.h"
+#include "app/ContentLocation.h"
 
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
 #endif
+#ifndef CR_INSTALL_DATADIR
+#define CR_INSTALL_DATADIR ""
+#endif
 
 namespace cr {
 
-std::string defaultContentDir() { return CR_CONTENT_DIR; }
+std::string defaultContentDir() {
+  // The source tree for a developer's build, else the installed game's share/carpet-rally.
+  static const std::string dir = findContentDir(CR_CONTENT_DIR, executablePath(), CR_INSTALL_DATADIR);
+  return dir;
+}
 
 Game::Game(GameOptions options) : _options(std::move(options)) {
   registerAllComponents();

@@ -1,0 +1,38 @@
+#include "app/ContentLocation.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace cr {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> contentDirCandidates(const std::string& sourceContentDir, const std::string& exePath,
+                                              const std::string& installDataDir) {
+  std::vector<std::string> out;
+  if (!sourceContentDir.empty()) out.push_back(sourceContentDir);
+  if (!exePath.empty()) {
+    fs::path prefix = fs::path(exePath).parent_path().parent_path();
+    out.push_back((prefix / "share" / "carpet-rally" / "content").string());
+  }
+  if (!installDataDir.empty()) out.push_back((fs::path(installDataDir) / "carpet-rally" / "content").string());
+  return out;
+}
+
+std::string findContentDir(const std::string& sourceContentDir, const std::string& exePath,
+                           const std::string& installDataDir) {
+  auto candidates = contentDirCandidates(sourceContentDir, exePath, installDataDir);
+  for (const std::string& dir : candidates) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(dir) / "build_order.json", ec)) return dir;
+  }
+  return candidates.empty() ? std::string("content") : candidates.front();
+}
+
+std::string executablePath() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+}  // namespace cr
