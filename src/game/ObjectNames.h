@@ -26,6 +26,8 @@ inline constexpr std::string_view EngineAudio = "EngineAudio";
 inline constexpr std::string_view BestLapTimeUI = "BestLapTimeUI";
 inline constexpr std::string_view StickerHolder = "StickerHolder";
 inline constexpr std::string_view Obstacles = "---------Obstacles--------";
+// The level's bollard crusher: replaces a bollard the car drives over by its flattened copy.
+inline constexpr std::string_view CarCrusherManager = "CarCrusherManager";
 // The course of a level scene (floor, walls, racing line) and its checkpoint gates, named
 // "CheckPoint1", "CheckPoint2", ... in the order they are passed.
 inline constexpr std::string_view Course = "Course";

@@ -1,0 +1,113 @@
+// Spinning barriers: they turn at their speed, push the car in the way, and stop for good once the
+// car has touched them (a z-barrier also when one of its arms was touched).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hazards/ObstacleRotator.h"
+#include "hazards/ObstacleRotatorZ.h"
+#include "support/HazardLevel.h"
+
+using namespace cr;
+using cr::testutil::HazardLevel;
+
+namespace {
+
+// Degrees the object has turned about its parent's up axis, 0..360.
+float yawOf(GameObject* o) { return o->transform().localEulerAngles().y; }
+
+// Degrees the object has turned about its local z axis: the bearing of its local x axis in the
+// parent's x-y plane.
+float rollOf(GameObject* o) {
+  const Vec3 x = o->transform().localRotation() * Vec3::right();
+  return std::atan2(x.y, x.x) * kRad2Deg;
+}
+
+}  // namespace
+
+// Turning at 60 deg/s: 60 degrees after one second, and where it says its ruler will be half a
+// second ahead is where the ruler is half a second later.
+TEST(ObstacleRotator, TurnsAtItsSpeedAndForetellsWhereItsArmWillBe) {
+  HazardLevel level(R"({"template": "ObstacleRotator", "position": [0, 0, 3]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotator>("ObstacleRotator");
+  GameObject* spin = &rotator->gameObject();
+  const float before = yawOf(spin);
+  level.seconds(1);
+  EXPECT_NEAR(std::fmod(yawOf(spin) - before + 360.f, 360.f), 60.f, 1.5f);
+  // A point 0.2 m from the pivot on the bearing the ruler reaches in 0.5 s (30 degrees on).
+  const Vec3 pivot = spin->transform().position();
+  const Vec3 arm = Quat::angleAxis(30, Vec3::up()) * spin->transform().right();
+  const Vec3 target = pivot + arm * 0.2f + Vec3{0, 0.055f, 0};
+  EXPECT_FALSE(rotator->touches(target, 0.01f));
+  EXPECT_TRUE(rotator->touches(target, 0.01f, 0.5f));
+  level.seconds(0.5f);
+  EXPECT_TRUE(rotator->touches(target, 0.01f));
+}
+
+// A parked car beside the pivot is swept aside by the ruler, and the barrier stops at once and
+// for good, also after the car has gone.
+TEST(ObstacleRotator, PushesTheCarAndStopsForGoodWhenTouched) {
+  HazardLevel level(R"({"template": "ObstacleRotator", "position": [0.27, 0, 0], "rotation": [0, 90, 0]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotator>("ObstacleRotator");
+  const Vec3 start = level.carPosition();
+  ASSERT_TRUE(level.game->runUntil([&] { return rotator->_onMove; }, 600));
+  EXPECT_FALSE(rotator->spinning());
+  level.frames(10);
+  EXPECT_GT((level.carPosition() - start).length(), 0.01f);  // pushed
+  const float stopped = yawOf(&rotator->gameObject());
+  level.key("down", true);  // the car backs away; the barrier stays still
+  level.seconds(1.5f);
+  level.key("down", false);
+  level.seconds(1.5f);
+  EXPECT_FLOAT_EQ(yawOf(&rotator->gameObject()), stopped);
+  EXPECT_TRUE(rotator->_onMove);
+}
+
+// A box without the "Player" tag in the ruler's way is pushed but does not stop it.
+TEST(ObstacleRotator, KeepsTurningWhenAnythingButTheCarTouchesIt) {
+  HazardLevel level(R"({"template": "ObstacleRotator", "position": [0, 0, 2]},
+  {"name": "Crate", "position": [0.2, 0.04, 2], "components": [{"type": "Rigidbody", "mass": 0.05},
+    {"type": "BoxCollider", "size": [0.06, 0.08, 0.06]}]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotator>("ObstacleRotator");
+  const Vec3 crate = level.object("Crate")->transform().position();
+  level.seconds(3);
+  EXPECT_GT((level.object("Crate")->transform().position() - crate).length(), 0.02f);
+  EXPECT_FALSE(rotator->_onMove);
+  const float yaw = yawOf(&rotator->gameObject());
+  level.seconds(0.5f);
+  EXPECT_NE(yawOf(&rotator->gameObject()), yaw);
+}
+
+// The pencil propeller turns about the road's axis at its speed; the car driving into the pencil
+// stops it for good.
+TEST(ObstacleRotatorZ, TurnsAtItsSpeedAndStopsWhenTheCarHitsIt) {
+  HazardLevel level(R"({"template": "ObstacleRotatorZ", "position": [0, 0, 0.8]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotatorZ>("ObstacleRotatorZ");
+  GameObject* rotor = &rotator->gameObject();
+  const float before = rollOf(rotor);
+  level.seconds(0.5f);
+  EXPECT_NEAR(std::remainder(rollOf(rotor) - before, 360.f), 45.f, 1.5f);
+  ASSERT_TRUE(level.driveUntil([&] { return rotator->OnMove; }, 400));
+  const float stopped = rollOf(rotor);
+  level.seconds(1);
+  EXPECT_FLOAT_EQ(rollOf(rotor), stopped);
+}
+
+// An arm that is a body of its own hears its own contacts: touching it stops the barrier it
+// belongs to, found among its parents.
+TEST(ObstacleRotatorZ, TouchingAnArmStopsTheWholeBarrier) {
+  HazardLevel level(R"({"name": "Mill", "position": [0, 0.2, 0.6], "components": [
+    {"type": "Rigidbody", "isKinematic": true}, {"type": "ObstacleRotatorZ", "_rotatorSpeed": 120}], "children": [
+    {"name": "Arm", "position": [0, -0.1, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
+      {"type": "BoxCollider", "size": [0.6, 0.17, 0.02]}, {"type": "RotatorElementsOnColl"}]}]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotatorZ>("Mill");
+  ASSERT_TRUE(level.driveUntil([&] { return rotator->OnMove; }, 400));
+  const Quat stopped = rotator->transform().localRotation();
+  level.seconds(1);
+  EXPECT_EQ(rotator->transform().localRotation(), stopped);
+}
