@@ -29,6 +29,13 @@ bool parseLevelNumber(const std::string& s, int& n) {
 void LevelManager1::awake() {
   _allLeveles.clear();
   if (_levels) _allLeveles = _levels->getComponentsInChildren<Toggle>(true);
+  if (AssetStore* assets = world().assets()) _medals = MedalTable::load(assets->contentDir() + "/medals.json");
+}
+
+Medal LevelManager1::medalOf(int n) const {
+  const Difficulty* d = findDifficulty(LevelDifficult);
+  if (!d || !_mainLevelManager) return Medal::None;
+  return _medals.medalFor(levelScene(n), (_mainLevelManager->*d->storeRecords).get(n));
 }
 
 void LevelManager1::onEnable() {
@@ -125,6 +132,10 @@ void LevelManager1::RecordDisplayer(const std::string& levelDificulty, int actua
   const float record = (_mainLevelManager->*d->storeRecords).get(actualButtonPressed);
   if (!_recordTime) return;
   _recordTime->text = record > 0 ? cultureOf(world()).formatFloat(record, "00.000") : kNoRecordText;
+  if (_medalLabel) {
+    const Medal m = medalOf(actualButtonPressed);
+    _medalLabel->text = m == Medal::None ? "No medal yet" : std::string(medalName(m)) + " medal";
+  }
 }
 
 void LevelManager1::showPlayState(int levelNumber) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "level/MedalTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -50,6 +51,8 @@ class LevelManager1 : public Component {
   // Whether the scene of level n is built into the game (every scene counts when the world has
   // no build order, as in a bare test world).
   bool levelSceneExists(int n) const;
+  // The medal the stored best time of level n earns against the level's targets.
+  Medal medalOf(int n) const;
 
   std::string LevelDifficult;             // the panel's difficulty (scene)
   GameObject* _levels = nullptr;          // the container of the level toggles (scene)
@@ -62,12 +65,14 @@ class LevelManager1 : public Component {
   Text* _playLabel = nullptr;             // (scene) "Play" or "Coming soon"
   std::string _playText = "Play";
   std::string _comingSoonText = "Coming soon";
+  Text* _medalLabel = nullptr;            // (scene) the selected level's medal
 
  private:
   std::string buttonKey() const { return "Button" + LevelDifficult + "Pressed"; }
   // The remembered level number, clamped to the toggles; 0 when the stored text is no number.
   int rememberedLevel() const;
   void showPlayState(int levelNumber);
+  MedalTable _medals;  // content/medals.json, read on creation
 };
 
 }  // namespace cr

@@ -11,6 +11,7 @@
 #include "menus/LevelManager.h"
 #include "menus/LevelManager1.h"
 #include "menus/LevelManagerTestowy.h"
+#include "menus/LevelMedalIcon.h"
 #include "menus/LevelWrapperAuto.h"
 #include "menus/LockedOverlayDisplay.h"
 #include "menus/LvDisplayManager.h"
@@ -46,9 +47,14 @@ void registerLevelSelectComponents(ComponentRegistry& r) {
       .field("_playLabel", &LevelManager1::_playLabel)
       .field("_playText", &LevelManager1::_playText)
       .field("_comingSoonText", &LevelManager1::_comingSoonText)
+      .field("_medalLabel", &LevelManager1::_medalLabel)
       .method("LevelClicked", &LevelManager1::LevelClicked)
       .method("ContinueButton", &LevelManager1::ContinueButton);
   r.add<ButtonLvNumber>("ButtonLvNumber");
+  r.add<LevelMedalIcon>("LevelMedalIcon")
+      .field("_gold", &LevelMedalIcon::_gold)
+      .field("_silver", &LevelMedalIcon::_silver)
+      .field("_bronze", &LevelMedalIcon::_bronze);
   r.add<LevelWrapperAuto>("LevelWrapperAuto")
       .field("_0To6RectPos", &LevelWrapperAuto::_0To6RectPos)
       .field("_6To12RectPos", &LevelWrapperAuto::_6To12RectPos)

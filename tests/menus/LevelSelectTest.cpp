@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/ObjectNames.h"
 #include "menus/ButtonLvNumber.h"
 #include "menus/LevelItemDisplay.h"
 #include "menus/LevelManager1.h"
+#include "menus/LevelMedalIcon.h"
 #include "menus/LvWrapperPosition.h"
 #include "menus/MenuPanelTransition.h"
 #include "menus/TextDisplayManager.h"
@@ -194,6 +196,10 @@ TEST(LevelSelect, ALevelNotBuiltYetIsShownLockedAndNeverLoaded) {
   // part of the game yet.
   m.unlockOnly("Easy", 4);
   m.prefs().setString("ButtonEasyPressed", "4");
+  std::vector<std::string> order = m.world().buildOrder();
+  std::erase(order, "LevelEasy4");
+  std::erase(order, "LevelEasy42");
+  m.world().setBuildOrder(order);
   m.reloadMenu();
   m.openRoom("Easy");
   LevelManager1& select = m.select("Easy");
@@ -213,10 +219,28 @@ TEST(LevelSelect, ALevelNotBuiltYetIsShownLockedAndNeverLoaded) {
     m.reloadMenu();
     m.openRoom("Easy");
     EXPECT_EQ(m.toggle("Easy", 42).isOn, std::string(stored) == "43") << stored;
+    EXPECT_FALSE(m.toggle("Easy", 42).interactable);
     m.select("Easy").ContinueButton();
     m.settle();
     EXPECT_EQ(m.world().activeSceneName(), names::MainMenuScene) << stored;
   }
+}
+
+TEST(LevelSelect, TogglesShowTheMedalOfTheBestTime) {
+  Menu m;
+  m.unlockOnly("Easy", 3);
+  m.store().EasyRecords.set(1, 1.f);     // faster than any gold target
+  m.store().EasyRecords.set(2, 9000.f);  // slower than any bronze target
+  m.reloadMenu();
+  m.openRoom("Easy");
+  GameObject* gold = m.toggle("Easy", 1).gameObject().findChild("Medal");
+  EXPECT_TRUE(gold->activeSelf());
+  EXPECT_EQ(gold->getComponent<Image>()->color, gold->getComponent<LevelMedalIcon>()->_gold);
+  EXPECT_FALSE(m.toggle("Easy", 2).gameObject().findChild("Medal")->activeSelf());
+  EXPECT_FALSE(m.toggle("Easy", 3).gameObject().findChild("Medal")->activeSelf()) << "no record";
+  EXPECT_EQ(m.panel("Easy").findByPath("Info/MedalLabel")->getComponent<Text>()->text, "Gold medal");
+  m.pick("Easy", 2);
+  EXPECT_EQ(m.panel("Easy").findByPath("Info/MedalLabel")->getComponent<Text>()->text, "No medal yet");
 }
 
 TEST(LevelSelect, TheRoomListKeepsItsScrollAndTheGridShowsTheRememberedBand) {
