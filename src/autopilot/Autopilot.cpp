@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/input/Input.h"
 #include "vehicle/CarController.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/SteeringWheel.h"
@@ -20,6 +21,7 @@ namespace cr {
 
 namespace {
 constexpr int kAutopilotFinger = -8;   // pointer id no real touch or the keyboard's finger uses
+constexpr int kTipFinger = -9;         // the finger that taps a tutorial tip's button
 constexpr float kFingerRadius = 120;   // pixels from the wheel's centre
 constexpr float kPressRadius = 100;    // a touch lands here and slides out to kFingerRadius, past
                                        // the 10 px a touch moves before it counts as a drag
@@ -75,7 +77,35 @@ bool Autopilot::bind() {
   return _wheel && _gear;
 }
 
+bool Autopilot::closeTip() {
+  GameObject* button = world().find(names::TutorialCloseButton);
+  if (!button) {
+    _tipShownFor = 0;
+    return false;
+  }
+  if (_tipShownFor == 0) {
+    // The tip hid the controls, and the hidden wheel let go of the pedals: the fingers lift too.
+    releaseWheel();
+    if (_throttle && touchListener) touchListener("accelerator up", {});
+    if (_brake && touchListener) touchListener("brake up", {});
+    _throttle = _brake = false;
+  }
+  _tipShownFor += world().time().unscaledDeltaTime;
+  if (_tipShownFor < TipReadTime) return true;
+  _tipShownFor = 0;
+  // A tap through the input queue, as a finger's: it lands at the start of the next frame, the
+  // frame the tip's time scale is lifted in.
+  if (auto* rt = button->getComponent<RectTransform>()) {
+    const Vec2 at = rt->screenRect().center();
+    world().input().push(InputEvent{InputEvent::Kind::TouchDown, kTipFinger, at, ""});
+    world().input().push(InputEvent{InputEvent::Kind::TouchUp, kTipFinger, at, ""});
+  }
+  if (touchListener) touchListener("tip close", {});
+  return true;
+}
+
 void Autopilot::update() {
+  if (closeTip()) return;
   if (!bind()) return;
   const float dt = world().time().deltaTime;
   const Transform& t = _car->transform();
@@ -280,7 +310,8 @@ void Autopilot::releaseWheel() {
   float a = _fingerAngle * kDeg2Rad;
   Vec2 c = _wheel->Wheel ? _wheel->Wheel->pivotOnScreen() : Vec2{};
   e.position = {c.x + kFingerRadius * std::sin(a), c.y + kFingerRadius * std::cos(a)};
-  _wheel->onPointerUp(e);
+  // As the event system does: a hidden wheel gets no pointer up.
+  if (_wheel->isActiveAndEnabled()) _wheel->onPointerUp(e);
   if (touchListener) touchListener("up", e.position);
   _fingerDown = false;
   _fingerSliding = false;

@@ -33,10 +33,12 @@ class Autopilot : public Component {
   float SpeedPreview = 0.3f;    // s
   float LateralAccel = 4.0f;    // m/s^2 planned in bends
   float SteerRate = 900;        // degrees of on-screen wheel per second the finger turns
+  float TipReadTime = 0.5f;     // real s a tutorial tip is read before its button is pressed
 
   // Told of every touch the autopilot makes, as a player's input script would write it: "down",
   // "move" and "up" of the finger on the wheel at a screen position, and "accelerator down",
-  // "accelerator up", "brake down", "brake up", "gear" (the lever tapped). Lets a test record the
+  // "accelerator up", "brake down", "brake up", "gear" (the lever tapped), "tip close" (the
+  // tutorial tip's button tapped). Lets a test record the
   // autopilot's lap as a script a player could have played.
   std::function<void(const std::string& touch, Vec2 position)> touchListener;
 
@@ -52,6 +54,9 @@ class Autopilot : public Component {
 
  private:
   bool bind();
+  // A tutorial tip stops the game until its button is pressed: the finger waits TipReadTime real
+  // seconds and presses it, as a player reading the tip would. True while a tip is shown.
+  bool closeTip();
   void drive(float dt, float v);
   void recover(float dt, float v);
   void setPedals(bool throttle, bool brake);
@@ -73,6 +78,7 @@ class Autopilot : public Component {
   bool _fingerSliding = false;  // pressed inside the rim, slides out to it next frame
   float _fingerAngle = 0;   // degrees clockwise from screen-up, unwrapped
   float _modeTime = 0;      // s in the current mode
+  float _tipShownFor = 0;   // real s the current tutorial tip has been shown
   float _checkTime = 0;     // s since the last progress check
   float _checkS = 0;        // progress at the last check
   float _wrongWayTime = 0;  // s spent slow and pointing away from the line

@@ -11,7 +11,8 @@ void registerAutopilotComponents(ComponentRegistry& r) {
       .field("LookAheadMax", &Autopilot::LookAheadMax)
       .field("SpeedPreview", &Autopilot::SpeedPreview)
       .field("LateralAccel", &Autopilot::LateralAccel)
-      .field("SteerRate", &Autopilot::SteerRate);
+      .field("SteerRate", &Autopilot::SteerRate)
+      .field("TipReadTime", &Autopilot::TipReadTime, FieldRange::atLeast(0));
 }
 
 }  // namespace cr

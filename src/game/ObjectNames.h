@@ -52,6 +52,15 @@ inline constexpr std::string_view CameraRotatorActivator = "CameraRotatorActivat
 inline constexpr std::string_view CameraPriorityManager = "CameraPriorityManager";
 inline constexpr std::string_view CameraSaveManager = "CameraSaveManager";
 inline constexpr std::string_view CameraInputChanger = "CameraInputChanger";
+// The object holding the level's orbit cameras (CamerasController), and the second of them, which
+// carries the intro director.
+inline constexpr std::string_view Cameras = "Cameras";
+inline constexpr std::string_view IntroCamera = "IntroCamera";
+// The intro's skip button, the tutorial tip panel's text label (path below the panel) and its
+// close button.
+inline constexpr std::string_view SkipIntroButton = "SkipIntroButton";
+inline constexpr std::string_view TutorialTipTextPath = "Card/TutorialTipText";
+inline constexpr std::string_view TutorialCloseButton = "TutorialCloseButton";
 // The car object the level's cameras follow when the scene names none, and the player car's own.
 inline constexpr std::string_view DefaultFollowedCar = "Car2";
 inline constexpr std::string_view Car = "Car";

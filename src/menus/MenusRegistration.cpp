@@ -21,15 +21,24 @@
 #include "menus/PauseScale.h"
 #include "menus/SkipContiune.h"
 #include "menus/SkipManager.h"
+#include "menus/SkipIntroManager.h"
 #include "menus/SkipText.h"
 #include "menus/TextDisplayManager.h"
+#include "menus/TutoriaAutoSkipManager.h"
+#include "menus/TutorialPauseManager.h"
+#include "menus/TutorialPausePanel.h"
+#include "menus/TutorialTrigger.h"
 #include "menus/UIGameOverPanelSkipManager.h"
 #include "menus/UIPanelManager.h"
 #include "menus/UnlockedLevelCounter.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/CameraRig.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
+#include "level/TimerManager.h"
+#include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CameraSaveManager.h"
 
 namespace cr {
@@ -123,6 +132,37 @@ void registerMenusComponents(ComponentRegistry& r) {
       .field("_buttonsHolder", &UIGameOverPanelSkipManager::_buttonsHolder)
       .field("_checkpointButton", &UIGameOverPanelSkipManager::_checkpointButton);
   r.add<SkipManager>("SkipManager").field("_skipAmountLevels", &SkipManager::_skipAmountLevels);
+  // The intro skip and the tutorial tips.
+  r.add<SkipIntroManager>("SkipIntroManager")
+      .field("_introCamera", &SkipIntroManager::_introCamera)
+      .field("_skipIntroButton", &SkipIntroManager::_skipIntroButton)
+      .field("_uI", &SkipIntroManager::_uI)
+      .field("_timerManager", &SkipIntroManager::_timerManager)
+      .method("SkipIntro", &SkipIntroManager::SkipIntro)
+      .method("ResetTimer", &SkipIntroManager::ResetTimer);
+  r.add<TutorialPauseManager>("TutorialPauseManager")
+      .field("_uIObjects", &TutorialPauseManager::_uIObjects)
+      .field("_skipIntroButton", &TutorialPauseManager::_skipIntroButton)
+      .field("_timeOfTutorialPanelActivator", &TutorialPauseManager::_timeOfTutorialPanelActivator, FieldRange::atLeast(0))
+      .field("_skipIntroManager", &TutorialPauseManager::_skipIntroManager);
+  r.add<TutorialTrigger>("TutorialTrigger")
+      .field("TutorialPausePanel", &TutorialTrigger::TutorialPausePanel)
+      .field("_tutorialTipText", &TutorialTrigger::_tutorialTipText)
+      .field("_textTutorialPausePanel", &TutorialTrigger::_textTutorialPausePanel);
+  r.add<TutorialPausePanel>("TutorialPausePanel")
+      .field("_uIObjects", &TutorialPausePanel::_uIObjects)
+      .field("_rb", &TutorialPausePanel::_rb)
+      .method("Close", &TutorialPausePanel::Close);
+  r.add<TutoriaAutoSkipManager>("TutoriaAutoSkipManager")
+      .field("_skipIntroManager", &TutoriaAutoSkipManager::_skipIntroManager)
+      .field("_orbitCam1", &TutoriaAutoSkipManager::_orbitCam1)
+      .field("_orbitCamLocked", &TutoriaAutoSkipManager::_orbitCamLocked)
+      .field("_orbitCamLockedzoom", &TutoriaAutoSkipManager::_orbitCamLockedzoom)
+      .field("_newOrbitCamLockedzoom", &TutoriaAutoSkipManager::_newOrbitCamLockedzoom)
+      .field("_newOrbitCamLocked", &TutoriaAutoSkipManager::_newOrbitCamLocked)
+      .field("_introCameraHolder", &TutoriaAutoSkipManager::_introCameraHolder)
+      .field("_cameraPriorityManager", &TutoriaAutoSkipManager::_cameraPriorityManager)
+      .method("CounterForCamDemoSkip", &TutoriaAutoSkipManager::CounterForCamDemoSkip);
   registerLevelSelectComponents(r);
 }
 

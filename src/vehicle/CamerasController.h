@@ -12,20 +12,23 @@ namespace cr {
 class CameraRig;
 class GameObject;
 class OrbitCamera;
+class PlayableDirector;
 
 class CamerasController : public Component {
  public:
-  std::vector<OrbitCamera*> _cameras;  // in hierarchy order, taken on creation
+  // In hierarchy order, taken on creation; hidden ones too (a replacement camera shown later).
+  std::vector<OrbitCamera*> _cameras;
   std::string _carName = "Car2";       // "" means "Car2"
   CameraRig* _camera = nullptr;
-  // The object of _cameras[1], which carries the intro sequence player.
-  GameObject* _playableDirector = nullptr;
+  // The intro sequence player on the object of _cameras[1].
+  PlayableDirector* _playableDirector = nullptr;
+
+  static constexpr int kIntroCameraTrack = 1;  // the intro timeline's track that drives _camera
 
   void awake() override;
 
  private:
-  // Binds the intro sequence's track 1 to _camera. Levels carry no intro sequence player yet, so
-  // this only keeps the object the intro plays on.
+  // Finds the intro sequence player and binds its track 1 to _camera's object.
   void bindIntroSequence();
 };
 

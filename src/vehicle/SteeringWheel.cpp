@@ -25,6 +25,7 @@ void SteeringWheel::awake() {
 
 void SteeringWheel::onDisable() {
   _wheelAngle = 0;
+  _wheelBeingHeld = false;  // a hidden wheel gets no pointer up: no finger holds it any more
   if (!_carController) return log::error("SteeringWheel: no CarController to release");
   _carController->Acceleration = 0;
   _carController->Brake = 0;

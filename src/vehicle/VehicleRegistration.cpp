@@ -20,6 +20,8 @@
 #include "vehicle/EmergencyLightsController.h"
 #include "vehicle/EnigneCarAudio.h"
 #include "vehicle/FrictionChanger.h"
+#include "vehicle/IntroCameraManager.h"
+#include "vehicle/IntroFlight.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/GearBoxVisualSwitch.h"
 #include "vehicle/ReversingLighgtsController.h"
@@ -109,6 +111,22 @@ void registerCameraManagerComponents(ComponentRegistry& r) {
       .field("_freeLookCamera", &CameraSaveManager::_freeLookCamera)
       .method("SaveCameraOnPauseEnable", &CameraSaveManager::SaveCameraOnPauseEnable);
   r.add<CamerasController>("CamerasController").field("_carName", &CamerasController::_carName);
+  r.add<IntroCameraManager>("IntroCameraManager")
+      .field("_skipIntroButton", &IntroCameraManager::_skipIntroButton)
+      .field("_uI", &IntroCameraManager::_uI);
+  r.add<IntroFlight>("IntroFlight")
+      .field("Duration", &IntroFlight::Duration, FieldRange::positive())
+      .field("KeyCount", &IntroFlight::KeyCount, FieldRange::between(3, 200))
+      .field("StartHeight", &IntroFlight::StartHeight)
+      .field("LowHeight", &IntroFlight::LowHeight)
+      .field("LookAhead", &IntroFlight::LookAhead, FieldRange::atLeast(0))
+      .field("EndHeight", &IntroFlight::EndHeight)
+      .field("EndBack", &IntroFlight::EndBack)
+      .field("HandOverSeconds", &IntroFlight::HandOverSeconds, FieldRange::atLeast(0))
+      .field("FieldOfView", &IntroFlight::FieldOfView, FieldRange::between(1, 179))
+      .field("TitleSeconds", &IntroFlight::TitleSeconds, FieldRange::atLeast(0))
+      .field("_title", &IntroFlight::_title)
+      .field("Poses", &IntroFlight::Poses);
 }
 
 }  // namespace

@@ -46,11 +46,14 @@ class TouchRecorder {
     else if (what == "brake down") line = "down f2 @Brake";
     else if (what == "brake up") line = "up f2";
     else if (what == "gear") line = "click f3 @GearBoxManager";
+    else if (what == "tip close") line = "down f4 @TutorialCloseButton";
     // A script's event plays at the start of the first frame whose clock (already advanced by that
     // frame) reaches it: a touch made during this frame belongs to the start of the next one.
     char t[32];
     std::snprintf(t, sizeof t, "%.6f ", _world.time().unscaledTime + 1.0 / 60 - 1e-6);
     _out << t << line << "\n";
+    // The autopilot presses the tip's button at once: a press and release within one frame.
+    if (what == "tip close") _out << t << "up f4\n";
   }
   std::string script() const { return _out.str(); }
 

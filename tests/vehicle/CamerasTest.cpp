@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraRig.h"
+#include "platform/render/PlayableDirector.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/DrivingSupport.h"
@@ -94,14 +95,16 @@ TEST(Cameras, EveryOrbitCameraFollowsAndWatchesTheCar) {
   CameraScene s;
   ASSERT_TRUE(s.started);
   auto* controller = s.world().find("Cameras")->getComponent<CamerasController>();
-  ASSERT_EQ(controller->_cameras.size(), 3u);
+  ASSERT_EQ(controller->_cameras.size(), 4u) << "top-down, intro, replacement top-down (hidden), free";
   GameObject* car = s.world().find(names::Car);
   for (OrbitCamera* cam : controller->_cameras) {
     EXPECT_EQ(cam->follow, car) << cam->gameObject().name();
     EXPECT_EQ(cam->lookAt, car) << cam->gameObject().name();
   }
   EXPECT_EQ(controller->_camera, s.world().find(names::MainCamera)->getComponent<CameraRig>());
-  EXPECT_EQ(controller->_playableDirector, &controller->_cameras[1]->gameObject());
+  ASSERT_NE(controller->_playableDirector, nullptr);
+  EXPECT_EQ(controller->_playableDirector, controller->_cameras[1]->gameObject().getComponent<PlayableDirector>());
+  EXPECT_EQ(controller->_playableDirector->binding(CamerasController::kIntroCameraTrack), s.world().find(names::MainCamera));
 }
 
 TEST(Cameras, SwipesTurnTheFreeCameraOnlyFromTheRotationArea) {
@@ -188,7 +191,11 @@ TEST(Cameras, AnEasyLevelIsSeenTopDownFollowingThePlayersCar) {
   auto* rig = g.world().find(names::MainCamera)->getComponent<CameraRig>();
   OrbitCamera* live = rig->liveCamera();
   ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->gameObject().name(), names::TopDownCamera);
+  // The first level's camera demonstration counts as seen on a fresh store, so its locked view
+  // is the replacement camera.
+  auto* views = g.world().find(names::CameraPriorityManager)->getComponent<CameraPriorityManager>();
+  EXPECT_EQ(live, views->_topDownLocked);
+  EXPECT_EQ(live->gameObject().name(), names::TopDownCamera2);
   EXPECT_EQ(live->follow, &g.car()->gameObject());
   EXPECT_LT(distance(rig->transform().position(), g.car()->transform().position()), 2.f);
 }

@@ -128,6 +128,13 @@ void OrbitCamera::updateCamera(float dt, bool takesInput) {
 
 // ---- CameraRig ----------------------------------------------------------------------------------
 
+void CameraRig::direct(Vec3 position, Quat rotation, float fov) {
+  _directNow = true;
+  _directPosition = position;
+  _directRotation = rotation;
+  _directFov = fov;
+}
+
 void CameraRig::onEnable() {
   // Coming (back) to life: cut to whatever is live, no blend from a stale place.
   _live = nullptr;
@@ -167,7 +174,32 @@ void CameraRig::lateUpdate() {
   std::vector<OrbitCamera*> cams;
   for (OrbitCamera* cam : enabledCameras())
     if (&cam->world() == &world()) cams.push_back(cam);
-  for (OrbitCamera* cam : cams) cam->updateCamera(dt, cam == chosen);
+  const bool directedNow = _directNow;
+  _directNow = false;
+  for (OrbitCamera* cam : cams) cam->updateCamera(dt, cam == chosen && !directedNow);
+
+  if (directedNow) {
+    transform().setPosition(_directPosition);
+    transform().setRotation(_directRotation);
+    fieldOfView = _directFov;
+    _live = nullptr;  // whichever camera comes next blends in from the given pose
+    _from = nullptr;
+    _blendDuration = 0;
+    _directedShown = true;
+    return;
+  }
+  if (_directedShown) {
+    _directedShown = false;
+    if (chosen && blendTime > 0) {
+      _from = nullptr;
+      _fromPosition = transform().position();
+      _fromRotation = transform().rotation();
+      _fromFov = fieldOfView;
+      _blendElapsed = 0;
+      _blendDuration = blendTime;
+      _live = chosen;
+    }
+  }
 
   if (!isEnabledCamera(_live)) _live = nullptr;
   if (chosen != _live) {

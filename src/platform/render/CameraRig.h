@@ -100,6 +100,14 @@ class CameraRig : public Component {
   // Output for the renderer: the shown field of view (degrees), blended like the pose.
   float fieldOfView = 60;
 
+  // This frame the rig shows this pose (world metres, rotation, vertical degrees) instead of its
+  // cameras: an intro timeline calls it every frame of its shot. The frame after the last call the
+  // rig blends from that pose back to the camera it would show.
+  void direct(Vec3 position, Quat rotation, float fov);
+  // Takes back a pose given this frame (the shot was stopped before the rig drew it).
+  void cancelDirect() { _directNow = false; }
+  bool directed() const { return _directedShown; }
+
   OrbitCamera* liveCamera() const { return _live; }
   bool blending() const { return _blendDuration > 0; }
   // The enabled orbit camera the rig would show now (override first, then highest priority,
@@ -118,6 +126,11 @@ class CameraRig : public Component {
   float _fromFov = 60;
   float _blendElapsed = 0;
   float _blendDuration = 0;  // 0: not blending
+  bool _directNow = false;      // a pose was given for this frame
+  bool _directedShown = false;  // the last frame showed a given pose
+  Vec3 _directPosition;
+  Quat _directRotation;
+  float _directFov = 60;
 };
 
 }  // namespace cr

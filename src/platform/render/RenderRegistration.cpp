@@ -1,8 +1,9 @@
 // Registration of the render module's scene components: renderers, cameras and the camera rig, the
-// sun, particles and the frame-rate label.
+// sun, particles, the frame-rate label and the intro timeline's director.
 #include "platform/core/Registry.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/FpsCounter.h"
+#include "platform/render/PlayableDirector.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"  // the frame-rate label is a Text
 
@@ -85,6 +86,16 @@ void registerRenderComponents(ComponentRegistry& r) {
       .field("blendTime", &CameraRig::blendTime)
       .field("ignoreTimeScale", &CameraRig::ignoreTimeScale)
       .field("overrideCamera", &CameraRig::overrideCamera);
+  r.add<PlayableDirector>("PlayableDirector")
+      .field("timeline", &PlayableDirector::timeline)
+      .field("bindings", &PlayableDirector::bindings)
+      .field("playOnAwake", &PlayableDirector::playOnAwake)
+      .field("unscaledTime", &PlayableDirector::unscaledTime)
+      .field("finished", &PlayableDirector::finished)
+      .method("Play", &PlayableDirector::Play)
+      .method("Stop", &PlayableDirector::Stop)
+      .method("Pause", &PlayableDirector::Pause)
+      .method("Resume", &PlayableDirector::Resume);
 }
 
 }  // namespace cr

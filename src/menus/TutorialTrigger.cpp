@@ -1,0 +1,31 @@
+#include "menus/TutorialTrigger.h"
+
+#include "game/ObjectNames.h"
+#include "menus/TutorialPausePanel.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UiGraphics.h"
+
+namespace cr {
+
+void TutorialTrigger::awake() {
+  // The panel is hidden until a tip opens it, so the fallback looks among hidden objects too.
+  if (!TutorialPausePanel)
+    if (auto* panel = world().findObjectOfType<cr::TutorialPausePanel>(true)) TutorialPausePanel = &panel->gameObject();
+  if (!_textTutorialPausePanel && TutorialPausePanel)
+    if (GameObject* label = TutorialPausePanel->findByPath(names::TutorialTipTextPath))
+      _textTutorialPausePanel = label->getComponent<Text>();
+}
+
+void TutorialTrigger::onTriggerEnter(Collider& other) {
+  if (!other.gameObject().compareTag(names::PlayerTag) || _notTriggered) return;
+  if (!TutorialPausePanel || !world().alive(TutorialPausePanel))
+    return log::error("TutorialTrigger '" + gameObject().name() + "': no tip panel");
+  TutorialPausePanel->setActive(true);
+  if (!_textTutorialPausePanel) return log::error("TutorialTrigger '" + gameObject().name() + "': no tip text label");
+  _textTutorialPausePanel->text = _tutorialTipText;
+  _notTriggered = true;
+}
+
+}  // namespace cr
