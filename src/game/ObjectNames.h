@@ -74,6 +74,18 @@ inline constexpr std::string_view PedalsUiDisplay = "PedalsUiDisplay";
 inline constexpr std::string_view SteeringWheelUiDisplay = "SteeringWheelUiDisplay";
 inline constexpr std::string_view StickerUiDisplay = "StickerUiDisplay";
 inline constexpr std::string_view PostProcessing = "PostProcessing";
+// The settings panel (template MenuSettings) and the objects every scene carries for the settings
+// (template SceneSettings); "SoundSource" is the sound object that survives scene loads.
+inline constexpr std::string_view SettingsButton = "SettingsButton";
+inline constexpr std::string_view SettingsPanel = "SettingsPanel";
+inline constexpr std::string_view QualityDropdown = "QualityDropdown";
+inline constexpr std::string_view VolumeSlider = "VolumeSlider";
+inline constexpr std::string_view MuteToggle = "MuteToggle";
+inline constexpr std::string_view VibrationToggle = "VibrationToggle";
+inline constexpr std::string_view PostProcessingToggle = "PostProcessingToggle";
+inline constexpr std::string_view FpsToggle = "FpsToggle";
+inline constexpr std::string_view PostProcessVolume = "PostProcessVolume";
+inline constexpr std::string_view SoundSource = "SoundSource";
 inline constexpr std::string_view RewardedAdCounterManager = "RewardedAdCounterManager";
 inline constexpr std::string_view UIAdNoWebConection = "UIAdNoWebConection";
 
