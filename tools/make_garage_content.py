@@ -261,12 +261,12 @@ def page(kind, prefix, count, menu, display, handler, equip, buy, label, active)
                 [obj("Check", [stretch(12), image("check", WHITE, False)])], oid=k + "Equipped")]),
         prev, nxt,
         obj("PriceLabel", [at(PREVIEW_X, -490, 460, 64), text("Buy for 0$", 46)], oid=k + "Price"),
-        button(kind + "BuyButton", "Buy", TOP_LEFT[0], TOP_LEFT[1], (PREVIEW_X - 122, -575), (230, 100),
+        button(kind + "BuyButton", "Buy", TOP_LEFT[0], TOP_LEFT[1], (PREVIEW_X - 132, -575), (250, 100),
                [call(menu_id, menu + ".StickerBuyConfirmationUi")], oid=k + "Buy", pivot=(0.5, 1)),
-        obj(kind + "EquipButton", [at(PREVIEW_X + 122, -575, 230, 100), image("pill", ACCENT),
+        obj(kind + "EquipButton", [at(PREVIEW_X + 132, -575, 250, 100), image("pill", ACCENT),
                                    {"type": "Button", "onClick": [call(menu_id, "%s.%s" % (menu, equip))],
                                     "targetGraphic": k + "Equip"}],
-            [obj("Label", [stretch(), text("Equip", 44, INK)], oid=k + "EquipLabel")], oid=k + "Equip"),
+            [obj("Label", [stretch(), text("Equip", 38, INK)], oid=k + "EquipLabel")], oid=k + "Equip"),
         popup(kind + "BuyConfirmation", k + "Confirm", "Buy this item?", [
             button(kind + "BuyYesButton", "Yes", (0.5, 0), (0.5, 0), (-170, 50), (280, 110),
                    [call(menu_id, "%s.%s" % (menu, buy)), call(k + "Confirm", "ShopPanel.Hide")], pivot=(0.5, 0)),
@@ -278,13 +278,13 @@ def page(kind, prefix, count, menu, display, handler, equip, buy, label, active)
     ]
     if kind == "Sticker":
         children.insert(7, obj("HideStickerToggle", [
-            at(PREVIEW_X, -705, 460, 72),
+            at(PREVIEW_X, -705, 500, 72),
             {"type": "Toggle", "graphic": "hideStickerCheck", "targetGraphic": "hideStickerBox",
              "onValueChanged": [call("stickerDisplayManager", "StickerDisplayManager.StickerDisplayToggle")]}], [
             obj("Box", [rect((0, 0.5), (0, 0.5), (36, 0), (64, 64)), image("rounded", TILE)], [
                 obj("Check", [stretch(8), image("check", [0.2, 0.6, 0.16, 1], False)], oid="hideStickerCheck")],
                 oid="hideStickerBox"),
-            obj("Label", [rect((0, 0), (1, 1), (50, 0), (-100, 0)), text("Hide sticker on car", 38, WHITE, "MiddleLeft")])],
+            obj("Label", [rect((0, 0), (1, 1), (50, 0), (-100, 0)), text("Hide sticker on car", 34, WHITE, "MiddleLeft")])],
             oid="hideStickerToggle"))
     return obj(kind + "Page", [stretch(), {"type": "ShopPanel"}], children, oid=k + "Page", active=active)
 
@@ -322,7 +322,7 @@ def garage_panel():
                                           "pointerExit": [call("carRotation", "CarRotationManager.CarAreaPointerExit")]}]),
         # The car stays in view on the right: the panel takes the left 1100 reference pixels.
         obj("LeftPanel", [rect((0, 0), (0, 1), (30, 0), (1100, -60), pivot=(0, 0.5)), image("rounded", PANEL)], tabs),
-        obj("CoinsBar", [rect((1, 1), (1, 1), (-270, -40), (300, 90), pivot=(1, 1)), image("pill", PANEL)], [
+        obj("CoinsBar", [rect((1, 1), (1, 1), (-40, -150), (300, 90), pivot=(1, 1)), image("pill", PANEL)], [
             obj("CoinIcon", [rect((0, 0.5), (0, 0.5), (50, 0), (70, 70)), image("coin", WHITE, False)]),
             obj("CoinsText", [rect((0, 0), (1, 1), (50, 0), (-120, 0)),
                               text("0", 48, [1, 0.86, 0.24, 1], "MiddleLeft"),
