@@ -22,6 +22,7 @@
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigation.h"
 #include "platform/ui/UiWidgets.h"
 #include "progress/Difficulty.h"
 #include "support/LevelRun.h"
@@ -295,4 +296,33 @@ TEST(TextDisplayManager, TheLevelAfterTheLastOneIsShownAsTheLastOne) {
 TEST(LvDisplayManager, ALevelShowsItsNumberOutOfTheLevelCount) {
   LevelRun r("LevelEasy2");
   EXPECT_EQ(r.find<Text>(names::LvDisplayText)->text, "LEVEL 2 / 42");
+}
+
+TEST(LevelSelect, KeysAloneOpenARoomPickALevelAndStartIt) {
+  Menu m;
+  m.unlockOnly("Easy", 3);
+  m.reloadMenu();
+  auto focusedName = [&] {
+    Selectable* s = UiNavigator::of(m.world())->focused(m.world());
+    return s ? s->gameObject().name() : std::string();
+  };
+  m.play("0 key press down\n0.1 key press left\n");
+  EXPECT_EQ(focusedName(), "CardEasy");
+  m.play("0 key press return\n");
+  ASSERT_TRUE(m.panel("Easy").activeSelf());
+  // Arrows move the focus over the open levels only; Enter picks the focused one, then starts it.
+  auto pressUntil = [&](const char* key, const char* target) {
+    for (int i = 0; i < 4 && focusedName() != target; ++i) {
+      m.play(std::string("0 key press ") + key + "\n");
+      EXPECT_NE(focusedName(), "4") << "a locked level takes no focus";
+    }
+    return focusedName() == target;
+  };
+  ASSERT_TRUE(pressUntil("right", "2"));
+  m.play("0 key press return\n");
+  EXPECT_TRUE(m.toggle("Easy", 2).isOn);
+  EXPECT_EQ(m.prefs().getString("ButtonEasyPressed"), "2");
+  ASSERT_TRUE(pressUntil("down", "PlayButton"));
+  m.play("0 key press return\n");
+  EXPECT_EQ(m.world().activeSceneName(), "LevelEasy2");
 }
