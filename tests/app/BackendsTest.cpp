@@ -7,6 +7,7 @@
 #include "app/Backends.h"
 #include "app/Game.h"
 #include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/headless/NullRenderDevice.h"
 #include "platform/headless/SilentAudioDevice.h"
@@ -46,9 +47,12 @@ TEST(Backends, HeadlessProvingGroundBuildsAFrameOnlyWhenOneIsRead) {
   ASSERT_TRUE(render);
   auto& device = dynamic_cast<NullRenderDevice&>(render->device());
   EXPECT_EQ(render->framesRendered(), 0);
-  // The floor's rug and the on-screen wheel are drawn in code: nothing painted them yet.
+  // The floor's rug and the on-screen wheel (the picture of the equipped wheel) are drawn in code:
+  // nothing painted them yet.
   Sprite* rug = game.assets().get<Sprite>("rug");
-  Sprite* wheel = game.assets().get<Sprite>("steering_wheel");
+  GameObject* wheelObject = game.world().find("SteeringWheel");
+  ASSERT_TRUE(wheelObject && wheelObject->getComponent<Image>());
+  Sprite* wheel = wheelObject->getComponent<Image>()->sprite;
   ASSERT_TRUE(rug && wheel);
   EXPECT_TRUE(rug->rgba.empty());
   EXPECT_TRUE(wheel->rgba.empty());
