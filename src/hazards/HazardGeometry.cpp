@@ -28,6 +28,24 @@ bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees
   return false;
 }
 
+float sweptRadius(const GameObject& pivot, Vec3 localAxis) {
+  const Transform& pt = pivot.transform();
+  const Vec3 origin = pt.position();
+  const Vec3 axis = pt.transformDirection(localAxis).normalized();
+  float reach = 0;
+  for (BoxCollider* box : pivot.getComponentsInChildren<BoxCollider>()) {
+    if (box->isTrigger || !box->enabled()) continue;
+    const Transform& bt = box->transform();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 half{(corner & 1 ? 0.5f : -0.5f) * box->size.x, (corner & 2 ? 0.5f : -0.5f) * box->size.y,
+                      (corner & 4 ? 0.5f : -0.5f) * box->size.z};
+      const Vec3 p = bt.transformPoint(box->center + half) - origin;
+      reach = std::max(reach, (p - axis * dot(p, axis)).length());
+    }
+  }
+  return reach;
+}
+
 }  // namespace cr
 
 namespace cr {

@@ -10,6 +10,9 @@ class GameObject;
 // True when a sphere at worldPoint (metres) with radius would touch one of the solid box colliders
 // on pivot or below it after pivot has turned a further extraDegrees about its local axis.
 bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius);
+// Metres from pivot's axis (through its position) to the farthest corner of those box colliders:
+// the radius of the disc they sweep.
+float sweptRadius(const GameObject& pivot, Vec3 localAxis);
 
 }  // namespace cr
 

@@ -22,4 +22,6 @@ bool ObstacleRotator::touches(Vec3 worldPoint, float radius, float secondsFromNo
   return sweptBoxesTouch(gameObject(), Vec3::up(), turnIn(secondsFromNow), worldPoint, radius);
 }
 
+float ObstacleRotator::reach() const { return sweptRadius(gameObject(), Vec3::up()); }
+
 }  // namespace cr

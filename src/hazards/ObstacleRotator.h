@@ -22,6 +22,8 @@ class ObstacleRotator : public Component {
   bool spinning() const { return !_onMove; }
   float turnIn(float seconds) const { return _onMove ? 0.f : float(_rotatorSpeed) * seconds; }
   bool touches(Vec3 worldPoint, float radius, float secondsFromNow = 0) const;
+  // Radius of the disc its arms sweep about the pivot (this object's position), metres.
+  float reach() const;
 };
 
 }  // namespace cr

@@ -22,4 +22,6 @@ bool ObstacleRotatorZ::touches(Vec3 worldPoint, float radius, float secondsFromN
   return sweptBoxesTouch(gameObject(), Vec3::forward(), turnIn(secondsFromNow), worldPoint, radius);
 }
 
+float ObstacleRotatorZ::reach() const { return sweptRadius(gameObject(), Vec3::forward()); }
+
 }  // namespace cr

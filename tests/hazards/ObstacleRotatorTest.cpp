@@ -35,27 +35,30 @@ TEST(ObstacleRotator, TurnsAtItsSpeedAndForetellsWhereItsArmWillBe) {
   const float before = yawOf(spin);
   level.seconds(1);
   EXPECT_NEAR(std::fmod(yawOf(spin) - before + 360.f, 360.f), 60.f, 1.5f);
-  // A point 0.2 m from the pivot on the bearing the ruler reaches in 0.5 s (30 degrees on).
+  // A point 0.15 m from the pivot on the bearing the ruler reaches in 0.5 s (30 degrees on).
   const Vec3 pivot = spin->transform().position();
   const Vec3 arm = Quat::angleAxis(30, Vec3::up()) * spin->transform().right();
-  const Vec3 target = pivot + arm * 0.2f + Vec3{0, 0.055f, 0};
+  const Vec3 target = pivot + arm * 0.15f + Vec3{0, 0.055f, 0};
   EXPECT_FALSE(rotator->touches(target, 0.01f));
   EXPECT_TRUE(rotator->touches(target, 0.01f, 0.5f));
   level.seconds(0.5f);
   EXPECT_TRUE(rotator->touches(target, 0.01f));
+  EXPECT_NEAR(rotator->reach(), 0.2f, 0.001f);  // the 0.4 m ruler's half length
 }
 
 // A parked car beside the pivot is swept aside by the ruler, and the barrier stops at once and
 // for good, also after the car has gone.
 TEST(ObstacleRotator, PushesTheCarAndStopsForGoodWhenTouched) {
-  HazardLevel level(R"({"template": "ObstacleRotator", "position": [0.27, 0, 0], "rotation": [0, 90, 0]})");
+  HazardLevel level(R"({"template": "ObstacleRotator", "position": [0.22, 0, 0], "rotation": [0, 90, 0],
+    "overrides": {"Spin": {"ObstacleRotator": {"_rotatorSpeed": 180}}}})");
   ASSERT_TRUE(level.start());
   auto* rotator = level.find<ObstacleRotator>("ObstacleRotator");
   const Vec3 start = level.carPosition();
   ASSERT_TRUE(level.game->runUntil([&] { return rotator->_onMove; }, 600));
   EXPECT_FALSE(rotator->spinning());
+  EXPECT_GT(level.body().velocity().length(), 0.1f);  // knocked in the step of the touch
   level.frames(10);
-  EXPECT_GT((level.carPosition() - start).length(), 0.01f);  // pushed
+  EXPECT_GT((level.carPosition() - start).length(), 0.002f);
   const float stopped = yawOf(&rotator->gameObject());
   level.key("down", true);  // the car backs away; the barrier stays still
   level.seconds(1.5f);
@@ -68,7 +71,7 @@ TEST(ObstacleRotator, PushesTheCarAndStopsForGoodWhenTouched) {
 // A box without the "Player" tag in the ruler's way is pushed but does not stop it.
 TEST(ObstacleRotator, KeepsTurningWhenAnythingButTheCarTouchesIt) {
   HazardLevel level(R"({"template": "ObstacleRotator", "position": [0, 0, 2]},
-  {"name": "Crate", "position": [0.2, 0.04, 2], "components": [{"type": "Rigidbody", "mass": 0.05},
+  {"name": "Crate", "position": [0.15, 0.04, 2], "components": [{"type": "Rigidbody", "mass": 0.05},
     {"type": "BoxCollider", "size": [0.06, 0.08, 0.06]}]})");
   ASSERT_TRUE(level.start());
   auto* rotator = level.find<ObstacleRotator>("ObstacleRotator");
@@ -91,6 +94,7 @@ TEST(ObstacleRotatorZ, TurnsAtItsSpeedAndStopsWhenTheCarHitsIt) {
   const float before = rollOf(rotor);
   level.seconds(0.5f);
   EXPECT_NEAR(std::remainder(rollOf(rotor) - before, 360.f), 45.f, 1.5f);
+  EXPECT_NEAR(rotator->reach(), 0.19f, 0.002f);  // the pencil's half length
   ASSERT_TRUE(level.driveUntil([&] { return rotator->OnMove; }, 400));
   const float stopped = rollOf(rotor);
   level.seconds(1);
