@@ -86,6 +86,8 @@ inline constexpr std::string_view PostProcessingToggle = "PostProcessingToggle";
 inline constexpr std::string_view FpsToggle = "FpsToggle";
 inline constexpr std::string_view PostProcessVolume = "PostProcessVolume";
 inline constexpr std::string_view SoundSource = "SoundSource";
+// The level's pause panel (template LevelPanels), which also opens the settings.
+inline constexpr std::string_view PausePanel = "PausePanel";
 inline constexpr std::string_view RewardedAdCounterManager = "RewardedAdCounterManager";
 inline constexpr std::string_view UIAdNoWebConection = "UIAdNoWebConection";
 

@@ -206,5 +206,21 @@ TEST(SettingsPanel, EscapeClosesAnOpenDropdownListFirst) {
   EXPECT_NE(g.world().find(names::SettingsPanel), nullptr) << "one Escape, one step back";
 }
 
+TEST(SettingsPanel, InALevelEscapeClosesTheSettingsBeforeThePausePanel) {
+  SettingsGame g;
+  ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy1"));
+  g.until(2.0);
+  GameObject* pause = g.world().find(names::PausePanel);
+  ASSERT_NE(pause, nullptr);
+  ASSERT_NE(g.world().find(names::SettingsPanel), nullptr);
+  g.key("escape");
+  g.frames(20);
+  EXPECT_EQ(g.world().find(names::SettingsPanel), nullptr);
+  EXPECT_TRUE(pause->activeInHierarchy()) << "the pause panel stays open under the closed settings";
+  g.key("escape");
+  g.frames(5);
+  EXPECT_FALSE(pause->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace cr

@@ -1,5 +1,5 @@
 #pragma once
-// The real game from "MainMenu1", headless, with its preferences in a file under a temporary data
+// The real game from "MainMenu1" (or another scene), headless, with its preferences in a file under a temporary data
 // folder, so that a second start() is a restart of the app on the same preferences. Keys and a
 // scripted timeline drive it as a player would.
 #include <memory>
@@ -24,13 +24,13 @@ struct SettingsGame {
 
   // A new run of the app (the previous one exits first and flushes its preferences); the script
   // starts with it. Call start() after setting preferences, if any.
-  void make(const std::string& script = "") {
+  void make(const std::string& script = "", std::string_view scene = names::MainMenuScene) {
     player.reset();
     game.reset();
     GameOptions o;
     o.dataDir = data.path();
     o.offline = true;
-    o.startScene = std::string(names::MainMenuScene);
+    o.startScene = std::string(scene);
     game = std::make_unique<Game>(o);
     if (script.empty()) return;
     std::string error;
@@ -39,8 +39,8 @@ struct SettingsGame {
     player = std::make_unique<InputScriptPlayer>(std::move(*s));
     player->attach(game->world());
   }
-  bool start(const std::string& script = "") {
-    make(script);
+  bool start(const std::string& script = "", std::string_view scene = names::MainMenuScene) {
+    make(script, scene);
     return game->start();
   }
   World& world() { return game->world(); }
