@@ -98,12 +98,14 @@ def obj(name, components, children=None, oid=None, active=None, rotation=None, p
 
 
 def button(name, label, amin, amax, pos, size, calls, color=ACCENT, oid=None, label_color=INK, font=44,
-           sprite="pill", pivot=None):
+           sprite="pill", pivot=None, cancel=False):
     oid = oid or name[0].lower() + name[1:]
     comps = [rect(amin, amax, pos, size, pivot), image(sprite, color),
              {"type": "Button", "onClick": calls, "targetGraphic": oid,
               "colors": {"normalColor": color, "pressedColor": [c * 0.85 for c in color[:3]] + [1],
                          "disabledColor": color}}]
+    if cancel:  # Escape and the gamepad's B press the topmost visible one of these
+        comps[2]["cancel"] = True
     children = [obj("Label", [stretch(), text(label, font, label_color)])] if label else None
     return obj(name, comps, children, oid=oid)
 
@@ -271,10 +273,11 @@ def page(kind, prefix, count, menu, display, handler, equip, buy, label, active)
             button(kind + "BuyYesButton", "Yes", (0.5, 0), (0.5, 0), (-170, 50), (280, 110),
                    [call(menu_id, "%s.%s" % (menu, buy)), call(k + "Confirm", "ShopPanel.Hide")], pivot=(0.5, 0)),
             button(kind + "BuyNoButton", "No", (0.5, 0), (0.5, 0), (170, 50), (280, 110),
-                   [call(k + "Confirm", "ShopPanel.Hide")], color=[0.8, 0.82, 0.86, 1], pivot=(0.5, 0))]),
+                   [call(k + "Confirm", "ShopPanel.Hide")], color=[0.8, 0.82, 0.86, 1], pivot=(0.5, 0),
+                   cancel=True)]),
         popup(kind + "NotEnoughCoins", k + "Short", "Not enough coins", [
             button(kind + "NotEnoughOkButton", "OK", (0.5, 0), (0.5, 0), (0, 50), (280, 110),
-                   [call(k + "Short", "ShopPanel.Hide")], pivot=(0.5, 0))]),
+                   [call(k + "Short", "ShopPanel.Hide")], pivot=(0.5, 0), cancel=True)]),
     ]
     if kind == "Sticker":
         children.insert(7, obj("HideStickerToggle", [
@@ -328,7 +331,8 @@ def garage_panel():
                               text("0", 48, [1, 0.86, 0.24, 1], "MiddleLeft"),
                               {"type": "CoinsDisplay", "Coins": "garageCoins"}], oid="garageCoins")]),
         button("GarageBackButton", "Back", (1, 1), (1, 1), (-40, -40), (210, 90),
-               [call("garagePanel", "ShopPanel.Hide")], color=light, font=40, sprite="pill", pivot=(1, 1)),
+               [call("garagePanel", "ShopPanel.Hide")], color=light, font=40, sprite="pill", pivot=(1, 1),
+               cancel=True),
     ] + [page(*k[:9], active=(i == 0)) for i, k in enumerate(KINDS)], oid="garagePanel", active=False)
 
 

@@ -174,5 +174,28 @@ TEST(GarageShop, StickersSwitchedOffLeaveTheCarBare) {
   EXPECT_TRUE(holder->children().empty());
 }
 
+// Keys reach the garage like any other screen: Escape closes the open pop-up first, then the
+// garage, and the home screen comes back.
+TEST(GarageShop, EscapeClosesThePopUpThenTheGarage) {
+  test::MenuGame g(std::string(names::MainMenuScene),
+                   "0.2 click @GarageButton\n"
+                   "0.3 click @GearBoxesNextButton\n"
+                   "0.4 click @GearBoxesBuyButton\n"
+                   "0.6 key press escape\n"
+                   "0.8 key press escape\n");
+  ASSERT_TRUE(g.start());
+  g.until(0.5);
+  GameObject* garage = g.path("MenuGarage", "GarageCanvas/GaragePanel");
+  GameObject* note = g.path("MenuGarage", "GarageCanvas/GaragePanel/GearBoxesPage/GearBoxesNotEnoughCoins");
+  EXPECT_TRUE(note->activeSelf());
+  EXPECT_FALSE(g.world().find("Canvas"));  // the home screen is hidden under the garage
+  g.until(0.7);
+  EXPECT_FALSE(note->activeSelf());
+  EXPECT_TRUE(garage->activeSelf());
+  g.until(0.9);
+  EXPECT_FALSE(garage->activeSelf());
+  EXPECT_TRUE(g.world().find("Canvas"));
+}
+
 }  // namespace
 }  // namespace cr
