@@ -206,6 +206,24 @@ TEST(SettingsPanel, EscapeClosesAnOpenDropdownListFirst) {
   EXPECT_NE(g.world().find(names::SettingsPanel), nullptr) << "one Escape, one step back";
 }
 
+TEST(SettingsPanel, TheGamepadTogglesAndGoesBackLikeTheKeyboard) {
+  SettingsGame g;
+  ASSERT_TRUE(g.start(kOpenSettings));
+  g.until(1.0);
+  UiNavigator* nav = UiNavigator::of(g.world());
+  g.pad("dpdown");  // shows the focus on the panel's top widget
+  g.pad("dpdown");  // the volume slider
+  g.pad("dpdown");  // the mute row
+  auto* mute = g.find<Toggle>(names::MuteToggle);
+  ASSERT_EQ(nav->focused(g.world()), mute);
+  g.pad("a");
+  EXPECT_TRUE(mute->isOn);
+  EXPECT_EQ(g.prefs().getInt("MuteCounter"), 1);
+  g.pad("b");
+  g.frames(20);
+  EXPECT_EQ(g.world().find(names::SettingsPanel), nullptr);
+}
+
 TEST(SettingsPanel, InALevelEscapeClosesTheSettingsBeforeThePausePanel) {
   SettingsGame g;
   ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy1"));

@@ -57,6 +57,13 @@ struct SettingsGame {
     world().input().push({InputEvent::Kind::KeyUp, 0, {}, name, 0});
     frames(1);
   }
+  // A gamepad button pressed and released over two frames ("a", "b", "dpup", ...).
+  void pad(const std::string& name) {
+    world().input().push({InputEvent::Kind::GamepadButton, 0, {}, name, 1});
+    frames(1);
+    world().input().push({InputEvent::Kind::GamepadButton, 0, {}, name, 0});
+    frames(1);
+  }
   template <class T>
   T* find(std::string_view object) {
     GameObject* o = world().find(object);
