@@ -44,13 +44,13 @@ std::vector<TimelineKey> IntroFlight::keysFromLine(const std::vector<Vec3>& line
   for (std::size_t i = 1; i < line.size(); ++i) len[i] = len[i - 1] + (line[i] - line[i - 1]).length();
   const float total = len.back();
   if (total <= 0) return keys;
-  const int n = std::max(3, KeyCount);
+  const int n = std::max(4, KeyCount);
   const float handOver = std::clamp(HandOverSeconds, 0.f, Duration * 0.5f);
   const float flight = Duration - handOver;  // s over the line, at an even pace along it
   const Vec3 up = Vec3::up();
-  // Keys 0 .. n-2 over the line from the finish back to LookAhead metres short of the start.
-  for (int k = 0; k < n - 1; ++k) {
-    const float u = float(k) / float(n - 2);
+  // Keys 0 .. n-3 over the line from the finish back to LookAhead metres short of the start.
+  for (int k = 0; k < n - 2; ++k) {
+    const float u = float(k) / float(n - 3);
     const float s = lerpf(total, std::min(LookAhead, total), u);
     const Vec3 at = pointAt(line, len, s - LookAhead);
     const Vec3 from = pointAt(line, len, s) + up * lerpf(StartHeight, LowHeight, u);
@@ -61,6 +61,10 @@ std::vector<TimelineKey> IntroFlight::keysFromLine(const std::vector<Vec3>& line
   heading.y = 0;
   heading = heading.sqrLength() > 1e-8f ? heading.normalized() : Vec3::forward();
   const Vec3 car = line.front();
+  // Over the car looking almost straight down, the top of the picture along the car's heading:
+  // the camera turns round by pitching over the car rather than by panning across the room.
+  keys.push_back(keyLooking(Duration - handOver * 0.5f, car + up * LowHeight - heading * 0.1f,
+                            car + heading * 0.25f, FieldOfView));
   keys.push_back(keyLooking(Duration, car + up * EndHeight - heading * EndBack, car + up * 0.04f, FieldOfView));
   return keys;
 }

@@ -4,8 +4,9 @@
 //   track 0 (Activation): the intro's title, shown for the first TitleSeconds;
 //   track 1 (Pose, bound to the main camera by CamerasController): the flight. With Poses given
 //   in the scene, those keys as they are; otherwise keys derived from the course's RacingLine: from
-//   high above the finish back along the line to the start, looking ahead and down, the last key
-//   behind the car where the locked top-down camera sits, so the hand-over blend is short.
+//   high above the finish back along the line to the start, looking ahead and down, then over the
+//   car looking down, the last key behind the car where the locked top-down camera sits, so the
+//   hand-over blend is short.
 // Generated levels need only this component and a racing line; Duration should equal the intro's
 // _timeOfTutorialPanelActivator, so the flight ends when the interface comes back.
 #include <vector>
@@ -18,7 +19,7 @@ namespace cr {
 class IntroFlight : public Component {
  public:
   float Duration = 8;            // s of game time the flight lasts
-  int KeyCount = 12;             // keys along the line (at least 3)
+  int KeyCount = 12;             // keys of a derived flight (at least 4)
   float StartHeight = 4.5f;      // m above the line over the finish
   float LowHeight = 2.0f;        // m above the line as the flight nears the start
   float LookAhead = 3.0f;        // m along the line (toward the start) the camera looks at

@@ -116,7 +116,7 @@ void registerCameraManagerComponents(ComponentRegistry& r) {
       .field("_uI", &IntroCameraManager::_uI);
   r.add<IntroFlight>("IntroFlight")
       .field("Duration", &IntroFlight::Duration, FieldRange::positive())
-      .field("KeyCount", &IntroFlight::KeyCount, FieldRange::between(3, 200))
+      .field("KeyCount", &IntroFlight::KeyCount, FieldRange::between(4, 200))
       .field("StartHeight", &IntroFlight::StartHeight)
       .field("LowHeight", &IntroFlight::LowHeight)
       .field("LookAhead", &IntroFlight::LookAhead, FieldRange::atLeast(0))
