@@ -18,6 +18,7 @@
 #include "menus/TextDisplayManager.h"
 #include "menus/UnlockedLevelCounter.h"
 #include "level/ActualScene.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
@@ -325,4 +326,17 @@ TEST(LevelSelect, KeysAloneOpenARoomPickALevelAndStartIt) {
   ASSERT_TRUE(pressUntil("down", "PlayButton"));
   m.play("0 key press return\n");
   EXPECT_EQ(m.world().activeSceneName(), "LevelEasy2");
+}
+
+TEST(LevelSelect, AWrongDifficultyIsLoggedAndStartsNothing) {
+  Menu m;
+  m.select("Easy").LevelDifficult = "easy";  // written in lower case: no difficulty
+  LogCapture log;
+  m.openRoom("Easy");
+  EXPECT_TRUE(log.contains("Ups... Wrong LevelDifficulty input"));
+  EXPECT_TRUE(log.contains(" Ups... Extra coin not working properly"));
+  EXPECT_EQ(m.panel("Easy").findByPath("Info/RecordTime")->getComponent<Text>()->text, LevelManager1::kNoRecordText)
+      << "the record label keeps its text";
+  m.play("0 click @PlayButton\n");
+  EXPECT_EQ(m.world().activeSceneName(), names::MainMenuScene) << "no scene named Leveleasy1";
 }
