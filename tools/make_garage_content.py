@@ -212,8 +212,13 @@ def tile_grid(kind, prefix, count, handler, menu_id):
             image("rounded", TILE),
             {"type": "Toggle", "targetGraphic": tid, "group": "grid" + kind,
              "colors": {"normalColor": TILE, "pressedColor": [0.75, 0.8, 0.9, 1], "disabledColor": TILE},
-             "onValueChanged": [call(menu_id, "%s.%s" % (kind_menu(kind), handler), {"ref": tid})]}],
-            [obj("Item", [stretch(6)], pictures)], oid=tid))
+             "onValueChanged": [call(menu_id, "%s.%s" % (kind_menu(kind), handler), {"ref": tid})]},
+            {"type": "ShopItemLock", "_kind": kind, "_itemNumber": n, "_lock": tid + "Lock"}],
+            [obj("Item", [stretch(6)], pictures),
+             obj("Lock", [rect((1, 0), (1, 0), (-4, 4), (tile * 0.34, tile * 0.34), pivot=(1, 0)),
+                          image("circle", [0.09, 0.12, 0.2, 0.88], False)],
+                 [obj("Icon", [stretch(tile * 0.07), image("lock", WHITE, False)])], oid=tid + "Lock")],
+            oid=tid))
     width = cols * tile + (cols - 1) * gap
     return obj("ItemGrid", [rect((0, 1), (0, 1), (60, -240), (width, width), pivot=(0, 1)),
                             {"type": "ToggleGroup", "allowSwitchOff": True}], tiles, oid="grid" + kind)

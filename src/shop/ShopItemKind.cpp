@@ -18,6 +18,12 @@ const ShopItemKind kSteeringWheelKind{names::SteeringWheelUiDisplay, "SteeringWh
 const ShopItemKind kStickerKind{names::StickerUiDisplay, "StickerSelected", "StickerEquiped", "Equipped",
                                 &MainLevelManager::Stickers, &MainLevelManager::StickerUnlock};
 
+const ShopItemKind* shopItemKindNamed(std::string_view name) {
+  for (const ShopItemKind* k : {&kGearBoxesKind, &kPedalsKind, &kSteeringWheelKind, &kStickerKind})
+    if (k->selectedKey == std::string(name) + "Selected") return k;
+  return nullptr;
+}
+
 int itemNumberOf(const Template& item) {
   auto it = item.root.find("name");
   if (it == item.root.end() || !it->is_string()) return -1;

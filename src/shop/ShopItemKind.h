@@ -27,6 +27,10 @@ extern const ShopItemKind kPedalsKind;
 extern const ShopItemKind kSteeringWheelKind;
 extern const ShopItemKind kStickerKind;
 
+// The kind named "GearBoxes", "Pedals", "SteeringWheel" or "Sticker" (as its keys begin), or
+// nullptr for any other name.
+const ShopItemKind* shopItemKindNamed(std::string_view name);
+
 // The item number a template carries as its root object's name ("0", "1", ...); -1 when the name
 // is not a decimal number (a fault of the scene, logged by the caller).
 int itemNumberOf(const Template& item);

@@ -10,6 +10,7 @@
 #include "shop/ItemImageManager.h"
 #include "shop/PedalsSelectMenu.h"
 #include "shop/PedalsUiDisplay.h"
+#include "shop/ShopItemLock.h"
 #include "shop/ShopPanel.h"
 #include "shop/SteeringWheelSelectMenu.h"
 #include "shop/SteeringWheelUiDisplay.h"
@@ -82,6 +83,10 @@ void registerShopComponents(ComponentRegistry& r) {
   r.add<StickerDecal>("StickerDecal")
       .field("_picture", &StickerDecal::_picture)
       .field("_decal", &StickerDecal::_decal);
+  r.add<ShopItemLock>("ShopItemLock")
+      .field("_kind", &ShopItemLock::_kind)
+      .field("_itemNumber", &ShopItemLock::_itemNumber, FieldRange::atLeast(0))
+      .field("_lock", &ShopItemLock::_lock);
   r.add<ShopPanel>("ShopPanel").method("Show", &ShopPanel::Show).method("Hide", &ShopPanel::Hide);
 }
 

@@ -112,7 +112,11 @@ TEST(GarageShop, ABoughtStickerIsSavedThenEquippedOnTheDisplayCarAndCanBeHidden)
                    "1.3 click @HideStickerToggle\n");
   ASSERT_TRUE(g.start());
   store(g)->Coins = 1000;
+  g.until(0.45);
+  GameObject* lock = g.path("GaragePanel", "StickerPage/ItemGrid/3/Lock");
+  EXPECT_TRUE(lock->activeSelf());  // the tile shows the sticker is for sale
   g.until(0.95);
+  EXPECT_FALSE(lock->activeSelf());
   // Sticker 3 costs 200: paid, owned and in the save file, not yet equipped.
   EXPECT_EQ(store(g)->Coins, 800);
   auto saved = SaveSystem::LoadPlayer(g.data.path());
