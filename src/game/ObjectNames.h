@@ -91,6 +91,14 @@ inline constexpr std::string_view PausePanel = "PausePanel";
 inline constexpr std::string_view RewardedAdCounterManager = "RewardedAdCounterManager";
 inline constexpr std::string_view UIAdNoWebConection = "UIAdNoWebConection";
 
+// Children of every room shell template (LivingRoom, Kitchen, ...) that a course overrides to fit
+// the room around it.
+inline constexpr std::string_view RoomFloor = "Floor";
+inline constexpr std::string_view RoomWallN = "WallN";
+inline constexpr std::string_view RoomWallS = "WallS";
+inline constexpr std::string_view RoomWallE = "WallE";
+inline constexpr std::string_view RoomWallW = "WallW";
+
 // Scenes.
 inline constexpr std::string_view MainMenuScene = "MainMenu1";
 
