@@ -224,6 +224,18 @@ TEST(SettingsPanel, TheGamepadTogglesAndGoesBackLikeTheKeyboard) {
   EXPECT_EQ(g.world().find(names::SettingsPanel), nullptr);
 }
 
+TEST(SettingsPanel, AnOpenDropdownListGoesWithItsScene) {
+  SettingsGame g;
+  ASSERT_TRUE(g.start(std::string(kOpenSettings) + "1.0 click @QualityDropdown\n"));
+  g.until(1.2);
+  ASSERT_TRUE(g.find<Dropdown>(names::QualityDropdown)->expanded());
+  g.world().loadScene(std::string(names::MainMenuScene));
+  g.frames(3);
+  EXPECT_EQ(g.world().find(Dropdown::kListName), nullptr);
+  EXPECT_EQ(g.world().find(Dropdown::kBlockerName), nullptr);
+  EXPECT_NE(g.world().find(names::SettingsButton), nullptr);
+}
+
 TEST(SettingsPanel, InALevelEscapeClosesTheSettingsBeforeThePausePanel) {
   SettingsGame g;
   ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy1"));

@@ -204,12 +204,12 @@ void Dropdown::show() {
   // Below the dropdown when it fits, else above it.
   const bool below = bottom - height >= 0 || bottom + own.h / scale + height > area.h / scale;
 
-  _blocker = world().createObject("Blocker", root);
+  _blocker = world().createObject(kBlockerName, root);
   addRect(_blocker, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
   _blocker->addComponent<Image>()->color = {0, 0, 0, 0.001f};
   _blocker->addComponent<DropdownBlocker>()->dropdown = this;
 
-  _list = world().createObject("Dropdown List", root);
+  _list = world().createObject(kListName, root);
   addRect(_list, {0, 0}, {0, 0}, {0, below ? 1.f : 0.f}, {left, below ? bottom - 4 : bottom + own.h / scale + 4},
           {own.w / scale, height});
   Image* back = _list->addComponent<Image>();

@@ -141,6 +141,8 @@ class DropdownItem;
 // that covers the screen; picking an item sets the value, a tap beside the list closes it.
 class Dropdown : public Selectable {
  public:
+  static constexpr const char* kListName = "Dropdown List";
+  static constexpr const char* kBlockerName = "Blocker";
   std::vector<std::string> options;
   int value = 0;
   Text* captionText = nullptr;  // shows the chosen option; scene value
