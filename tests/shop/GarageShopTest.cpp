@@ -159,7 +159,10 @@ TEST(GarageShop, EquippedItemsAreSeenInALevel) {
   EXPECT_EQ(holder->children()[0]->name(), "3");
   auto* paint = g.world().findObjectOfType<CarColorMaterial>();
   ASSERT_TRUE(paint && paint->_carColor);
-  EXPECT_EQ(paint->_carColor->getColor("Color_Color").b, paint->_colors.at(3).b);
+  const Color shown = paint->_carColor->getColor("Color_Color"), row = paint->_colors.at(3);
+  EXPECT_EQ(shown.r, row.r);
+  EXPECT_EQ(shown.g, row.g);
+  EXPECT_EQ(shown.b, row.b);
   EXPECT_EQ(g.find<Image>("SteeringWheel")->sprite->name, "steering_wheel_2");
   EXPECT_EQ(g.find<Image>(names::Accelerator)->sprite->name, "accelerator_4");
   EXPECT_EQ(g.find<Image>(names::Brake)->sprite->name, "brake_4");
