@@ -96,7 +96,7 @@ UiNavigator::Keys UiNavigator::read(World& world) {
   _stickX = sx;
   _stickY = sy;
   k.tab = in.keyDown("tab");
-  k.submit = in.keyDown("return") || in.keyDown("kp_enter") || in.gamepadButtonDown("a");
+  k.submit = in.keyDown("return") || in.keyDown("keypad enter") || in.gamepadButtonDown("a");
   k.back = in.keyDown("escape") || in.gamepadButtonDown("b");
   return k;
 }
