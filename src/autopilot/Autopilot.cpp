@@ -70,6 +70,7 @@ bool Autopilot::bind() {
       _wheelbase = std::max(0.05f, front - rear);
       _rearOffset = rear;
     }
+    _hazards.scan(world(), _path);
     // The car may start anywhere on the line (a checkpoint restart): search all of it once.
     _s = _path.project(_car->transform().position(), 0, 0, _path.length());
     _checkS = _s;
@@ -143,7 +144,11 @@ float Autopilot::pursuit(Vec3 p) const {
 
 void Autopilot::drive(float dt, float v) {
   float ld = std::clamp(LookAheadMin + LookAheadTime * std::max(0.f, v), LookAheadMin, LookAheadMax);
-  float steer = pursuit(_path.pointAt(_s + ld));
+  // The aim point keeps to the line, or beside it where a hazard is passed on its far side.
+  const float aimS = _s + ld;
+  const Vec3 tan = _path.tangentAt(aimS);
+  const float side = _hazards.lateralAt(aimS);
+  float steer = pursuit(_path.pointAt(aimS) + Vec3{tan.z, 0, -tan.x} * side);
   float lock = std::max(1.f, _car->MaxSteeringAngle);
   steerTo(std::clamp(steer / lock, -1.f, 1.f) * _wheel->MaxSteerAngle, dt);
 
@@ -152,8 +157,15 @@ void Autopilot::drive(float dt, float v) {
     _resumeTime -= dt;
     target = std::min(target, kResumeSpeed);
   }
+  // Nose and tail from the rear axle, for the hazards' zones: the body is about 0.3 m long.
+  const float nose = 0.15f - _rearOffset, tail = std::max(0.f, 0.15f + _rearOffset);
+  const RacingPathLimits plan;
+  float cap = _hazards.speedCap(_s, v, nose, tail, plan.brakeDecel, plan.driveAccel);
+  target = std::min(target, cap);
+  // Held for a hazard the car brakes as soon as it is above its stopping curve.
+  const float over = _hazards.holding() ? 0.05f : 0.35f;
   if (v < target - 0.1f) setPedals(true, false);
-  else if (v > target + 0.35f) setPedals(false, true);
+  else if (v > target + over) setPedals(false, true);
   else setPedals(false, false);
 
   // Stuck: no progress while trying, or slow and pointing well away from the line.
@@ -166,7 +178,8 @@ void Autopilot::drive(float dt, float v) {
     _checkTime = 0;
     _checkS = _s;
   }
-  if (noProgress || _wrongWayTime >= 1.f || _car->IsStuck) {
+  if (_hazards.holding()) noProgress = false;  // waiting for a gap is not being stuck
+  if (noProgress || _wrongWayTime >= 1.f || (_car->IsStuck && !_hazards.holding())) {
     // The nose has to turn toward the line; backing up with the wheel the other way does that.
     float need = steer != 0 ? steer : err;
     float sign = need > 0 ? -1.f : 1.f;

@@ -12,10 +12,14 @@
 //   - when it makes no progress, or the car points the wrong way while slow, stops, reverses out
 //     with the wheel turned the other way (the other way again if that did not do it), and drives
 //     on; three tries within 10 s write one warning to the log;
+//   - before a smasher or a spinning barrier on the line it rolls its pass forward in time and,
+//     when the pass would meet the hazard, stops short of it and goes when a pass is clear
+//     (HazardPlanner); flattening bollards are driven over, one-hit bollards stand off the line;
 //   - past the line's end it brakes and holds.
 #include <functional>
 #include <string>
 
+#include "autopilot/HazardPlanner.h"
 #include "autopilot/RacingPath.h"
 #include "platform/core/Component.h"
 
@@ -47,6 +51,7 @@ class Autopilot : public Component {
   float progress() const { return _s; }            // m along the line
   const RacingPath& path() const { return _path; }
   int recoveries() const { return _recoveries; }
+  const HazardPlanner& hazards() const { return _hazards; }
 
   void start() override;
   void update() override;
@@ -67,6 +72,7 @@ class Autopilot : public Component {
   float pursuit(Vec3 p) const;
 
   RacingPath _path;
+  HazardPlanner _hazards;
   CarController* _car = nullptr;
   SteeringWheel* _wheel = nullptr;
   GearBoxManager* _gear = nullptr;

@@ -113,6 +113,13 @@ void hazards(Writer& w, Rng& rng, const std::vector<double>& checkpoints, std::v
     } else if (kind == "BollardOneHit") {
       double side = rng.below(2) ? 1.0 : -1.0;
       w.d.children.push_back(w.at("BollardOneHit", "OneHit" + id, s, side * (w.half() - 0.12)) + "}");
+    } else if (kind == "ObstacleRotator") {
+      // Pivot off the line: the arm sweeps across the car's lane and leaves a gap each half turn
+      // when it lies along the road. Speed rises through the room (degrees per second).
+      double side = rng.below(2) ? 1.0 : -1.0;
+      int speed = int(std::lround(w.p.rotatorSpeed[0] + (w.p.rotatorSpeed[1] - w.p.rotatorSpeed[0]) * w.p.intensity));
+      w.d.children.push_back(w.at(kind, kind + id, s, side * 0.18) + ", \"overrides\": {\"Spin\": {\"ObstacleRotator\": "
+                             "{\"_rotatorSpeed\": " + std::to_string(speed) + "}}}}");
     } else {
       w.d.children.push_back(w.at(kind, kind + id, s, 0) + "}");
     }
@@ -172,7 +179,16 @@ std::vector<Pose> racingLine(const Layout& l) {
   return out;
 }
 
-double estimateTime(const std::vector<Pose>& pts, double atS) {
+double estimateTime(const std::vector<Pose>& authored, double atS) {
+  // Resampled every 0.5 m at most, so sparse points give the same profile as dense ones.
+  std::vector<Pose> pts;
+  for (std::size_t i = 0; i + 1 < authored.size(); ++i) {
+    const Pose &a = authored[i], &b = authored[i + 1];
+    int parts = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.z - a.z) / 0.5)));
+    for (int k = 0; k < parts; ++k) pts.push_back({a.x + (b.x - a.x) * k / parts, a.z + (b.z - a.z) * k / parts, 0});
+  }
+  if (!authored.empty()) pts.push_back(authored.back());
+  if (pts.size() < 2) return 0;
   // The speed profile the autopilot plans with (see RacingPathLimits): curvature cap, braking and
   // acceleration passes, from a standing start.
   const double vMax = 4.8, aLat = 4.0, aBrake = 2.5, aAcc = 2.0;

@@ -28,6 +28,8 @@ struct LevelParams {
   int checkpoints = 1;
   double coinFactor = 1.6;
   int bigDecor = 6;
+  double rotatorSpeed[2] = {45, 75};  // degrees per second at the room's first and last level
+  double intensity = 0;               // 0..1, the level's place on its room's curve
 };
 
 struct Placed {

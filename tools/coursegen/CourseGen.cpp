@@ -97,6 +97,9 @@ LevelParams paramsFor(const json& room, int level, Rng& rng) {
   p.checkpoints = int(std::lround(lerp(room.at("checkpoints"), x)));
   p.coinFactor = room.at("coinFactor").get<double>();
   p.bigDecor = int(std::lround(lerp(room.at("decor"), x)));
+  p.intensity = x;
+  if (room.contains("rotatorSpeed"))
+    p.rotatorSpeed[0] = room["rotatorSpeed"].at(0).get<double>(), p.rotatorSpeed[1] = room["rotatorSpeed"].at(1).get<double>();
   return p;
 }
 
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
       for (const json& s : buildOrder.at("scenes"))
         if (s.get<std::string>().rfind("Level", 0) != 0) order.push_back(s.get<std::string>());
     if (order.empty()) order.push_back("MainMenu1");
-    std::string medalsText = "{\n";
+    std::vector<std::string> medals;
     int written = 0;
     for (std::uint64_t r = 0; r < 5; ++r) {
       std::string diff = kDifficulties[r];
@@ -211,22 +214,30 @@ int main(int argc, char** argv) {
           Layout l = layCourse(p.layout, seed);
           line = racingLine(l);
           d = dressCourse(l, p, room, seed);
-          int coin = int(std::ceil(estimateTime(line, d.coinS) * p.coinFactor + 1.0));
           double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);
           double lap = laps.is_object() && laps.contains(name) ? laps.at(name).get<double>() : est;
+          // The coin's time: the good driver's time to it, scaled to the measured lap, times the
+          // room's coin factor, so a player who drives for it makes it.
+          double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
+          int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
           text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")));
         }
-        double lap = laps.is_object() && laps.contains(name) ? laps.at(name).get<double>() : estimateTime(line, 1e9);
-        Medals m = medalsFor(lap, roomCurve.at("medals"));
-        medalsText += " \"" + name + "\": [" + num(m.gold) + ", " + num(m.silver) + ", " + num(m.bronze) + "]" +
-                      (r == 4 && n == kLevels ? "\n" : ",\n");
+        bool measured = laps.is_object() && laps.contains(name);
+        if (measured || line.size() >= 2) {
+          double lap = measured ? laps.at(name).get<double>() : estimateTime(line, 1e9);
+          Medals m = medalsFor(lap, roomCurve.at("medals"));
+          medals.push_back(" \"" + name + "\": [" + num(m.gold) + ", " + num(m.silver) + ", " + num(m.bronze) + "]");
+        } else {
+          std::cerr << "coursegen: " << name << " is hand-edited but has no racing line to rate: no medals\n";
+        }
         if (hand || (!only.empty() && only != name)) continue;
         writeFile(out / "scenes" / (name + ".json"), text);
         ++written;
       }
     }
-    medalsText += "}\n";
-    writeFile(out / "medals.json", medalsText);
+    std::string medalsText = "{\n";
+    for (std::size_t i = 0; i < medals.size(); ++i) medalsText += medals[i] + (i + 1 < medals.size() ? ",\n" : "\n");
+    writeFile(out / "medals.json", medalsText + "}\n");
     std::string bo = "{\n  \"scenes\": [";
     for (std::size_t i = 0; i < order.size(); ++i)
       bo += std::string(i % 6 == 0 ? "\n    " : " ") + "\"" + order[i] + "\"" + (i + 1 < order.size() ? "," : "");

@@ -1,0 +1,115 @@
+#include "autopilot/HazardPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "hazards/ObstacleRotator.h"
+#include "hazards/SmasherAnimControler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+namespace cr {
+
+namespace {
+constexpr float kMargin = 0.08f;     // m kept from a closed zone on either side
+constexpr float kLookAhead = 6.0f;   // m before a zone the planner starts to care
+constexpr float kCarRadius = 0.12f;  // m, the car planned as circles along its length
+constexpr float kStep = 0.02f;       // s per step of the rolled-forward pass
+constexpr float kHorizon = 6.0f;     // s a pass is rolled forward at most
+constexpr float kHalfWidth = 0.08f;  // m, half the car's width
+constexpr float kClear = 0.07f;      // m kept between the car's side and a barrier's arm tip
+constexpr float kMaxDetour = 0.3f;   // m the car leaves its line at most for a barrier
+constexpr float kRampIn = 1.2f, kRampOut = 0.6f;  // m over which the detour builds up and eases off
+constexpr float kDetourSpeed = 2.0f;  // m/s past a barrier on its far side
+}  // namespace
+
+void HazardPlanner::scan(World& w, const RacingPath& path, float reach) {
+  _path = &path;
+  _zones.clear();
+  auto add = [&](GameObject& o, float halfAlong, SmasherAnimControler* sm, ObstacleRotator* rot) {
+    Vec3 p = o.transform().position();
+    float s = path.project(p, 0, 0, path.length());
+    Vec3 q = path.pointAt(s), t = path.tangentAt(s);
+    if (std::hypot(p.x - q.x, p.z - q.z) > reach) return;
+    Zone z{s - halfAlong, s + halfAlong, 0, sm, rot};
+    if (rot) {
+      // Pivot off the line: pass on the far side, clear of the arm tip whatever its angle.
+      float lateral = (p.x - q.x) * t.z - (p.z - q.z) * t.x;  // right of the line positive
+      float side = lateral >= 0 ? -1.f : 1.f;
+      float need = halfAlong + kHalfWidth + kClear - std::fabs(lateral);
+      if (need <= 0) return;  // the arms never reach the car's lane
+      if (std::fabs(lateral) > 0.05f && need <= kMaxDetour) z.detour = side * need;
+    }
+    _zones.push_back(z);
+  };
+  for (SmasherAnimControler* sm : w.findObjectsOfType<SmasherAnimControler>())
+    add(sm->gameObject(), sm->Footprint.y * 0.5f, sm, nullptr);
+  for (ObstacleRotator* r : w.findObjectsOfType<ObstacleRotator>()) {
+    // The arms' reach about the pivot, from their colliders.
+    float radius = 0;
+    Vec3 pivot = r->transform().position();
+    for (BoxCollider* b : r->gameObject().getComponentsInChildren<BoxCollider>()) {
+      Vec3 c = b->transform().position(), k = b->transform().lossyScale();
+      float half = 0.5f * std::max(b->size.x * k.x, b->size.z * k.z);
+      radius = std::max(radius, std::hypot(c.x - pivot.x, c.z - pivot.z) + half);
+    }
+    add(r->gameObject(), radius, nullptr, r);
+  }
+  std::sort(_zones.begin(), _zones.end(), [](const Zone& a, const Zone& b) { return a.s1 < b.s1; });
+}
+
+bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float tail, float accel) const {
+  // Roll the pass forward: full throttle up to the line's speed, from the car's speed now.
+  float t = 0, x = s, speed = std::max(v, 0.f);
+  for (; t < kHorizon; t += kStep) {
+    bool inside = x + nose >= z.s1 - kMargin && x - tail <= z.s2 + kMargin;
+    if (inside) {
+      if (z.smasher && z.smasher->blocksRoad(t)) return false;
+      if (z.rotator && z.rotator->spinning())
+        for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius)
+          if (z.rotator->touches(_path->pointAt(x + along) + Vec3{0, 0.05f, 0}, kCarRadius * 0.7f, t)) return false;
+    }
+    if (x - tail > z.s2 + kMargin) return true;
+    speed = std::min(speed + accel * kStep, std::max(0.5f, _path->speedAt(x)));
+    x += speed * kStep;
+  }
+  return false;
+}
+
+float HazardPlanner::speedCap(float s, float v, float nose, float tail, float brake, float accel) {
+  _holding = false;
+  for (const Zone& z : _zones) {
+    if (s - tail > z.s2 + kMargin) continue;  // passed
+    float toEntry = z.s1 - kMargin - (s + nose);
+    if (toEntry > kLookAhead) break;
+    if (z.detour != 0) {
+      // Passed on its far side: only slow enough to follow the detour.
+      if (toEntry < kRampIn) return kDetourSpeed;
+      continue;
+    }
+    if (z.rotator && !z.rotator->spinning()) continue;  // stopped for good: its arms stand still
+    // Committed: the car could not stop short of the zone any more.
+    if (toEntry < v * v / (2 * brake) - 0.05f) return std::numeric_limits<float>::infinity();
+    if (passClear(z, s, v, nose, tail, accel)) return std::numeric_limits<float>::infinity();
+    _holding = true;
+    return std::sqrt(2 * brake * std::max(0.f, toEntry - 0.05f));
+  }
+  return std::numeric_limits<float>::infinity();
+}
+
+float HazardPlanner::lateralAt(float s) const {
+  float best = 0;
+  for (const Zone& z : _zones) {
+    if (z.detour == 0) continue;
+    float w = 1;
+    if (s < z.s1) w = 1 - (z.s1 - s) / kRampIn;
+    else if (s > z.s2) w = 1 - (s - z.s2) / kRampOut;
+    if (w <= 0) continue;
+    if (std::fabs(z.detour * w) > std::fabs(best)) best = z.detour * w;
+  }
+  return best;
+}
+
+}  // namespace cr
