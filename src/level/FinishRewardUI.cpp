@@ -7,6 +7,7 @@
 #include "level/DeviceCulture.h"
 #include "level/FinishLine.h"
 #include "level/LapTimeUI.h"
+#include "level/LevelMedals.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Culture.h"
@@ -86,6 +87,7 @@ void FinishRewardUI::fillBestTime(MainLevelManager& store, const std::string& d,
     store.CheckpointActive = false;
     const float old = records ? records->get(n) : 0.f;
     setText(_bestTime, old > 1.0f ? c.formatFloat(old, "00.000") : "NO TIME");
+    fillMedal(old);
     return;
   }
   if (_lapTimeUI) store.Records(d, n, t);
@@ -93,8 +95,16 @@ void FinishRewardUI::fillBestTime(MainLevelManager& store, const std::string& d,
   records = store.recordsOf(d);  // a new best may come with a new array after a load
   const float best = records ? records->get(n) : 0.f;
   setText(_bestTime, c.formatFloat(best, "00.000"));
+  fillMedal(best);
   if (best == t) show(_newRecordInfo, true);
   store.CheckpointActive = false;
+}
+
+void FinishRewardUI::fillMedal(float best) {
+  // Medals come from the stored best time and the course's targets; a course without targets
+  // shows none.
+  const LevelMedals* m = findComponent<LevelMedals>(world(), names::Course);
+  setText(_medal, m ? medalName(m->medalFor(best)) : "");
 }
 
 void FinishRewardUI::fillExtraCoin(bool collected, bool thisTime, int amount) {

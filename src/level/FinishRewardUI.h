@@ -35,6 +35,7 @@ class FinishRewardUI : public Component {
   Text* _labelExtraCoin = nullptr;
   LapTimeUI* _lapTimeUI = nullptr;
   Text* _bestTime = nullptr;
+  Text* _medal = nullptr;  // the medal the best time earns on this course (LevelMedals), beside it
   GameObject* _newRecordInfo = nullptr;
   Text* _totalRewards = nullptr;
   int _totalReward = 0;  // coins earned by this finish, summed while the panel is filled
@@ -44,6 +45,7 @@ class FinishRewardUI : public Component {
 
  private:
   void fillBestTime(MainLevelManager& store, const std::string& d, int n, float t);
+  void fillMedal(float bestTime);
   void fillExtraCoin(bool collected, bool thisTime, int amount);
 
   CoinNewCollision* _coinNewCollision = nullptr;

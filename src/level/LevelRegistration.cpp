@@ -108,6 +108,7 @@ void registerTimingComponents(ComponentRegistry& r) {
       .field("_labelExtraCoin", &FinishRewardUI::_labelExtraCoin)
       .field("_lapTimeUI", &FinishRewardUI::_lapTimeUI)
       .field("_bestTime", &FinishRewardUI::_bestTime)
+      .field("_medal", &FinishRewardUI::_medal)
       .field("_newRecordInfo", &FinishRewardUI::_newRecordInfo)
       .field("_totalRewards", &FinishRewardUI::_totalRewards)
       .field("_totalReward", &FinishRewardUI::_totalReward);
