@@ -27,14 +27,19 @@ FRAMES = 60 * 150  # 150 s of game time at the headless 1/60 s frame
 def course_of(content, level):
     with open(os.path.join(content, "scenes", level + ".json")) as f:
         scene = json.load(f)
-    cps, hazards = 0, []
+    cps, hazards, coin, limit = 0, [], None, None
     for o in scene["objects"]:
+        for path, ov in o.get("overrides", {}).items():
+            if path.endswith("ExtraCoinManager"):
+                limit = ov.get("ExtraCoinManager", {}).get("TimeToCoinDisappear", limit)
         if o.get("name") != "Course":
             continue
         for c in o.get("children", []):
             t = c.get("template", "")
             if t == "CheckPoint":
                 cps += 1
+            elif t == "CoinNew":
+                coin = c["position"]
             elif t in HAZARDS:
                 hazards.append(c)
     # A bollard field is three bollards one hazard: count fields by the name's number.
@@ -42,7 +47,20 @@ def course_of(content, level):
     for h in hazards:
         name = h.get("name", h["template"])
         fields.add(name.rstrip("abc") if h["template"] == "Bollard" else name)
-    return cps, len(fields), hazards
+    return cps, len(fields), hazards, coin, limit
+
+
+def coin_time(report_lines, coin):
+    """Game time the car passed closest to the bonus coin (within 0.6 m), or None."""
+    if not coin:
+        return None
+    best = None
+    for r in report_lines:
+        if "position" in r:
+            d = ((r["position"][0] - coin[0]) ** 2 + (r["position"][2] - coin[2]) ** 2) ** 0.5
+            if d < 0.6 and (best is None or d < best[0]):
+                best = (d, r["time"])
+    return best[1] if best else None
 
 
 def met(report_lines, hazards, radius=0.35):
@@ -58,7 +76,7 @@ def met(report_lines, hazards, radius=0.35):
 
 
 def run(exe, content, level):
-    cps, nh, hazards = course_of(content, level)
+    cps, nh, hazards, coin, limit = course_of(content, level)
     with tempfile.TemporaryDirectory() as d:
         rep = os.path.join(d, "report.jsonl")
         t0 = time.monotonic()
@@ -79,6 +97,7 @@ def run(exe, content, level):
         "hazards": nh, "met": met(lines, hazards),
         "recoveries": sum(1 for e in events if e["event"] in ("returned", "stuckBegin")),
         "wall": wall, "rtf": game / wall if wall > 0 else 0,
+        "coin": coin_time(lines, coin), "coinLimit": limit,
     }
 
 
@@ -103,11 +122,12 @@ def main():
     with ThreadPoolExecutor(a.jobs) as pool:
         rows = list(pool.map(lambda l: run(a.exe, a.content, l), levels))
     wall = time.monotonic() - t0
-    out = ["level\tfinished\tlap_s\tcheckpoints\thazards\tmet\trecoveries\trealtime_x"]
+    out = ["level\tfinished\tlap_s\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\trealtime_x"]
     for r in rows:
-        out.append("%s\t%s\t%s\t%d/%d\t%d\t%d\t%d\t%.0f" % (
+        coin = "%s/%s" % ("%.1f" % r["coin"] if r["coin"] is not None else "-", r["coinLimit"] if r["coinLimit"] is not None else "template")
+        out.append("%s\t%s\t%s\t%d/%d\t%d\t%d\t%d\t%s\t%.0f" % (
             r["level"], "yes" if r["finished"] else "NO", "%.3f" % r["lap"] if r["lap"] else "-",
-            r["checkpoints"], r["courseCheckpoints"], r["hazards"], r["met"], r["recoveries"], r["rtf"]))
+            r["checkpoints"], r["courseCheckpoints"], r["hazards"], r["met"], r["recoveries"], coin, r["rtf"]))
     out.append("")
     out.append("room\tlevels\tfinished\tmedian_lap_s\tmedian_hazards")
     for room in ROOMS:

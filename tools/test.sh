@@ -19,6 +19,8 @@ gl_tests='^(RenderGl|SdlWindow)\.'
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ./build/carpet-rally content check
+# The autopilot finishes three levels of every room (first, middle, last): a few seconds.
+python3 tools/sweep.py --exe build/carpet-rally --sample 3 --jobs "$jobs"
 run_tests build
 if [ "${CR_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCR_SANITIZE=ON -DCR_BENCH=OFF >/dev/null
