@@ -11,8 +11,8 @@ void ColorShader::awake() { _renderer = gameObject().getComponent<MeshRenderer>(
 void ColorShader::start() {
   Material* m = colourTarget(_renderer, *this, "ColorShader");
   if (!m) return;
-  m->setColor(kCupColorProperty, _color);
-  m->setFloat(kSmoothnessProperty, _smoothness);
+  m->setColor(matprop::kPropColor, _color);
+  m->setFloat(matprop::kPropSmoothness, _smoothness);
 }
 
 }  // namespace cr

@@ -1,7 +1,9 @@
 #pragma once
-// What the colour randomisers share: the material property names the prop materials expose, the
-// renderer's own material instance to paint, and a uniform pick from a palette. A missing renderer
-// or an empty palette is logged and leaves the prop with the look its file gives it.
+// What the colour randomisers share: the renderer's own material instance to paint and a uniform
+// pick from a palette. The property names they set are the prop ones of matprop (RenderDevice.h):
+// a material that carries "Color_Cup1234" shows it instead of its main colour, so props painted
+// through the main colour use materials without it. A missing renderer or an empty palette is
+// logged and leaves the prop with the look its file gives it.
 #include <string_view>
 #include <vector>
 
@@ -12,9 +14,6 @@ namespace cr {
 
 class Material;
 class MeshRenderer;
-
-inline constexpr const char* kCupColorProperty = "Color_Cup1234";
-inline constexpr const char* kSmoothnessProperty = "SmoothnessShader";
 
 void logMissingRenderer(const Component& who, std::string_view type);
 void logEmptyPalette(const Component& who, std::string_view type, std::string_view field);

@@ -13,7 +13,7 @@ void RndShaderColArraay::start() { SwitchColor(); }
 void RndShaderColArraay::SwitchColor() {
   Material* m = colourTarget(_renderer, *this, "RndShaderColArraay");
   const Color* c = pickFrom(_colors, world().random(), *this, "RndShaderColArraay", "_colors");
-  if (m && c) m->setColor(kCupColorProperty, *c);
+  if (m && c) m->setColor(matprop::kPropColor, *c);
 }
 
 }  // namespace cr

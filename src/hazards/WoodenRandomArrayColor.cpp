@@ -13,7 +13,7 @@ void WoodenRandomArrayColor::start() { SwitchColor(); }
 void WoodenRandomArrayColor::SwitchColor() {
   Material* m = colourTarget(_renderer, *this, "WoodenRandomArrayColor");
   const Color* c = pickFrom(_colors, world().random(), *this, "WoodenRandomArrayColor", "_colors");
-  if (m && c) m->setColor(kCupColorProperty, *c);
+  if (m && c) m->setColor(matprop::kPropColor, *c);
 }
 
 }  // namespace cr

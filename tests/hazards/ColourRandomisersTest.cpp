@@ -42,10 +42,12 @@ constexpr int kCopies = 12;
 
 // kCopies props "P0".."P11" carrying the randomiser with that palette.
 std::string paletteProps(const PaletteCase& c, const std::vector<Color>& palette) {
+  const std::string material = c.shaderProperty ? "ToyWhite" : "BookCover";
   std::string colours;
   for (const Color& p : palette) colours += (colours.empty() ? "" : ", ") + colourJson(p);
   const std::string randomiser = std::string(R"({"type": ")") + c.type + R"(", "_colors": [)" + colours + "]}";
-  const std::string renderer = R"({"type": "MeshRenderer", "mesh": "box", "materials": ["ToyWhite"], "isStatic": true})";
+  const std::string renderer =
+      R"({"type": "MeshRenderer", "mesh": "box", "materials": [")" + material + R"("], "isStatic": true})";
   std::string objects;
   for (int i = 0; i < kCopies; ++i) {
     const std::string name = "P" + std::to_string(i);
@@ -198,4 +200,19 @@ TEST(ColourRandomisers, MissingRendererShortSlotListOrEmptyPaletteKeepTheLook) {
   MeshRenderer* phone = s.renderer("NoCase");
   EXPECT_EQ(phone->materialCount(), 3u);
   EXPECT_EQ(phone->drawnMaterial(2)->name, "PhoneCamera");  // no instances made: left as loaded
+}
+
+// The room props painted through the main colour draw materials that show it: one carrying the prop
+// colour property would draw that instead, and every copy would look alike.
+TEST(ColourRandomisers, MainColourPropsUseMaterialsThatShowTheMainColour) {
+  PropScene s(R"({"template": "BookStack"}, {"template": "OldBooks"}, {"template": "ToyBall"})");
+  ASSERT_TRUE(s.start());
+  const std::pair<const char*, const char*> painted[] = {
+      {"BookStack", "Book1"}, {"BookStack", "Book3"}, {"OldBooks", "Book2"}, {"ToyBall", "Ball"}};
+  for (const auto& [prop, part] : painted) {
+    SCOPED_TRACE(std::string(prop) + "/" + part);
+    GameObject* o = s.object(prop)->findChild(part);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->getComponent<MeshRenderer>()->drawnMaterial(0)->hasProperty("Color_Cup1234"));
+  }
 }
