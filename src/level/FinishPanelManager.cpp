@@ -1,6 +1,6 @@
 #include "level/FinishPanelManager.h"
 
-#include "menus/PausePanel.h"
+#include "level/PausePanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Device.h"

@@ -1,38 +1,40 @@
 // Registration of the level-flow components: fields under the names scenes use, and the
 // operations the level's and the menu's buttons call.
 #include "level/ActualScene.h"
+#include "level/CarRecovery.h"
+#include "level/CheckPoint1.h"
+#include "level/CheckpointHolder.h"
+#include "level/CheckpointManager.h"
+#include "level/CheckpointReset.h"
 #include "level/ClockAnalog.h"
 #include "level/CoinGetInfoHolderAutoHide.h"
 #include "level/CoinGetInfoManager.h"
 #include "level/CoinNewCollision.h"
 #include "level/CoinsDisplay.h"
+#include "level/ConituneGameManagerUi.h"
+#include "level/ContinueGameManager.h"
+#include "level/EndOfGame.h"
 #include "level/ExtraCoinManager.h"
+#include "level/FinishLine.h"
 #include "level/FinishPanelManager.h"
 #include "level/FinishRewardUI.h"
 #include "level/FinishTextDisplay.h"
 #include "level/LapTimeUI.h"
 #include "level/LevelCompletedRewards.h"
-#include "level/TimerManager.h"
-#include "level/CheckPoint1.h"
-#include "level/CheckpointHolder.h"
-#include "level/CarRecovery.h"
-#include "level/CheckpointManager.h"
-#include "level/CheckpointReset.h"
-#include "level/ConituneGameManagerUi.h"
-#include "level/ContinueGameManager.h"
-#include "level/EndOfGame.h"
-#include "level/FinishLine.h"
-#include "level/RacingLine.h"
 #include "level/LevelMedals.h"
 #include "level/PauseCheckpointButton.h"
+#include "level/PausePanel.h"
+#include "level/RacingLine.h"
 #include "level/RestartScene.h"
+#include "level/TimerManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Animation.h"
 #include "platform/core/Registry.h"
-#include "progress/MainLevelManager.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
+#include "progress/MainLevelManager.h"
+#include "vehicle/CameraSaveManager.h"
 
 namespace cr {
 
@@ -40,6 +42,14 @@ namespace {
 
 // Lap timing, the bonus coin and the finish with its rewards.
 void registerTimingComponents(ComponentRegistry& r) {
+  r.add<PausePanel>("PausePanel")
+      .field("_uIObjects", &PausePanel::_uIObjects)
+      .field("_timeScaleOnShow", &PausePanel::_timeScaleOnShow)
+      .field("_timeScaleOnHide", &PausePanel::_timeScaleOnHide)
+      .field("_bestLapTimeUi", &PausePanel::_bestLapTimeUi)
+      .field("_cameraSaveManager", &PausePanel::_cameraSaveManager)
+      .method("HideUi", &PausePanel::HideUi)
+      .method("SkipLevel", &PausePanel::SkipLevel);
   r.add<TimerManager>("TimerManager")
       .field("Timer", &TimerManager::Timer)
       .field("LapTime", &TimerManager::LapTime)

@@ -1,9 +1,12 @@
 // Registration of the menu components: the pause and game-over panels and their helpers, and the
 // level skip. Fields under the names scenes use, and the operations the panels' buttons call.
+#include "level/TimerManager.h"
 #include "menus/BonusCoinWrapper.h"
 #include "menus/ButtonLvNumber.h"
+#include "menus/CarDisplayManager.h"
 #include "menus/DisableAfterTime.h"
 #include "menus/DisableOnPause.h"
+#include "menus/IntroFlight.h"
 #include "menus/ItemDisable.h"
 #include "menus/Level.h"
 #include "menus/LevelCounterDisplay.h"
@@ -17,11 +20,10 @@
 #include "menus/LvDisplayManager.h"
 #include "menus/LvWrapperPosition.h"
 #include "menus/MenuPanelTransition.h"
-#include "menus/PausePanel.h"
 #include "menus/PauseScale.h"
 #include "menus/SkipContiune.h"
-#include "menus/SkipManager.h"
 #include "menus/SkipIntroManager.h"
+#include "menus/SkipManager.h"
 #include "menus/SkipText.h"
 #include "menus/TextDisplayManager.h"
 #include "menus/TutoriaAutoSkipManager.h"
@@ -34,10 +36,10 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/CameraRig.h"
+#include "platform/render/Render.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
-#include "level/TimerManager.h"
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CameraSaveManager.h"
 
@@ -102,14 +104,30 @@ void registerLevelSelectComponents(ComponentRegistry& r) {
 }  // namespace
 
 void registerMenusComponents(ComponentRegistry& r) {
-  r.add<PausePanel>("PausePanel")
-      .field("_uIObjects", &PausePanel::_uIObjects)
-      .field("_timeScaleOnShow", &PausePanel::_timeScaleOnShow)
-      .field("_timeScaleOnHide", &PausePanel::_timeScaleOnHide)
-      .field("_bestLapTimeUi", &PausePanel::_bestLapTimeUi)
-      .field("_cameraSaveManager", &PausePanel::_cameraSaveManager)
-      .method("HideUi", &PausePanel::HideUi)
-      .method("SkipLevel", &PausePanel::SkipLevel);
+  r.add<CarDisplayManager>("CarDisplayManager")
+      .field("_muscleCar", &CarDisplayManager::_muscleCar)
+      .field("_jeepCar", &CarDisplayManager::_jeepCar)
+      .field("_supraCar", &CarDisplayManager::_supraCar)
+      .field("_vanCar", &CarDisplayManager::_vanCar)
+      .field("_bmwpCar", &CarDisplayManager::_bmwpCar)
+      .field("_stickerUiHolder", &CarDisplayManager::_stickerUiHolder)
+      .field("_stickerUiHolderCar", &CarDisplayManager::_stickerUiHolderCar)
+      .field("_sceneObjects", &CarDisplayManager::_sceneObjects)
+      .field("_platformMaterial", &CarDisplayManager::_platformMaterial)
+      .field("_platform", &CarDisplayManager::_platform);
+  r.add<IntroFlight>("IntroFlight")
+      .field("Duration", &IntroFlight::Duration, FieldRange::positive())
+      .field("KeyCount", &IntroFlight::KeyCount, FieldRange::between(4, 200))
+      .field("StartHeight", &IntroFlight::StartHeight)
+      .field("LowHeight", &IntroFlight::LowHeight)
+      .field("LookAhead", &IntroFlight::LookAhead, FieldRange::atLeast(0))
+      .field("EndHeight", &IntroFlight::EndHeight)
+      .field("EndBack", &IntroFlight::EndBack)
+      .field("HandOverSeconds", &IntroFlight::HandOverSeconds, FieldRange::atLeast(0))
+      .field("FieldOfView", &IntroFlight::FieldOfView, FieldRange::between(1, 179))
+      .field("TitleSeconds", &IntroFlight::TitleSeconds, FieldRange::atLeast(0))
+      .field("_title", &IntroFlight::_title)
+      .field("Poses", &IntroFlight::Poses);
   r.add<UIPanelManager>("UIPanelManager")
       .field("_uIGameOverPanel", &UIPanelManager::_uIGameOverPanel)
       .field("_uIPausePanel", &UIPanelManager::_uIPausePanel)

@@ -11,19 +11,17 @@
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CameraSaveManager.h"
 #include "vehicle/CamerasController.h"
-#include "vehicle/CarDisplayManager.h"
-#include "vehicle/CarRotationManager.h"
 #include "vehicle/CarColorMaterial.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarEngineSound.h"
+#include "vehicle/CarRotationManager.h"
 #include "vehicle/DesktopDrivingInput.h"
 #include "vehicle/EmergencyLightsController.h"
 #include "vehicle/EnigneCarAudio.h"
 #include "vehicle/FrictionChanger.h"
-#include "vehicle/IntroCameraManager.h"
-#include "vehicle/IntroFlight.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/GearBoxVisualSwitch.h"
+#include "vehicle/IntroCameraManager.h"
 #include "vehicle/ReversingLighgtsController.h"
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringWheel.h"
@@ -36,17 +34,6 @@ namespace {
 
 // The main menu's display car: one car per room, turned with a finger, its sticker switch.
 void registerMenuCarComponents(ComponentRegistry& r) {
-  r.add<CarDisplayManager>("CarDisplayManager")
-      .field("_muscleCar", &CarDisplayManager::_muscleCar)
-      .field("_jeepCar", &CarDisplayManager::_jeepCar)
-      .field("_supraCar", &CarDisplayManager::_supraCar)
-      .field("_vanCar", &CarDisplayManager::_vanCar)
-      .field("_bmwpCar", &CarDisplayManager::_bmwpCar)
-      .field("_stickerUiHolder", &CarDisplayManager::_stickerUiHolder)
-      .field("_stickerUiHolderCar", &CarDisplayManager::_stickerUiHolderCar)
-      .field("_sceneObjects", &CarDisplayManager::_sceneObjects)
-      .field("_platformMaterial", &CarDisplayManager::_platformMaterial)
-      .field("_platform", &CarDisplayManager::_platform);
   r.add<CarRotationManager>("CarRotationManager")
       .field("_carDisplayHolder", &CarRotationManager::_carDisplayHolder)
       .field("_rotationSpeed", &CarRotationManager::_rotationSpeed)
@@ -114,19 +101,6 @@ void registerCameraManagerComponents(ComponentRegistry& r) {
   r.add<IntroCameraManager>("IntroCameraManager")
       .field("_skipIntroButton", &IntroCameraManager::_skipIntroButton)
       .field("_uI", &IntroCameraManager::_uI);
-  r.add<IntroFlight>("IntroFlight")
-      .field("Duration", &IntroFlight::Duration, FieldRange::positive())
-      .field("KeyCount", &IntroFlight::KeyCount, FieldRange::between(4, 200))
-      .field("StartHeight", &IntroFlight::StartHeight)
-      .field("LowHeight", &IntroFlight::LowHeight)
-      .field("LookAhead", &IntroFlight::LookAhead, FieldRange::atLeast(0))
-      .field("EndHeight", &IntroFlight::EndHeight)
-      .field("EndBack", &IntroFlight::EndBack)
-      .field("HandOverSeconds", &IntroFlight::HandOverSeconds, FieldRange::atLeast(0))
-      .field("FieldOfView", &IntroFlight::FieldOfView, FieldRange::between(1, 179))
-      .field("TitleSeconds", &IntroFlight::TitleSeconds, FieldRange::atLeast(0))
-      .field("_title", &IntroFlight::_title)
-      .field("Poses", &IntroFlight::Poses);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "menus/DisableAfterTime.h"
 #include "menus/DisableOnPause.h"
 #include "menus/ItemDisable.h"
-#include "menus/PausePanel.h"
+#include "level/PausePanel.h"
 #include "menus/UIPanelManager.h"
 #include "platform/core/Animation.h"
 #include "platform/physics/Physics.h"

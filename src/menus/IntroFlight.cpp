@@ -1,4 +1,4 @@
-#include "vehicle/IntroFlight.h"
+#include "menus/IntroFlight.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "menus/PausePanel.h"
+#include "level/PausePanel.h"
 
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"

@@ -1,4 +1,4 @@
-#include "vehicle/CarDisplayManager.h"
+#include "menus/CarDisplayManager.h"
 
 #include <array>
 
