@@ -1,4 +1,4 @@
-// The three Living Room courses as loaded in the real game: a road of a 30-60 s lap, walled on both
+// The Living Room courses and generated ones of every room as loaded in the real game: a road of a 30-60 s lap, walled on both
 // sides all along its racing line, on a floor that reaches well past the walls, with every object
 // the level's components look up by name.
 #include <gtest/gtest.h>
@@ -65,3 +65,7 @@ TEST_P(Courses, EveryObjectTheLevelLooksUpByNameIsThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LivingRoom, Courses, ::testing::Values("LevelEasy1", "LevelEasy2", "LevelEasy3"));
+// Generated courses, one of each room, the narrowest and longest at the end of the last room.
+INSTANTIATE_TEST_SUITE_P(Generated, Courses,
+                         ::testing::Values("LevelEasy4", "LevelMedium17", "LevelHard29", "LevelVeryHard36",
+                                           "LevelUltraHard41"));
