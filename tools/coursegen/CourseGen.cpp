@@ -123,10 +123,20 @@ std::string pointsText(const std::vector<Pose>& pts) {
   return out;
 }
 
-std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m) {
+std::string replaceAll(std::string s, const std::string& what, const std::string& with) {
+  for (std::size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += with.size()) s.replace(at, what.size(), with);
+  return s;
+}
+
+// `intro`: the level-template instance and the intro flight of a room's first level (intro.txt,
+// with @COIN@ and @ROOM@ to fill), empty for the other levels.
+std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
+                      const std::string& intro, const std::string& room) {
   std::string s = "{\n \"objects\": [\n  {\"template\": \"MainLevelManager\"},\n";
-  s += "  {\"template\": \"Level\", \"overrides\": {\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": "
-       "{\"TimeToCoinDisappear\": " + std::to_string(coinSeconds) + "}}}},\n";
+  const std::string coin = "\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": {\"TimeToCoinDisappear\": " +
+                           std::to_string(coinSeconds) + "}}";
+  if (intro.empty()) s += "  {\"template\": \"Level\", \"overrides\": {" + coin + "}},\n";
+  else s += replaceAll(replaceAll(intro, "@COIN@", "\n    " + coin + ","), "@ROOM@", room);
   s += "  {\"name\": \"Course\", \"components\": [{\"type\": \"RacingLine\", \"Points\": [" + pointsText(line) + "]},\n";
   s += "   {\"type\": \"LevelMedals\", \"Gold\": " + num(m.gold) + ", \"Silver\": " + num(m.silver) +
        ", \"Bronze\": " + num(m.bronze) + "}],\n   \"children\": [\n";
@@ -184,6 +194,12 @@ int main(int argc, char** argv) {
     std::vector<RoomDesc> rooms = readRooms(tools / "rooms.json");
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
+    std::string intro;  // the first level of every room opens with the intro flight
+    if (std::ifstream in{tools / "intro.txt", std::ios::binary}) {
+      std::ostringstream t;
+      t << in.rdbuf();
+      intro = t.str();
+    }
     std::set<std::string> handEdited;
     for (const json& h : courses.value("handEdited", json::array())) handEdited.insert(h.get<std::string>());
     std::vector<std::string> order;
@@ -220,7 +236,7 @@ int main(int argc, char** argv) {
           // room's coin factor, so a player who drives for it makes it.
           double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
           int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
-          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")));
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : "", room.room);
         }
         bool measured = laps.is_object() && laps.contains(name);
         if (measured || line.size() >= 2) {
