@@ -59,8 +59,12 @@ struct GameRun {
 
 TEST(LevelFlow, BuildOrderAndScenesLoad) {
   GameRun r;
-  EXPECT_EQ(r.world().buildOrder(), (std::vector<std::string>{"MainMenu1", "LevelEasy1", "LevelEasy2", "LevelEasy3"}));
-  for (const char* name : {"LevelEasy1", "LevelEasy2", "LevelEasy3", "MainMenu1"}) {
+  // The menu, then every level of every room, each directly before the next of its room.
+  std::vector<std::string> order{"MainMenu1"};
+  for (const char* d : {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"})
+    for (int n = 1; n <= 42; ++n) order.push_back(std::string("Level") + d + std::to_string(n));
+  EXPECT_EQ(r.world().buildOrder(), order);
+  for (const char* name : {"LevelEasy1", "LevelEasy2", "LevelEasy3", "LevelMedium1", "LevelUltraHard42", "MainMenu1"}) {
     LogCapture log;
     r.world().loadScene(name);
     r.settle();
