@@ -18,6 +18,7 @@ struct RoomDesc {
   std::string difficulty, room, shell = "LivingRoom", wall = "CourseWall";
   std::vector<std::string> obstacles, decor;
   std::map<std::string, Footprint> footprint;
+  std::string sunLight;  // the room's Light fields as JSON text (override of the level's "Sun"), or empty
 };
 
 // One level's knobs, already interpolated along its room's difficulty curve.

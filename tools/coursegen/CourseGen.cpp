@@ -55,6 +55,7 @@ std::vector<RoomDesc> readRooms(const fs::path& file) {
       d.decor = r.value("decor", std::vector<std::string>{});
       if (r.contains("footprint"))
         for (auto& [k, v] : r.at("footprint").items()) d.footprint[k] = {v.at(0).get<double>(), v.at(1).get<double>()};
+      if (r.contains("sunLight")) d.sunLight = r.at("sunLight").dump();
       rooms.push_back(d);
     }
   // Without a catalogue every room is dressed as the Living Room.
@@ -131,12 +132,14 @@ std::string replaceAll(std::string s, const std::string& what, const std::string
 // `intro`: the level-template instance and the intro flight of a room's first level (intro.txt,
 // with @COIN@ and @ROOM@ to fill), empty for the other levels.
 std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
-                      const std::string& intro, const std::string& room) {
+                      const std::string& intro, const RoomDesc& room) {
   std::string s = "{\n \"objects\": [\n  {\"template\": \"MainLevelManager\"},\n";
-  const std::string coin = "\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": {\"TimeToCoinDisappear\": " +
-                           std::to_string(coinSeconds) + "}}";
+  std::string coin = "\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": {\"TimeToCoinDisappear\": " +
+                     std::to_string(coinSeconds) + "}}";
+  // Each room's own light: the level template's sun is the one light drawn.
+  if (!room.sunLight.empty()) coin += ", \"Sun\": {\"Light\": " + room.sunLight + "}";
   if (intro.empty()) s += "  {\"template\": \"Level\", \"overrides\": {" + coin + "}},\n";
-  else s += replaceAll(replaceAll(intro, "@COIN@", "\n    " + coin + ","), "@ROOM@", room);
+  else s += replaceAll(replaceAll(intro, "@COIN@", "\n    " + coin + ","), "@ROOM@", room.room);
   s += "  {\"name\": \"Course\", \"components\": [{\"type\": \"RacingLine\", \"Points\": [" + pointsText(line) + "]},\n";
   s += "   {\"type\": \"LevelMedals\", \"Gold\": " + num(m.gold) + ", \"Silver\": " + num(m.silver) +
        ", \"Bronze\": " + num(m.bronze) + "}],\n   \"children\": [\n";
@@ -236,7 +239,7 @@ int main(int argc, char** argv) {
           // room's coin factor, so a player who drives for it makes it.
           double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
           int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
-          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : "", room.room);
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : "", room);
         }
         bool measured = laps.is_object() && laps.contains(name);
         if (measured || line.size() >= 2) {
