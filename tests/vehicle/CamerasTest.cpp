@@ -197,5 +197,6 @@ TEST(Cameras, AnEasyLevelIsSeenTopDownFollowingThePlayersCar) {
   EXPECT_EQ(live, views->_topDownLocked);
   EXPECT_EQ(live->gameObject().name(), names::TopDownCamera2);
   EXPECT_EQ(live->follow, &g.car()->gameObject());
-  EXPECT_LT(distance(rig->transform().position(), g.car()->transform().position()), 2.f);
+  // A few metres above and behind the car, high enough to show the road ahead.
+  EXPECT_LT(distance(rig->transform().position(), g.car()->transform().position()), 4.f);
 }
