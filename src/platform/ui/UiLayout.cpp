@@ -1,5 +1,8 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -7,9 +10,12 @@ namespace cr {
 
 float Canvas::scaleFactor() const {
   const ScreenInfo& s = const_cast<World&>(world()).screen();
-  float lw = std::log2(float(s.width) / referenceResolution.x);
-  float lh = std::log2(float(s.height) / referenceResolution.y);
-  return std::exp2(lerpf(lw, lh, matchWidthOrHeight));
+  const float sw = float(s.width) / referenceResolution.x;
+  const float sh = float(s.height) / referenceResolution.y;
+  const float blended = std::exp2(lerpf(std::log2(sw), std::log2(sh), matchWidthOrHeight));
+  // Never larger than the scale at which the whole reference layout fits the screen: on a 21:9 or
+  // 4:3 window the blend alone would push panels laid out to the reference's edges off screen.
+  return std::min(blended, std::min(sw, sh));
 }
 
 ScreenRect Canvas::screenRect() const {
