@@ -34,28 +34,25 @@ DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,
       ++out.skipped;
       continue;
     }
-    const bool blend = isBlended(it);
-    const bool mirrored = isMirrored(it.model);
-    if (blend) {
+    if (isBlended(it)) {
       RVec3 d = RVec3{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)} - eye;
       blended.push_back({dot(d, d), i});
-    } else if (it.isStatic) {
+    } else {
+      // Static or moving alike: every instance carries its own transform and material values, and
+      // the instance buffer is written anew each frame, so a moving prop costs nothing extra in a
+      // group. Opaque draws are depth tested, so the grouping does not change what is seen.
+      const bool mirrored = isMirrored(it.model);
       auto key = std::make_tuple(it.mesh.id, it.material.texture.id, mirrored);
       auto [pos, added] = opaqueGroups.try_emplace(key, out.opaque.size());
       if (added) out.opaque.push_back({it.mesh, it.material.texture, mirrored, {}});
       out.opaque[pos->second].items.push_back(i);
-    } else {
-      out.opaque.push_back({it.mesh, it.material.texture, mirrored, {i}});
     }
 
     if (it.castsShadow) {
-      if (it.isStatic) {
-        auto [pos, added] = shadowGroups.try_emplace(it.mesh.id, out.shadow.size());
-        if (added) out.shadow.push_back({it.mesh, {}, false, {}});
-        out.shadow[pos->second].items.push_back(i);
-      } else {
-        out.shadow.push_back({it.mesh, {}, false, {i}});
-      }
+      // Depth only, faces not culled: the mesh alone decides the group.
+      auto [pos, added] = shadowGroups.try_emplace(it.mesh.id, out.shadow.size());
+      if (added) out.shadow.push_back({it.mesh, {}, false, {}});
+      out.shadow[pos->second].items.push_back(i);
     }
   }
   // Far to near; equal distances keep submission order so overlapping panes do not flicker.

@@ -1,11 +1,10 @@
 #pragma once
 // How a frame's DrawItems become draw calls, decided apart from GL so the counting device and the
 // tests see the same grouping the GPU gets:
-// - opaque static items sharing a mesh, a texture and handedness become one instanced draw
-//   (colour and material values travel per instance);
-// - opaque dynamic items are one draw each;
+// - opaque items sharing a mesh, a texture and handedness become one instanced draw, static and
+//   moving ones alike (transform, colour and material values travel per instance);
 // - blended items (alpha < 1) are one draw each, farthest from the camera first;
-// - the shadow pass groups static casters by mesh alone, dynamic casters one draw each.
+// - the shadow pass groups casters by mesh alone.
 #include <cstdint>
 #include <functional>
 #include <vector>

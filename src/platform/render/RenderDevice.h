@@ -106,8 +106,8 @@ struct DrawItem {
   MaterialParams material;
   bool castsShadow = true;
   bool receivesShadow = true;
-  // Static items (props that never move) are merged by mesh and texture into instanced draws;
-  // dynamic items are drawn one by one.
+  // The item never moves. Draws group static and moving items alike (DrawBatching.h); the flag
+  // tells a device which instances stay the same from one frame to the next.
   bool isStatic = false;
 };
 

@@ -75,15 +75,15 @@ DrawItem item(std::uint32_t mesh, bool isStatic, RVec3 at = {}, float alpha = 1)
   return it;
 }
 
-TEST(RenderBatching, StaticItemsShareDrawsDynamicAndBlendedDoNot) {
+TEST(RenderBatching, OpaqueItemsShareDrawsBlendedDoNot) {
   std::vector<DrawItem> items;
   for (int i = 0; i < 10; ++i) items.push_back(item(1 + i % 2, true, {float(i), 0, 0}));  // two meshes
-  items.push_back(item(1, false));
+  items.push_back(item(1, false));                   // moving props join their mesh's group
   items.push_back(item(1, false));
   items.push_back(item(1, true, {0, 0, -1}, 0.5f));  // near, blended
   items.push_back(item(1, true, {0, 0, -9}, 0.5f));  // far, blended
   items.push_back(item(7, true));                    // unknown mesh
-  DrawItem mirrored = item(1, true);
+  DrawItem mirrored = item(1, false);
   mirrored.model = RMat4::scale({-1, 1, 1});
   items.push_back(mirrored);
   DrawItem textured = item(1, true);
@@ -93,17 +93,20 @@ TEST(RenderBatching, StaticItemsShareDrawsDynamicAndBlendedDoNot) {
 
   DrawBatches b = buildDrawBatches(items, {0, 0, 0}, [](MeshHandle m) { return m.id != 7; });
   EXPECT_EQ(b.skipped, 1);
-  // Two static groups, two dynamic, one mirrored group, one textured group.
-  ASSERT_EQ(b.opaque.size(), 6u);
-  EXPECT_EQ(b.opaque[0].items.size(), 5u);
+  // One group per mesh, one mirrored group, one textured group.
+  ASSERT_EQ(b.opaque.size(), 4u);
+  EXPECT_EQ(b.opaque[0].items, (std::vector<std::uint32_t>{0, 2, 4, 6, 8, 10, 11})) << "in submission order";
   EXPECT_EQ(b.opaque[1].items.size(), 5u);
+  EXPECT_TRUE(b.opaque[2].mirrored);
+  EXPECT_EQ(b.opaque[2].items, (std::vector<std::uint32_t>{15}));
+  EXPECT_EQ(b.opaque[3].texture.id, 5u);
   ASSERT_EQ(b.blended.size(), 2u);
   EXPECT_EQ(b.blended[0].items[0], 13u) << "farthest first";
   EXPECT_EQ(b.blended[1].items[0], 12u);
   int shadowItems = 0;
   for (const DrawBatch& s : b.shadow) shadowItems += int(s.items.size());
   EXPECT_EQ(shadowItems, 15) << "every known caster, the textured one opted out";
-  EXPECT_EQ(b.shadow.size(), 4u) << "static by mesh (2), dynamic one each (2)";
+  EXPECT_EQ(b.shadow.size(), 2u) << "by mesh alone: mirrored, moving and blended casters included";
 }
 
 TEST(RenderUiGeometry, FillsCoverTheirShare) {
@@ -217,8 +220,8 @@ TEST(RenderNullDevice, CountsWhatTheGlDeviceWouldDraw) {
   d.submit(f);
   d.present();
   RenderStats s = d.stats();
-  EXPECT_EQ(s.sceneDrawCalls, 2);
-  EXPECT_EQ(s.shadowDrawCalls, 2);
+  EXPECT_EQ(s.sceneDrawCalls, 1) << "the moving box joins the static boxes";
+  EXPECT_EQ(s.shadowDrawCalls, 1);
   EXPECT_EQ(s.itemsDrawn, 61);
   EXPECT_EQ(s.itemsSkipped, 1);
   EXPECT_EQ(s.triangles, 61 * 12);

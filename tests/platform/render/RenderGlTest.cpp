@@ -172,10 +172,36 @@ TEST_F(RenderGl, StaticPropsShareDrawCalls) {
   _device->setQualityLevel(1);
   render(f);
   RenderStats s = _device->stats();
-  // Floor + dynamic box + one group per prop mesh.
-  EXPECT_EQ(s.sceneDrawCalls, 4);
+  // Floor + one group per prop mesh, the moving box drawn with the static boxes.
+  EXPECT_EQ(s.sceneDrawCalls, 3);
   EXPECT_EQ(s.itemsDrawn, 62);
   EXPECT_LT(s.drawCalls, 20);
+}
+
+TEST_F(RenderGl, MovingPropsOfOneMeshShareADrawEachInItsPlaceAndColour) {
+  FrameDesc f = boxOnPlane(false);
+  f.items.pop_back();
+  const RColor colours[] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.1f, 1}, {0.1f, 0.2f, 0.9f, 1}};
+  const RVec3 places[] = {{-1.6f, 0.3f, 0}, {0, 0.3f, 0}, {1.6f, 0.3f, 0}};
+  for (int i = 0; i < 3; ++i) {
+    DrawItem it;
+    it.mesh = _box;
+    it.model = RMat4::trs(places[i], {0, 20.0f * float(i), 0}, {0.6f, 0.6f, 0.6f});
+    it.material.baseColor = colours[i];
+    f.items.push_back(it);
+  }
+  _device->setQualityLevel(1);
+  RImage img = render(f);
+  RenderStats s = _device->stats();
+  EXPECT_EQ(s.sceneDrawCalls, 2) << "floor, and the three boxes in one draw";
+  EXPECT_EQ(s.shadowDrawCalls, 2);
+  for (int i = 0; i < 3; ++i) {
+    auto [x, y] = project(f, places[i] + RVec3{0, 0.3f, 0});  // top face
+    RColor c = img.pixel(x, y);
+    const float own[] = {c.r, c.g, c.b};
+    const float others = (c.r + c.g + c.b - own[i]) * 0.5f;
+    EXPECT_GT(own[i], others * 1.5f) << "box " << i << " at " << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
+  }
 }
 
 TEST_F(RenderGl, FillsAndMissingFont) {
