@@ -13,8 +13,13 @@ void TutorialPauseManager::start() {
   startRoutine(TutorialPanelActivator());
 }
 
+bool TutorialPauseManager::introRunning() const {
+  return !IntroOver && !(_skipIntroManager && _skipIntroManager->IsSkipped);
+}
+
 Routine TutorialPauseManager::TutorialPanelActivator() {
   co_await WaitSeconds{_timeOfTutorialPanelActivator};
+  IntroOver = true;
   if (!_skipIntroManager) {
     log::error("TutorialPauseManager: no SkipIntroManager");
     co_return;

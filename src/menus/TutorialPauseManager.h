@@ -17,8 +17,11 @@ class TutorialPauseManager : public Component {
   GameObject* _skipIntroButton = nullptr;     // scene value
   float _timeOfTutorialPanelActivator = 0;    // s of game time
   SkipIntroManager* _skipIntroManager = nullptr;  // scene value
+  bool IntroOver = false;  // the wait has ended and the interface is back
 
   void start() override;
+  // The intro still holds the screen: neither its wait has ended nor has it been skipped.
+  bool introRunning() const;
 
  private:
   Routine TutorialPanelActivator();

@@ -1,6 +1,7 @@
 #include "menus/TutorialTrigger.h"
 
 #include "game/ObjectNames.h"
+#include "menus/TutorialPauseManager.h"
 #include "menus/TutorialPausePanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -16,10 +17,27 @@ void TutorialTrigger::awake() {
   if (!_textTutorialPausePanel && TutorialPausePanel)
     if (GameObject* label = TutorialPausePanel->findByPath(names::TutorialTipTextPath))
       _textTutorialPausePanel = label->getComponent<Text>();
+  _intro = world().findObjectOfType<TutorialPauseManager>();
+}
+
+void TutorialTrigger::update() {
+  if (_waitingForIntro && !(_intro && _intro->introRunning())) {
+    _waitingForIntro = false;
+    showTip();
+  }
 }
 
 void TutorialTrigger::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag(names::PlayerTag) || _notTriggered) return;
+  if (_intro && _intro->introRunning()) {
+    _waitingForIntro = true;
+    return;
+  }
+  showTip();
+}
+
+void TutorialTrigger::showTip() {
+  if (_notTriggered) return;
   if (!TutorialPausePanel || !world().alive(TutorialPausePanel))
     return log::error("TutorialTrigger '" + gameObject().name() + "': no tip panel");
   TutorialPausePanel->setActive(true);

@@ -1,7 +1,8 @@
 #pragma once
 // A tutorial tip on the course: a trigger volume that, the first time the player's car drives into
 // it after the level loads, shows the tip panel with this volume's text. A restart reloads the
-// level, so its tips show again.
+// level, so its tips show again. A volume entered while the level's intro still holds the screen
+// (the car starts inside the first one) shows its tip when the intro ends, not over the flight.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -9,6 +10,7 @@
 namespace cr {
 
 class Text;
+class TutorialPauseManager;
 
 class TutorialTrigger : public Component {
  public:
@@ -19,7 +21,13 @@ class TutorialTrigger : public Component {
   bool _notTriggered = false;                   // true once this volume has fired
 
   void awake() override;
+  void update() override;
   void onTriggerEnter(Collider& other) override;
+
+ private:
+  void showTip();
+  TutorialPauseManager* _intro = nullptr;  // the level's intro, if it has one
+  bool _waitingForIntro = false;           // entered during the intro; the tip follows it
 };
 
 }  // namespace cr

@@ -184,6 +184,19 @@ TEST(TutorialIntro, ATipVolumeStopsTheGameOnceWithItsTip) {
   EXPECT_FALSE(again);
 }
 
+// The car starts inside the first tip's volume: while the intro flies the tip waits, and it opens
+// when the intro hands the screen back, not over the flight.
+TEST(TutorialIntro, TheFirstTipWaitsForTheIntroToEnd) {
+  IntroLevel l(1);
+  ASSERT_TRUE(l.started);
+  l.seconds(2);
+  EXPECT_TRUE(l.shown(names::SkipIntroButton));
+  EXPECT_FALSE(l.shown("TutorialPausePanel")) << "no tip over the flight";
+  l.seconds(6.3f);  // past the intro's 8 s
+  EXPECT_FALSE(l.shown(names::SkipIntroButton));
+  EXPECT_TRUE(l.shown("TutorialPausePanel")) << "the tip follows the intro";
+}
+
 TEST(TutorialIntro, OnlyThePlayersCarOpensATip) {
   IntroLevel l(0);
   ASSERT_TRUE(l.started);
