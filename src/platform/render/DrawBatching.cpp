@@ -62,4 +62,64 @@ DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,
   return out;
 }
 
+namespace {
+
+bool overlaps(const UiRect& a, const UiRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool isEmpty(const UiRect& r) { return !(r.w > 0) || !(r.h > 0); }
+
+// How far back a piece looks for a draw to join, and how many piece rectangles it may test on
+// the way: a bound on the work per piece; past it the piece simply starts a new draw.
+constexpr std::size_t kLookBackDraws = 48;
+constexpr int kRectTests = 512;
+
+}  // namespace
+
+void UiBatcher::clear() {
+  for (std::size_t i = 0; i < _used; ++i) _draws[i].rects.clear();
+  _used = 0;
+}
+
+bool UiBatcher::blocked(const Draw& draw, const UiRect& bounds, int& budget) const {
+  if (isEmpty(draw.bounds) || !overlaps(draw.bounds, bounds)) return false;
+  for (const UiRect& r : draw.rects) {
+    if (--budget < 0 || overlaps(r, bounds)) return true;
+  }
+  return false;
+}
+
+std::uint32_t UiBatcher::add(std::uint32_t state, const UiRect& bounds) {
+  const bool empty = isEmpty(bounds);
+  std::size_t target = _used;  // none yet
+  int budget = kRectTests;
+  for (std::size_t back = 0; back < _used && back < kLookBackDraws; ++back) {
+    const std::size_t d = _used - 1 - back;
+    if (_draws[d].state == state) {
+      target = d;
+      break;
+    }
+    if (!empty && blocked(_draws[d], bounds, budget)) break;
+  }
+  if (target == _used) {
+    if (_used == _draws.size()) _draws.emplace_back();
+    Draw& fresh = _draws[_used++];
+    fresh.state = state;
+    fresh.bounds = {};
+  }
+  Draw& d = _draws[target];
+  if (!empty) {
+    if (d.rects.empty()) {
+      d.bounds = bounds;
+    } else {
+      const float x0 = std::min(d.bounds.x, bounds.x), y0 = std::min(d.bounds.y, bounds.y);
+      const float x1 = std::max(d.bounds.x + d.bounds.w, bounds.x + bounds.w);
+      const float y1 = std::max(d.bounds.y + d.bounds.h, bounds.y + bounds.h);
+      d.bounds = {x0, y0, x1 - x0, y1 - y0};
+    }
+    d.rects.push_back(bounds);
+  }
+  return std::uint32_t(target);
+}
+
 }  // namespace cr

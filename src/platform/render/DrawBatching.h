@@ -4,7 +4,10 @@
 // - opaque items sharing a mesh, a texture and handedness become one instanced draw, static and
 //   moving ones alike (transform, colour and material values travel per instance);
 // - blended items (alpha < 1) are one draw each, farthest from the camera first;
-// - the shadow pass groups casters by mesh alone.
+// - the shadow pass groups casters by mesh alone;
+// - UI pieces (UiBatcher) join an earlier draw of their texture and clip when nothing drawn in
+//   between overlaps them, so a grid of buttons with labels and icons is a few draws, not three
+//   a button.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,5 +38,31 @@ RVec3 cameraPosition(const RMat4& view);
 
 DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,
                              const std::function<bool(MeshHandle)>& meshExists);
+
+// Groups UI pieces, given in draw order, into draws. A piece is blended over what is under it, so
+// it may only be drawn before pieces that came earlier where their pixels are apart: a piece
+// joins the latest draw of its state (texture and clip, numbered by the caller) unless a piece of
+// a later draw overlaps it; otherwise it starts a new draw. Drawing the draws in order, each with
+// its pieces in the order they were added, gives the same pixels as drawing the pieces in order.
+class UiBatcher {
+ public:
+  void clear();
+  // bounds: the pixels the piece can touch (frame pixels, clip applied); an empty rectangle
+  // touches none. Returns the draw the piece joins.
+  std::uint32_t add(std::uint32_t state, const UiRect& bounds);
+  std::size_t draws() const { return _used; }
+  std::uint32_t state(std::size_t draw) const { return _draws[draw].state; }
+
+ private:
+  struct Draw {
+    std::uint32_t state = 0;
+    UiRect bounds;               // union of rects
+    std::vector<UiRect> rects;   // the non-empty bounds of its pieces
+  };
+  bool blocked(const Draw& draw, const UiRect& bounds, int& budget) const;
+
+  std::vector<Draw> _draws;  // the first _used are this frame's; the rest keep their capacity
+  std::size_t _used = 0;
+};
 
 }  // namespace cr

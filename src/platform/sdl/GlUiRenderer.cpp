@@ -13,6 +13,28 @@ bool sameClip(const std::optional<UiRect>& a, const std::optional<UiRect>& b) {
   if (!a || !b) return !a && !b;
   return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
 }
+// The pixels the scissor test keeps for a clip rectangle: whole pixels, y down as the UI counts.
+UiRect scissorRect(const UiRect& c) {
+  return {float(int(c.x)), float(int(c.y)), float(std::max(0, int(c.w))), float(std::max(0, int(c.h)))};
+}
+// The pixels a triangle list can touch, within the clip.
+UiRect coverage(const std::vector<UiVertex>& tris, const std::optional<UiRect>& clip) {
+  float x0 = tris[0].x, y0 = tris[0].y, x1 = x0, y1 = y0;
+  for (const UiVertex& v : tris) {
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+  }
+  if (clip) {
+    const UiRect c = scissorRect(*clip);
+    x0 = std::max(x0, c.x);
+    y0 = std::max(y0, c.y);
+    x1 = std::min(x1, c.x + c.w);
+    y1 = std::min(y1, c.y + c.h);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};  // negative sizes: nothing left, UiBatcher treats it as empty
+}
 }  // namespace
 
 GlUiRenderer::GlUiRenderer() {
@@ -54,6 +76,13 @@ bool GlUiRenderer::loadFont(const std::string& path) {
   return ok;
 }
 
+std::uint32_t GlUiRenderer::stateOf(GLuint texture, const std::optional<UiRect>& clip) {
+  for (std::size_t i = _states.size(); i-- > 0;)
+    if (_states[i].texture == texture && sameClip(_states[i].clip, clip)) return std::uint32_t(i);
+  _states.push_back({texture, clip});
+  return std::uint32_t(_states.size() - 1);
+}
+
 void GlUiRenderer::push(const std::vector<UiVertex>& tris, RColor c, float halfW, float halfH, float radius,
                         float mode, GLuint texture, const std::optional<UiRect>& clip) {
   if (tris.empty()) return;
@@ -61,10 +90,20 @@ void GlUiRenderer::push(const std::vector<UiVertex>& tris, RColor c, float halfW
   for (const UiVertex& v : tris)
     _vertices.push_back({v.x, v.y, v.u, v.v, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a), v.lx, v.ly, halfW,
                          halfH, radius, mode});
-  if (!_batches.empty() && _batches.back().texture == texture && sameClip(_batches.back().clip, clip)) {
-    _batches.back().count += GLsizei(tris.size());
-  } else {
-    _batches.push_back({texture, clip, first, GLsizei(tris.size())});
+  const std::uint32_t draw = _batcher.add(stateOf(texture, clip), coverage(tris, clip));
+  _pieces.push_back({draw, first, GLsizei(tris.size())});
+}
+
+void GlUiRenderer::orderVertices() {
+  const std::size_t draws = _batcher.draws();
+  _drawFirst.assign(draws + 1, 0);
+  for (const Piece& p : _pieces) _drawFirst[p.draw + 1] += p.count;
+  for (std::size_t d = 0; d < draws; ++d) _drawFirst[d + 1] += _drawFirst[d];
+  _ordered.resize(_vertices.size());
+  std::vector<GLsizei> next(_drawFirst.begin(), _drawFirst.end() - 1);
+  for (const Piece& p : _pieces) {
+    std::copy_n(_vertices.begin() + p.first, p.count, _ordered.begin() + next[p.draw]);
+    next[p.draw] += p.count;
   }
 }
 
@@ -102,7 +141,9 @@ int GlUiRenderer::draw(const UiDrawList& list, int width, int height,
                        const std::function<GLuint(TextureHandle)>& textureOf) {
   if (!_program || list.items.empty() || width <= 0 || height <= 0) return 0;
   _vertices.clear();
-  _batches.clear();
+  _states.clear();
+  _pieces.clear();
+  _batcher.clear();
   for (const auto& item : list.items) {
     if (const UiQuad* q = std::get_if<UiQuad>(&item)) {
       _scratch.clear();
@@ -115,18 +156,19 @@ int GlUiRenderer::draw(const UiDrawList& list, int width, int height,
     }
   }
   if (_vertices.empty()) return 0;
+  orderVertices();
 
   glUseProgram(_program);
   glUniform2f(_uScreen, float(width), float(height));
   glUniform1i(_uTexture, 0);
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const std::size_t bytes = _vertices.size() * sizeof(GpuVertex);
+  const std::size_t bytes = _ordered.size() * sizeof(GpuVertex);
   if (bytes > _vboCapacity) {
     _vboCapacity = std::max(bytes, _vboCapacity * 2);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vboCapacity), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _ordered.data());
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -135,16 +177,17 @@ int GlUiRenderer::draw(const UiDrawList& list, int width, int height,
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
-  for (const Batch& b : _batches) {
-    if (b.clip) {
+  for (std::size_t d = 0; d < _batcher.draws(); ++d) {
+    const State& st = _states[_batcher.state(d)];
+    if (st.clip) {
       glEnable(GL_SCISSOR_TEST);
-      int x = int(b.clip->x), y = int(b.clip->y), w = std::max(0, int(b.clip->w)), h = std::max(0, int(b.clip->h));
-      glScissor(x, height - (y + h), w, h);
+      const UiRect r = scissorRect(*st.clip);
+      glScissor(int(r.x), height - int(r.y + r.h), int(r.w), int(r.h));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    glBindTexture(GL_TEXTURE_2D, st.texture);
+    glDrawArrays(GL_TRIANGLES, _drawFirst[d], _drawFirst[d + 1] - _drawFirst[d]);
     ++calls;
   }
   glDisable(GL_SCISSOR_TEST);

@@ -1,6 +1,7 @@
 #pragma once
 // The UI pass of the GL device: images (solid, textured, rounded, rotated, filled) and text labels
-// from a UiDrawList, batched into one draw call per run of equal texture and clip rectangle.
+// from a UiDrawList. Pieces sharing a texture and clip rectangle are drawn together wherever the
+// draw order allows it (UiBatcher): a piece moves ahead only past pieces it does not overlap.
 #include <epoxy/gl.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/DrawBatching.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/ui/UiGeometry.h"
@@ -37,13 +39,20 @@ class GlUiRenderer {
     float lx, ly;
     float halfW, halfH, radius, mode;
   };
-  struct Batch {
+  // What a draw binds: a texture and a scissor rectangle.
+  struct State {
     GLuint texture;
     std::optional<UiRect> clip;
+  };
+  // A piece's vertices in _vertices and the draw it joined.
+  struct Piece {
+    std::uint32_t draw;
     GLsizei first, count;
   };
   void push(const std::vector<UiVertex>& tris, RColor color, float halfW, float halfH, float radius, float mode,
             GLuint texture, const std::optional<UiRect>& clip);
+  std::uint32_t stateOf(GLuint texture, const std::optional<UiRect>& clip);
+  void orderVertices();
   void addText(const UiText& text, const UiDrawList& list, const std::function<GLuint(TextureHandle)>& textureOf);
 
   GLuint _program = 0;
@@ -54,7 +63,11 @@ class GlUiRenderer {
   FontAtlas _font;
   bool _warnedNoFont = false;
   std::vector<GpuVertex> _vertices;
-  std::vector<Batch> _batches;
+  std::vector<State> _states;
+  std::vector<Piece> _pieces;
+  UiBatcher _batcher;
+  std::vector<GpuVertex> _ordered;   // _vertices draw by draw
+  std::vector<GLsizei> _drawFirst;   // per draw: first vertex in _ordered, then one past the last
   std::vector<UiVertex> _scratch;
 };
 

@@ -109,6 +109,30 @@ TEST(RenderBatching, OpaqueItemsShareDrawsBlendedDoNot) {
   EXPECT_EQ(b.shadow.size(), 2u) << "by mesh alone: mirrored, moving and blended casters included";
 }
 
+TEST(RenderBatching, UiPiecesMoveAheadOnlyPastPiecesTheyDoNotOverlap) {
+  enum : std::uint32_t { kFace, kLabel, kLock, kOther };
+  UiBatcher b;
+  // A row of six buttons, each a face, a label and a lock icon drawn over it; neighbours touch.
+  for (int i = 0; i < 6; ++i) {
+    const float x = 100.0f * float(i);
+    EXPECT_EQ(b.add(kFace, {x, 0, 100, 100}), 0u);
+    EXPECT_EQ(b.add(kLabel, {x + 10, 10, 80, 30}), 1u);
+    EXPECT_EQ(b.add(kLock, {x + 30, 50, 40, 40}), 2u);
+  }
+  EXPECT_EQ(b.draws(), 3u) << "three draws for the row, not eighteen";
+  // A face over the last lock must come after it; a label clear of the later draws still joins.
+  EXPECT_EQ(b.add(kFace, {560, 60, 80, 80}), 3u);
+  EXPECT_EQ(b.add(kLabel, {0, 200, 50, 20}), 1u);
+  EXPECT_EQ(b.add(kOther, {550, 0, 10, 10}), 4u);
+  EXPECT_EQ(b.add(kLock, {555, 5, 10, 10}), 5u) << "overlaps the piece just drawn";
+  EXPECT_EQ(b.add(kLabel, {0, 0, 0, 0}), 1u) << "an empty piece touches nothing";
+  ASSERT_EQ(b.draws(), 6u);
+  EXPECT_EQ(b.state(3), std::uint32_t(kFace));
+  b.clear();
+  EXPECT_EQ(b.draws(), 0u);
+  EXPECT_EQ(b.add(kLock, {0, 0, 100, 100}), 0u);
+}
+
 TEST(RenderUiGeometry, FillsCoverTheirShare) {
   UiQuad q;
   q.rect = {10, 20, 100, 60};

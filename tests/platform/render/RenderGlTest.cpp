@@ -2,6 +2,7 @@
 // Without a display or a GL 3.3 context every test here is skipped with the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -202,6 +203,39 @@ TEST_F(RenderGl, MovingPropsOfOneMeshShareADrawEachInItsPlaceAndColour) {
     const float others = (c.r + c.g + c.b - own[i]) * 0.5f;
     EXPECT_GT(own[i], others * 1.5f) << "box " << i << " at " << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
   }
+}
+
+TEST_F(RenderGl, UiPiecesShareDrawsButOverlapsKeepTheirOrder) {
+  const std::vector<std::uint8_t> green{40, 200, 60, 255, 40, 200, 60, 255, 40, 200, 60, 255, 40, 200, 60, 255};
+  TextureHandle tex = _device->createTexture(2, 2, green);
+  ASSERT_TRUE(tex.valid());
+  FrameDesc f;
+  f.camera.clearColor = {0, 0, 0, 1};
+  auto quad = [&f](UiRect r, RColor c, TextureHandle t) {
+    UiQuad q;
+    q.rect = r;
+    q.color = c;
+    q.texture = t;
+    f.ui.add(q);
+  };
+  const RColor red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.1f, 0.9f, 1}, white{1, 1, 1, 1};
+  quad({0, 0, 100, 100}, red, {});
+  quad({50, 50, 100, 100}, white, tex);  // over the red one
+  quad({120, 120, 60, 60}, blue, {});     // over the green one: must stay after it
+  quad({300, 0, 50, 50}, red, {});
+  quad({400, 0, 50, 50}, white, tex);     // clear of everything drawn after the first green one
+  RImage img = render(f);
+  EXPECT_EQ(_device->stats().uiDrawCalls, 3);
+  auto is = [&img](int x, int y, int channel) {  // that channel clearly leads
+    RColor c = img.pixel(x, y);
+    const float v[] = {c.r, c.g, c.b};
+    return v[channel] > 0.5f && v[channel] > 2 * std::max(v[(channel + 1) % 3], v[(channel + 2) % 3]);
+  };
+  EXPECT_TRUE(is(25, 25, 0));
+  EXPECT_TRUE(is(75, 75, 1)) << "green over red";
+  EXPECT_TRUE(is(130, 130, 2)) << "blue over green";
+  EXPECT_TRUE(is(325, 25, 0));
+  EXPECT_TRUE(is(425, 25, 1));
 }
 
 TEST_F(RenderGl, FillsAndMissingFont) {
