@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "hazards/ObstacleRotator.h"
+#include "hazards/ObstacleRotatorZ.h"
 #include "hazards/SmasherAnimControler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -23,6 +24,21 @@ constexpr float kClear = 0.07f;      // m kept between the car's side and a barr
 constexpr float kMaxDetour = 0.3f;   // m the car leaves its line at most for a barrier
 constexpr float kRampIn = 1.2f, kRampOut = 0.6f;  // m over which the detour builds up and eases off
 constexpr float kDetourSpeed = 2.0f;  // m/s past a barrier on its far side
+constexpr float kPropellerHalf = 0.05f;  // m of line either side of a propeller's plane it closes
+// Under a propeller the car's body (0.16 m wide, 0.06 m tall, its middle 0.0625 m up) is planned
+// as circles of this radius (m) about its middle, which take in its corners.
+constexpr float kBodyUp = 0.0625f, kBodyRadius = 0.09f;
+// s of slack either side of a propeller pass: the car from rest is slower than planned, so the arm
+// behind must still be clear a little later and the one ahead a little earlier.
+constexpr float kPropellerLate = 0.3f, kPropellerEarly = 0.1f;
+// m/s at which the car comes up to and crosses a propeller, reached this many metres before its
+// zone: a known, steady pass speed keeps the rolled-forward pass close to the real one.
+constexpr float kPropellerSpeed = 2.0f, kPropellerRunIn = 2.0f;
+
+// Speed cap (m/s) on the way to a propeller whose zone starts `toEntry` m ahead of the nose.
+float propellerApproach(float toEntry, float brake) {
+  return std::sqrt(kPropellerSpeed * kPropellerSpeed + 2 * brake * std::max(0.f, toEntry - kPropellerRunIn));
+}
 }  // namespace
 
 void HazardPlanner::scan(World& w, const RacingPath& path, float reach) {
@@ -46,6 +62,17 @@ void HazardPlanner::scan(World& w, const RacingPath& path, float reach) {
   };
   for (SmasherAnimControler* sm : w.findObjectsOfType<SmasherAnimControler>())
     add(sm->gameObject(), sm->Footprint.y * 0.5f, sm, nullptr);
+  for (ObstacleRotatorZ* r : w.findObjectsOfType<ObstacleRotatorZ>()) {
+    // Its arms turn in the plane across the road: the zone is that plane's thin slice of the line,
+    // and only a propeller whose disc reaches the car's lane counts.
+    Vec3 p = r->transform().position();
+    float s = path.project(p, 0, 0, path.length());
+    Vec3 q = path.pointAt(s);
+    if (std::hypot(p.x - q.x, p.z - q.z) > r->reach() + kHalfWidth) continue;
+    Zone z{s - kPropellerHalf, s + kPropellerHalf, 0, nullptr, nullptr};
+    z.propeller = r;
+    _zones.push_back(z);
+  }
   for (ObstacleRotator* r : w.findObjectsOfType<ObstacleRotator>()) {
     // The arms' reach about the pivot, from their colliders.
     float radius = 0;
@@ -60,7 +87,7 @@ void HazardPlanner::scan(World& w, const RacingPath& path, float reach) {
   std::sort(_zones.begin(), _zones.end(), [](const Zone& a, const Zone& b) { return a.s1 < b.s1; });
 }
 
-bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float tail, float accel) const {
+bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel) const {
   // Roll the pass forward: full throttle up to the line's speed, from the car's speed now.
   float t = 0, x = s, speed = std::max(v, 0.f);
   for (; t < kHorizon; t += kStep) {
@@ -70,9 +97,15 @@ bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float
       if (z.rotator && z.rotator->spinning())
         for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius)
           if (z.rotator->touches(_path->pointAt(x + along) + Vec3{0, 0.05f, 0}, kCarRadius * 0.7f, t)) return false;
+      if (z.propeller && z.propeller->spinning())
+        for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius)
+          for (float at : {t - kPropellerEarly, t, t + kPropellerLate})
+            if (z.propeller->touches(_path->pointAt(x + along) + Vec3{0, kBodyUp, 0}, kBodyRadius, std::max(0.f, at)))
+              return false;
     }
     if (x - tail > z.s2 + kMargin) return true;
     speed = std::min(speed + accel * kStep, std::max(0.5f, _path->speedAt(x)));
+    if (z.propeller) speed = std::min(speed, propellerApproach(z.s1 - kMargin - (x + nose), brake));
     x += speed * kStep;
   }
   return false;
@@ -90,11 +123,13 @@ float HazardPlanner::speedCap(float s, float v, float nose, float tail, float br
       continue;
     }
     if (z.rotator && !z.rotator->spinning()) continue;  // stopped for good: its arms stand still
+    if (z.propeller && !z.propeller->spinning()) continue;
+    const float free = z.propeller ? propellerApproach(toEntry, brake) : std::numeric_limits<float>::infinity();
     // Committed: the car could not stop short of the zone any more.
-    if (toEntry < v * v / (2 * brake) - 0.05f) return std::numeric_limits<float>::infinity();
-    if (passClear(z, s, v, nose, tail, accel)) return std::numeric_limits<float>::infinity();
+    if (toEntry < v * v / (2 * brake) - 0.05f) return free;
+    if (passClear(z, s, v, nose, tail, brake, accel)) return free;
     _holding = true;
-    return std::sqrt(2 * brake * std::max(0.f, toEntry - 0.05f));
+    return std::min(free, std::sqrt(2 * brake * std::max(0.f, toEntry - 0.05f)));
   }
   return std::numeric_limits<float>::infinity();
 }

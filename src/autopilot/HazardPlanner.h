@@ -8,6 +8,8 @@
 // A spinning barrier whose pivot stands off the line is passed on its far side instead: the aim
 // point moves sideways (lateralAt) so the car keeps clear of the arms at every angle, spinning or
 // stopped, and only a barrier that leaves no such lane is timed.
+// A propeller spinning about the road's axis (ObstacleRotatorZ) sweeps the whole lane across a thin
+// slice of the line: it is always timed, the car crossing while both arms are clear of its body.
 #include <vector>
 
 #include "autopilot/RacingPath.h"
@@ -17,6 +19,7 @@ namespace cr {
 class World;
 class SmasherAnimControler;
 class ObstacleRotator;
+class ObstacleRotatorZ;
 
 class HazardPlanner {
  public:
@@ -39,8 +42,9 @@ class HazardPlanner {
     float detour = 0;      // m sideways that keeps the car clear of a barrier's arms, 0: timed
     SmasherAnimControler* smasher = nullptr;
     ObstacleRotator* rotator = nullptr;
+    ObstacleRotatorZ* propeller = nullptr;
   };
-  bool passClear(const Zone& z, float s, float v, float nose, float tail, float accel) const;
+  bool passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel) const;
 
   const RacingPath* _path = nullptr;
   std::vector<Zone> _zones;

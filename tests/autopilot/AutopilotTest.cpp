@@ -134,3 +134,38 @@ TEST(Autopilot, SteersThroughTheOnScreenWheel) {
   EXPECT_TRUE(wheel->_wheelBeingHeld);
   EXPECT_GT(most, 0.1f) << "a 3 m bend needs about 4 of the 28 degrees of lock";
 }
+
+// A generated course with a ramp across its road (LevelEasy10 has one): the car climbs onto the
+// ramp's top and over it, rather than round it or into it, and still finishes without a recovery.
+TEST(Autopilot, DrivesOverAGeneratedRampAndFinishes) {
+  TempFolder tmp;
+  DrivingGround g(tmp.path(), "LevelEasy10");
+  ASSERT_TRUE(g.started);
+  GameObject* ramp = g.world().find("Ramp1");
+  ASSERT_NE(ramp, nullptr) << "the level lays a ramp";
+  GameObject* top = ramp->findChild("Top");
+  ASSERT_NE(top, nullptr);
+  const float topHeight = top->transform().position().y + top->transform().lossyScale().y * 0.5f;
+  ASSERT_GT(topHeight, 0.04f) << "a ramp worth the name";
+  g.game->addSystem(std::make_unique<AutopilotAttacher>());
+  g.seconds(0.2f);
+  const float rest = g.car()->transform().position().y;  // the body's height on the flat floor
+  const Transform& rt = top->transform();
+  float highestOverTop = -1;
+  g.game->runUntil(
+      [&] {
+        Vec3 car = g.car()->transform().position();
+        Vec3 d = rt.rotation().inverse() * (car - rt.position());
+        // Over the ramp's flat top (a toy car's length of it), the body lifted by the ramp.
+        if (std::fabs(d.z) < rt.lossyScale().z * 0.5f && std::fabs(d.x) < rt.lossyScale().x * 0.5f)
+          highestOverTop = std::max(highestOverTop, car.y - rest);
+        return g.world().find(names::FinishLine)->getComponent<FinishLine>()->IsFinished;
+      },
+      60 * 90);
+  auto* pilot = g.world().find(names::Player)->getComponent<Autopilot>();
+  ASSERT_NE(pilot, nullptr);
+  EXPECT_TRUE(g.world().find(names::FinishLine)->getComponent<FinishLine>()->IsFinished)
+      << "stopped " << pilot->progress() << " m along " << pilot->path().length() << " m";
+  EXPECT_GT(highestOverTop, topHeight * 0.9f) << "the car went over the ramp's top, not beside or under it";
+  EXPECT_EQ(pilot->recoveries(), 0);
+}

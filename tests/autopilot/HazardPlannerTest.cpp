@@ -10,6 +10,7 @@
 #include "autopilot/AutopilotAttacher.h"
 #include "game/ObjectNames.h"
 #include "hazards/ObstacleRotator.h"
+#include "hazards/ObstacleRotatorZ.h"
 #include "hazards/SmasherAnimControler.h"
 #include "level/FinishLine.h"
 #include "support/DrivingSupport.h"
@@ -80,4 +81,30 @@ TEST(HazardPlanner, PassesSpinningBarriersWithoutStoppingThem) {
   g.game->runUntil([&] { return finished(g); }, 60 * 120);
   EXPECT_TRUE(finished(g));
   for (ObstacleRotator* r : rotators) EXPECT_TRUE(r->spinning()) << r->gameObject().name() << " was touched";
+}
+
+// Propellers stand on the centre line and sweep the whole lane: the car must time them. A touch
+// stops one for good (its arm then stands where it was), so each still spinning at the finish, with
+// no recovery, means every pass went through a gap.
+TEST(HazardPlanner, TimesPropellersAndLeavesThemSpinning) {
+  for (const char* level : {"LevelVeryHard1", "LevelUltraHard40"}) {
+    TempFolder tmp;
+    DrivingGround g(tmp.path(), level);
+    ASSERT_TRUE(g.started) << level;
+    g.game->addSystem(std::make_unique<AutopilotAttacher>());
+    auto propellers = g.world().findObjectsOfType<ObstacleRotatorZ>();
+    ASSERT_GE(propellers.size(), 1u) << level;
+    int heldFrames = 0;
+    g.game->runUntil(
+        [&] {
+          if (auto* pilot = g.world().find(names::Player)->getComponent<Autopilot>())
+            if (pilot->hazards().holding()) ++heldFrames;
+          return finished(g);
+        },
+        60 * 150);
+    EXPECT_TRUE(finished(g)) << level;
+    for (ObstacleRotatorZ* r : propellers) EXPECT_TRUE(r->spinning()) << level << ": " << r->gameObject().name() << " was touched";
+    EXPECT_GT(heldFrames, 0) << level << ": a propeller across the line is waited for at least once";
+    EXPECT_EQ(g.world().find(names::Player)->getComponent<Autopilot>()->recoveries(), 0) << level;
+  }
 }

@@ -36,25 +36,57 @@ struct Writer {
   static double rightX(const Pose& q) { return std::cos(q.yaw); }
   static double rightZ(const Pose& q) { return -std::sin(q.yaw); }
 
-  void wallPiece(double ax, double az, double bx, double bz, const std::string& side) {
+  void wallPiece(double ax, double az, double bx, double bz, const std::string& side, double base = 0) {
     double len = std::hypot(bx - ax, bz - az) + 0.04;  // a little overlap hides the joints
     double yaw = std::atan2(bx - ax, bz - az);
     d.children.push_back("{\"template\": \"" + room.wall + "\", \"name\": \"Wall" + side + std::to_string(++walls) +
-                         "\", \"position\": " + vec((ax + bx) / 2, kWallHigh / 2, (az + bz) / 2) +
+                         "\", \"position\": " + vec((ax + bx) / 2, base + kWallHigh / 2, (az + bz) / 2) +
                          ", \"rotation\": " + yawOf(yaw) + ", \"scale\": " + vec(kWallThick, kWallHigh, len) + "}");
   }
 
+  // Distance (m) from the centre line to the skirting's middle at arc length s: the road's half
+  // width, closing in to the narrow share over a taper before each narrow stretch.
+  double wallOffset(double s) const {
+    double full = half() + kWallThick / 2, narrow = half() * p.narrowShare + kWallThick / 2, k = 0;
+    for (double c : d.narrowS) {
+      double in = std::fabs(s - c) - kNarrowLength / 2;
+      k = std::max(k, in <= 0 ? 1.0 : std::max(0.0, 1 - in / kNarrowTaper));
+    }
+    return full + (narrow - full) * k;
+  }
+
   void skirting() {
-    double off = half() + kWallThick / 2;
     for (const Piece& pc : l.pieces) {
-      int parts = pc.turn == 0 ? 1 : std::max(1, int(std::ceil(pc.length / pc.radius * kDeg / 15.0)));
+      std::vector<double> cuts;  // distances into the piece where a wall piece ends
+      if (pc.turn == 0) {
+        cuts = {0, pc.length};
+        for (double c : d.narrowS)
+          for (double e : {-kNarrowTaper, 0.0, kNarrowLength, kNarrowLength + kNarrowTaper}) {
+            double at = c - kNarrowLength / 2 + e - pc.s0;
+            if (at > 1e-6 && at < pc.length - 1e-6) cuts.push_back(at);
+          }
+        std::sort(cuts.begin(), cuts.end());
+      } else {
+        int parts = std::max(1, int(std::ceil(pc.length / pc.radius * kDeg / 15.0)));
+        for (int i = 0; i <= parts; ++i) cuts.push_back(pc.length * i / parts);
+      }
       for (int side : {-1, 1})
-        for (int i = 0; i < parts; ++i) {
-          Pose a = pc.at(pc.length * i / parts), b = pc.at(pc.length * (i + 1) / parts);
-          wallPiece(a.x + rightX(a) * off * side, a.z + rightZ(a) * off * side, b.x + rightX(b) * off * side,
-                    b.z + rightZ(b) * off * side, side < 0 ? "L" : "R");
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+          Pose a = pc.at(cuts[i]), b = pc.at(cuts[i + 1]);
+          double oa = wallOffset(pc.s0 + cuts[i]) * side, ob = wallOffset(pc.s0 + cuts[i + 1]) * side;
+          wallPiece(a.x + rightX(a) * oa, a.z + rightZ(a) * oa, b.x + rightX(b) * ob, b.z + rightZ(b) * ob,
+                    side < 0 ? "L" : "R");
         }
     }
+    // Beside a ramp the skirting rises with it, so the car on its top still has a full wall.
+    for (double c : d.rampS)
+      for (int side : {-1, 1}) {
+        Pose a = l.at(c - kRampLength / 2), b = l.at(c + kRampLength / 2);
+        double o = wallOffset(c) * side;
+        wallPiece(a.x + rightX(a) * o, a.z + rightZ(a) * o, b.x + rightX(b) * o, b.z + rightZ(b) * o,
+                  side < 0 ? "L" : "R", kRampHeight);
+      }
+    double off = half() + kWallThick / 2;
     // Caps behind the start and past the end of the road.
     for (double s : {-0.8, l.length + 2.4}) {
       Pose q = l.at(std::max(s, 0.0));
@@ -120,6 +152,12 @@ void hazards(Writer& w, Rng& rng, const std::vector<double>& checkpoints, std::v
       int speed = int(std::lround(w.p.rotatorSpeed[0] + (w.p.rotatorSpeed[1] - w.p.rotatorSpeed[0]) * w.p.intensity));
       w.d.children.push_back(w.at(kind, kind + id, s, side * 0.18) + ", \"overrides\": {\"Spin\": {\"ObstacleRotator\": "
                              "{\"_rotatorSpeed\": " + std::to_string(speed) + "}}}}");
+    } else if (kind == "ObstacleRotatorZ") {
+      // The pencil propeller on the centre line: its arms sweep the whole lane and the car waits
+      // for the gap while both stand clear of the road. Slower than the ruler, since it is timed.
+      int speed = int(std::lround(w.p.rotatorZSpeed[0] + (w.p.rotatorZSpeed[1] - w.p.rotatorZSpeed[0]) * w.p.intensity));
+      w.d.children.push_back(w.at(kind, kind + id, s, 0) + ", \"overrides\": {\"Rotor\": {\"ObstacleRotatorZ\": "
+                             "{\"_rotatorSpeed\": " + std::to_string(speed) + "}}}}");
     } else {
       w.d.children.push_back(w.at(kind, kind + id, s, 0) + "}");
     }
@@ -127,6 +165,37 @@ void hazards(Writer& w, Rng& rng, const std::vector<double>& checkpoints, std::v
     w.d.hazardS.push_back(s);
     taken.push_back(s);
   }
+}
+
+// Ramps and narrow stretches on straights clear of checkpoints, hazards and the coin (`taken`), so
+// a hazard's detour or timed wait never happens on a slope or between closer walls.
+void features(Writer& w, Rng& rng, const std::vector<double>& hazardS, std::vector<double> taken) {
+  auto pick = [&](int count, double margin, double gap, double hazardGap, std::vector<double>& out, const char* tmpl) {
+    std::vector<double> spots = straightSpots(w.l, margin, 0.5, 8.0, w.l.length - 4.0);
+    for (std::size_t i = spots.size(); i > 1; --i) std::swap(spots[i - 1], spots[rng.below(std::uint32_t(i))]);
+    for (double s : spots) {
+      if (int(out.size()) >= count) break;
+      if (!farFrom(s, taken, gap) || !farFrom(s, hazardS, hazardGap)) continue;
+      out.push_back(s);
+      taken.push_back(s);
+    }
+    std::sort(out.begin(), out.end());
+    int n = 0;
+    for (double s : out) {
+      std::string id = std::to_string(++n);
+      if (!tmpl) continue;
+      std::string part = "{\"scale\": " + vec(w.p.layout.width, kRampHeight, kRampSlope) + "}";
+      w.d.children.push_back(w.at(tmpl, std::string(tmpl) + id, s, 0) + ", \"overrides\": {\"Up\": " + part +
+                             ", \"Top\": {\"scale\": " + vec(w.p.layout.width, kRampHeight, kRampTop) +
+                             "}, \"Down\": " + part + "}}");
+    }
+  };
+  // A ramp: its ends 0.6 m from the straight's ends. No hazard within 6.5 m of it: the car takes
+  // the ramp with the brake off and must be down and able to stop before a timed hazard's zone.
+  pick(w.p.ramps, kRampLength / 2 + 0.6, kRampLength / 2 + 1.5, kRampLength / 2 + 6.5, w.d.rampS, "Ramp");
+  double narrowHalf = kNarrowLength / 2 + kNarrowTaper;
+  // A narrow stretch: a barrier's detour eases in over 1.2 m, so 1.5 m of full width stays beside it.
+  pick(w.p.narrows, narrowHalf + 0.2, narrowHalf + 1.0, narrowHalf + 1.5, w.d.narrowS, nullptr);
 }
 
 double minDistToRoad(const std::vector<Pose>& line, double x, double z) {
@@ -230,7 +299,6 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
                          vec(0, 1.25, -sz / 2) + ", \"scale\": " + vec(sx, 2.5, 0.1) + "}, \"WallE\": {\"position\": " +
                          vec(sx / 2, 1.25, 0) + ", \"scale\": " + vec(0.1, 2.5, sz) + "}, \"WallW\": {\"position\": " +
                          vec(-sx / 2, 1.25, 0) + ", \"scale\": " + vec(0.1, 2.5, sz) + "}}}");
-  w.skirting();
   // Checkpoints at equal fractions of the course, each moved to the nearest straight.
   std::vector<double> spots = straightSpots(l, 0.8, 0.5, 8.0, l.length - 5.0), cps, taken;
   for (int k = 1; k <= p.checkpoints && !spots.empty(); ++k) {
@@ -256,6 +324,10 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
   double side = coinRng.below(2) ? 1.0 : -1.0;
   w.d.children.push_back(w.at("CoinNew", "", coinS, side * w.half() * 0.4) + "}");
   w.d.coinS = coinS;
+  taken.push_back(coinS);
+  Rng featureRng(seed, 6);
+  features(w, featureRng, w.d.hazardS, taken);
+  w.skirting();
   w.d.children.push_back(w.at("FinishLine", "", l.length, 0) + "}");
   props(w, propRng, line, minX + 0.5, maxX - 0.5, minZ + 0.5, maxZ - 0.5);
   return w.d;

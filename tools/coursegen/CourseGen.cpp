@@ -99,6 +99,11 @@ LevelParams paramsFor(const json& room, int level, Rng& rng) {
   p.coinFactor = room.at("coinFactor").get<double>();
   p.bigDecor = int(std::lround(lerp(room.at("decor"), x)));
   p.intensity = x;
+  if (room.contains("ramps")) p.ramps = int(std::lround(lerp(room.at("ramps"), x)));
+  if (room.contains("narrows")) p.narrows = int(std::lround(lerp(room.at("narrows"), x)));
+  if (room.contains("narrowShare")) p.narrowShare = lerp(room.at("narrowShare"), x);
+  if (room.contains("rotatorZSpeed"))
+    p.rotatorZSpeed[0] = room["rotatorZSpeed"].at(0).get<double>(), p.rotatorZSpeed[1] = room["rotatorZSpeed"].at(1).get<double>();
   if (room.contains("rotatorSpeed"))
     p.rotatorSpeed[0] = room["rotatorSpeed"].at(0).get<double>(), p.rotatorSpeed[1] = room["rotatorSpeed"].at(1).get<double>();
   return p;
@@ -172,7 +177,7 @@ std::vector<Pose> lineOfScene(const fs::path& file) {
 // Seconds the autopilot loses at a hazard beyond the plain profile (bollards slow it, oil too).
 double hazardAllowance(const std::vector<std::string>& kinds) {
   double t = 0;
-  for (const std::string& k : kinds) t += k == "Smasher" ? 1.5 : k == "ObstacleRotator" ? 1.0 : 0.4;
+  for (const std::string& k : kinds) t += k == "Smasher" ? 1.5 : k == "ObstacleRotator" ? 1.0 : k == "ObstacleRotatorZ" ? 1.2 : 0.4;
   return t;
 }
 
@@ -213,8 +218,10 @@ int main(int argc, char** argv) {
     if (order.empty()) order.push_back("MainMenu1");
     std::vector<std::string> medals;
     int written = 0;
+    std::string summary;  // per room: the features laid, for whoever retunes the curves
     for (std::uint64_t r = 0; r < 5; ++r) {
       std::string diff = kDifficulties[r];
+      int ramps = 0, narrows = 0, propellers = 0;
       const json& roomCurve = courses.at("rooms").at(diff);
       const RoomDesc& room = *std::find_if(rooms.begin(), rooms.end(), [&](const RoomDesc& d) { return d.difficulty == diff; });
       for (int n = 1; n <= kLevels; ++n) {
@@ -233,6 +240,8 @@ int main(int argc, char** argv) {
           Layout l = layCourse(p.layout, seed);
           line = racingLine(l);
           d = dressCourse(l, p, room, seed);
+          ramps += int(d.rampS.size()), narrows += int(d.narrowS.size());
+          propellers += int(std::count(d.hazardKinds.begin(), d.hazardKinds.end(), "ObstacleRotatorZ"));
           double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);
           double lap = laps.is_object() && laps.contains(name) ? laps.at(name).get<double>() : est;
           // The coin's time: the good driver's time to it, scaled to the measured lap, times the
@@ -253,6 +262,8 @@ int main(int argc, char** argv) {
         writeFile(out / "scenes" / (name + ".json"), text);
         ++written;
       }
+      summary += "coursegen: " + diff + ": " + std::to_string(ramps) + " ramps, " + std::to_string(narrows) +
+                 " narrow stretches, " + std::to_string(propellers) + " propellers\n";
     }
     std::string medalsText = "{\n";
     for (std::size_t i = 0; i < medals.size(); ++i) medalsText += medals[i] + (i + 1 < medals.size() ? ",\n" : "\n");
@@ -261,7 +272,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < order.size(); ++i)
       bo += std::string(i % 6 == 0 ? "\n    " : " ") + "\"" + order[i] + "\"" + (i + 1 < order.size() ? "," : "");
     writeFile(out / "build_order.json", bo + "\n  ]\n}\n");
-    std::cout << "coursegen: wrote " << written << " level scenes, " << handEdited.size() << " hand-edited left alone\n";
+    std::cout << summary << "coursegen: wrote " << written << " level scenes, " << handEdited.size() << " hand-edited left alone\n";
   } catch (const std::exception& e) {
     std::cerr << "coursegen: " << e.what() << "\n";
     return 1;
