@@ -2,11 +2,15 @@
 // alone, and what it writes loads in the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "level/MedalTable.h"
 #include "support/TempFolder.h"
@@ -88,4 +92,52 @@ TEST(MedalTable, MedalsFollowTheTargetTimes) {
     EXPECT_EQ(t.medalFor("LevelEasy4", c.best), c.medal) << c.best;
   EXPECT_FALSE(t.contains("LevelBad")) << "targets out of order are refused";
   EXPECT_EQ(t.medalFor("LevelMedium9", 1.f), cr::Medal::None);
+}
+
+// The shipped levels as the generator wrote them: wherever the skirting runs (narrow stretches,
+// their tapers, beside a ramp) it leaves the car a lane about the racing line; each ramp has its
+// skirting raised beside it; ramps are laid in every room and propellers only from the Kids Room on.
+TEST(CourseGen, ShippedSkirtingLeavesTheLaneAndRampsAndPropellersFollowTheRooms) {
+  using nlohmann::json;
+  const double kLane = 0.2;  // m from the line to a wall's face: half the car's width and a margin
+  const char* rooms[] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
+  for (int r = 0; r < 5; ++r) {
+    int ramps = 0, propellers = 0;
+    for (int n = 4; n <= 42; ++n) {
+      std::string name = std::string("Level") + rooms[r] + std::to_string(n);
+      json scene = json::parse(readAll(fs::path(CR_SOURCE_DIR) / "content" / "scenes" / (name + ".json")));
+      std::vector<std::pair<double, double>> line;
+      json children;
+      for (const json& o : scene.at("objects"))
+        if (o.value("name", "") == "Course") {
+          for (const json& p : o.at("components").at(0).at("Points")) line.emplace_back(p.at(0), p.at(2));
+          children = o.at("children");
+        }
+      ASSERT_GT(line.size(), 50u) << name;
+      int levelRamps = 0, raisedWalls = 0;
+      double closest = 1e9;
+      std::string closestWall;
+      for (const json& c : children) {
+        std::string t = c.value("template", ""), cn = c.value("name", "");
+        levelRamps += t == "Ramp", propellers += t == "ObstacleRotatorZ";
+        if (cn.rfind("WallL", 0) != 0 && cn.rfind("WallR", 0) != 0) continue;  // the end caps cross the road
+        double cx = c.at("position").at(0), cy = c.at("position").at(1), cz = c.at("position").at(2);
+        double yaw = double(c.at("rotation").at(1)) * M_PI / 180, half = double(c.at("scale").at(2)) / 2;
+        double thick = double(c.at("scale").at(0)) / 2;
+        raisedWalls += cy > 0.08;
+        double dx = std::sin(yaw), dz = std::cos(yaw);
+        for (auto [x, z] : line) {
+          double along = std::clamp((x - cx) * dx + (z - cz) * dz, -half, half);
+          double d = std::hypot(x - (cx + dx * along), z - (cz + dz * along)) - thick;
+          if (d < closest) closest = d, closestWall = cn;
+        }
+      }
+      EXPECT_GT(closest, kLane) << name << ": " << closestWall << " stands in the car's lane";
+      EXPECT_EQ(raisedWalls, 2 * levelRamps) << name << ": skirting raised on both sides of each ramp";
+      ramps += levelRamps;
+    }
+    EXPECT_GT(ramps, 30) << rooms[r];
+    if (r < 3) EXPECT_EQ(propellers, 0) << rooms[r];
+    else EXPECT_GT(propellers, 30) << rooms[r];
+  }
 }
