@@ -42,6 +42,39 @@ void RecordingGameServices::commitSnapshot(const SnapshotHandle& h, const std::s
   });
 }
 
+// The recorded reports as one board of one player: the lowest score reported to boardId.
+std::optional<LeaderboardPage> RecordingGameServices::pageOf(const std::string& boardId) const {
+  std::optional<int64_t> best;
+  for (const Report& r : reports)
+    if (r.boardId == boardId && (!best || r.score < *best)) best = r.score;
+  if (!best) return std::nullopt;
+  LeaderboardEntry e{1, "Player", *best, true};
+  return LeaderboardPage{boardId, 1, {e}, e};
+}
+
+void RecordingGameServices::loadLeaderboard(const std::string& boardId, int maxEntries,
+                                            std::function<void(LeaderboardStatus, LeaderboardPage)> done) {
+  _pending.push_back([=, this] {
+    if (!_signedIn) return done(LeaderboardStatus::AuthenticationError, LeaderboardPage{boardId});
+    LeaderboardPage page = pageOf(boardId).value_or(LeaderboardPage{boardId});
+    if (maxEntries <= 0) page.top.clear();
+    done(LeaderboardStatus::Success, page);
+  });
+}
+
+void RecordingGameServices::loadAllLeaderboards(
+    std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) {
+  _pending.push_back([=, this] {
+    if (!_signedIn) return done(LeaderboardStatus::AuthenticationError, {});
+    std::map<std::string, LeaderboardPage> boards;
+    for (const Report& r : reports)
+      if (!boards.count(r.boardId)) boards.emplace(r.boardId, *pageOf(r.boardId));
+    std::vector<LeaderboardPage> pages;
+    for (auto& [id, page] : boards) pages.push_back(std::move(page));
+    done(LeaderboardStatus::Success, std::move(pages));
+  });
+}
+
 void RecordingGameServices::poll() {
   std::vector<std::function<void()>> now;
   now.swap(_pending);

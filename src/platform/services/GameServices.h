@@ -1,12 +1,17 @@
 #pragma once
 // The game-services platform: sign-in, leaderboards and saved-game snapshots. Callbacks arrive on
 // the main thread, from the world's frame (never from inside the call that started the request).
+// Every request is answered exactly once; a provider that talks to a server answers a request it
+// gave up on with its timeout status (TimeoutError, false), never by leaving the callback unsent.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/services/Clock.h"
 
 namespace cr {
 
@@ -17,6 +22,26 @@ struct SnapshotHandle {
   std::string name;
   std::string description;
   bool valid = false;
+  DateTime modifiedUtc{};    // time of the commit this handle saw; minValue() before the first
+  int64_t playedTimeMs = 0;  // play time the version carries; the longer one wins a conflict
+  int64_t revision = 0;      // provider's version counter of the snapshot as opened; 0 = never committed
+};
+
+enum class LeaderboardStatus { Success, TimeoutError, InternalError, AuthenticationError, BadInputError };
+
+// One player's place on a board. Ranks count from 1; equal scores share a rank.
+struct LeaderboardEntry {
+  int64_t rank = 0;
+  std::string playerName;
+  int64_t score = 0;  // the board's unit (lap times: whole milliseconds, lower is better)
+  bool isLocalPlayer = false;
+};
+
+struct LeaderboardPage {
+  std::string boardId;
+  int64_t entryCount = 0;                       // players with a score on the board
+  std::vector<LeaderboardEntry> top;            // best first
+  std::optional<LeaderboardEntry> localPlayer;  // the signed-in player's entry, if any
 };
 
 class GameServices {
@@ -29,6 +54,12 @@ class GameServices {
   virtual void reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) = 0;
   virtual void showLeaderboard(const std::string& boardId) = 0;
   virtual void showAllLeaderboards() = 0;
+  // The board's best maxEntries entries and the signed-in player's own rank and score, for the
+  // game's own board screens.
+  virtual void loadLeaderboard(const std::string& boardId, int maxEntries,
+                               std::function<void(LeaderboardStatus, LeaderboardPage)> done) = 0;
+  // Every board that has a score, by board id; each page holds its leader and the player's entry.
+  virtual void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) = 0;
   virtual void openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) = 0;
   virtual void readSnapshot(const SnapshotHandle& h, std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) = 0;
   virtual void commitSnapshot(const SnapshotHandle& h, const std::string& description, std::vector<uint8_t> bytes,
@@ -61,6 +92,10 @@ class RecordingGameServices final : public GameServices {
   void reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) override;
   void showLeaderboard(const std::string& boardId) override { shownBoards.push_back(boardId); }
   void showAllLeaderboards() override { shownBoards.push_back(""); }
+  // Boards built from the recorded reports (best = lowest per board), one player "Player".
+  void loadLeaderboard(const std::string& boardId, int maxEntries,
+                       std::function<void(LeaderboardStatus, LeaderboardPage)> done) override;
+  void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) override;
   void openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) override;
   void readSnapshot(const SnapshotHandle& h, std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) override;
   void commitSnapshot(const SnapshotHandle& h, const std::string& description, std::vector<uint8_t> bytes,
@@ -69,6 +104,8 @@ class RecordingGameServices final : public GameServices {
   bool silentLast = false;
 
  private:
+  std::optional<LeaderboardPage> pageOf(const std::string& boardId) const;
+
   bool _signedIn = false;
   std::vector<std::function<void()>> _pending;
 };

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/sqlite/LocalGameServices.h"
+#include "platform/sqlite/SqliteDatabase.h"
+#include "support/TempFolder.h"
+
+namespace cr {
+namespace {
+
+using testutil::folderEntries;
+using testutil::TempFolder;
+using testutil::writeText;
+
+const DateTime kNow{2026, 12, 24, 4, 50, 7, 123};
+
+class LocalGameServicesTest : public ::testing::Test {
+ protected:
+  std::string dbPath() const { return folder / kGameServicesFileName; }
+
+  std::unique_ptr<LocalGameServices> open() {
+    auto gs = std::make_unique<LocalGameServices>(dbPath(), clock);
+    gs->setNamePrompt([this](const std::string&, std::function<void(std::optional<std::string>)> answer) {
+      ++prompts;
+      answer(nextName);
+    });
+    return gs;
+  }
+
+  // Polls until every queued request has answered (an interactive sign-in takes two polls).
+  static void settle(LocalGameServices& gs) {
+    for (int i = 0; i < 10 && gs.pendingRequests() > 0; ++i) gs.poll();
+  }
+
+  SignInStatus signIn(LocalGameServices& gs, bool silent) {
+    std::optional<SignInStatus> got;
+    gs.authenticate(silent, [&](SignInStatus s) { got = s; });
+    settle(gs);
+    EXPECT_TRUE(got.has_value());
+    return got.value_or(SignInStatus::InternalError);
+  }
+
+  bool report(LocalGameServices& gs, int64_t score, const std::string& board) {
+    std::optional<bool> got;
+    gs.reportScore(score, board, [&](bool ok) { got = ok; });
+    settle(gs);
+    EXPECT_TRUE(got.has_value());
+    return got.value_or(false);
+  }
+
+  std::pair<LeaderboardStatus, LeaderboardPage> board(LocalGameServices& gs, const std::string& id, int n = 10) {
+    std::pair<LeaderboardStatus, LeaderboardPage> got{LeaderboardStatus::InternalError, {}};
+    gs.loadLeaderboard(id, n, [&](LeaderboardStatus s, LeaderboardPage p) { got = {s, std::move(p)}; });
+    settle(gs);
+    return got;
+  }
+
+  std::pair<SnapshotStatus, SnapshotHandle> openSnap(LocalGameServices& gs, const std::string& name) {
+    std::pair<SnapshotStatus, SnapshotHandle> got{SnapshotStatus::InternalError, {}};
+    gs.openSnapshot(name, [&](SnapshotStatus s, SnapshotHandle h) { got = {s, std::move(h)}; });
+    settle(gs);
+    return got;
+  }
+
+  std::pair<SnapshotStatus, SnapshotHandle> commit(LocalGameServices& gs, const SnapshotHandle& h,
+                                                   const std::string& description, const std::string& text) {
+    std::pair<SnapshotStatus, SnapshotHandle> got{SnapshotStatus::InternalError, {}};
+    gs.commitSnapshot(h, description, std::vector<uint8_t>(text.begin(), text.end()),
+                      [&](SnapshotStatus s, SnapshotHandle r) {
+                        got = {s, std::move(r)};
+                      });
+    settle(gs);
+    return got;
+  }
+
+  std::pair<SnapshotStatus, std::string> read(LocalGameServices& gs, const SnapshotHandle& h) {
+    std::pair<SnapshotStatus, std::string> got{SnapshotStatus::InternalError, {}};
+    gs.readSnapshot(h, [&](SnapshotStatus s, std::vector<uint8_t> b) { got = {s, std::string(b.begin(), b.end())}; });
+    settle(gs);
+    return got;
+  }
+
+  TempFolder folder;
+  ManualClock clock{kNow};
+  std::optional<std::string> nextName = "Ann";
+  int prompts = 0;
+};
+
+TEST_F(LocalGameServicesTest, SignInAsksForANameOnceAndTheProfileSurvivesReopening) {
+  {
+    auto gs = open();
+    EXPECT_EQ(signIn(*gs, /*silent=*/true), SignInStatus::InternalError);  // no profile yet
+    EXPECT_EQ(prompts, 0);
+    EXPECT_FALSE(gs->isAuthenticated());
+    EXPECT_EQ(signIn(*gs, /*silent=*/false), SignInStatus::Success);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(gs->isAuthenticated());
+    EXPECT_EQ(gs->playerName(), "Ann");
+    EXPECT_EQ(signIn(*gs, /*silent=*/false), SignInStatus::Success);
+    EXPECT_EQ(prompts, 1);  // a profile exists: no second question
+  }
+  auto again = open();
+  EXPECT_EQ(signIn(*again, /*silent=*/true), SignInStatus::Success);
+  EXPECT_EQ(again->playerName(), "Ann");
+}
+
+TEST_F(LocalGameServicesTest, ACanceledPromptSignsNobodyInAndSignedOutRequestsFail) {
+  auto gs = open();
+  nextName = std::nullopt;
+  EXPECT_EQ(signIn(*gs, false), SignInStatus::Canceled);
+  EXPECT_FALSE(gs->isAuthenticated());
+  EXPECT_FALSE(report(*gs, 12345, "board"));
+  EXPECT_EQ(openSnap(*gs, "MyFileName").first, SnapshotStatus::AuthenticationError);
+  EXPECT_EQ(board(*gs, "board").first, LeaderboardStatus::AuthenticationError);
+}
+
+TEST_F(LocalGameServicesTest, AnswersArriveOnlyOnPoll) {
+  auto gs = open();
+  int answers = 0;
+  gs->authenticate(false, [&](SignInStatus) { ++answers; });
+  gs->reportScore(1000, "b", [&](bool) { ++answers; });
+  gs->openSnapshot("s", [&](SnapshotStatus, SnapshotHandle) { ++answers; });
+  gs->readSnapshot(SnapshotHandle{"s", "", true}, [&](SnapshotStatus, std::vector<uint8_t>) { ++answers; });
+  gs->commitSnapshot(SnapshotHandle{"s", "", true}, "d", {1}, [&](SnapshotStatus, SnapshotHandle) { ++answers; });
+  gs->loadLeaderboard("b", 5, [&](LeaderboardStatus, LeaderboardPage) { ++answers; });
+  gs->loadAllLeaderboards([&](LeaderboardStatus, std::vector<LeaderboardPage>) { ++answers; });
+  EXPECT_EQ(answers, 0);
+  gs->poll();  // the sign-in waits for the name the prompt answered during this poll
+  EXPECT_EQ(answers, 6);
+  // A request made inside an answer is answered at the next poll, not within this one.
+  bool inner = false;
+  gs->poll();
+  EXPECT_EQ(answers, 7);
+  gs->reportScore(900, "b", [&](bool) { gs->reportScore(800, "b", [&](bool ok) { inner = ok; }); });
+  gs->poll();
+  EXPECT_FALSE(inner);
+  gs->poll();
+  EXPECT_TRUE(inner);
+}
+
+TEST_F(LocalGameServicesTest, TheBestLapTimeIsKeptAndSurvivesReopening) {
+  struct Case {
+    int64_t first, second, kept;
+  };
+  const Case cases[] = {{50000, 42000, 42000}, {42000, 50000, 42000}, {42000, 42000, 42000}};
+  for (const Case& c : cases) {
+    const std::string id = "board-" + std::to_string(c.first) + "-" + std::to_string(c.second);
+    {
+      auto gs = open();
+      ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+      EXPECT_TRUE(report(*gs, c.first, id));
+      EXPECT_TRUE(report(*gs, c.second, id));  // a worse time is no failure, it just changes nothing
+      EXPECT_EQ(board(*gs, id).second.localPlayer.value_or(LeaderboardEntry{}).score, c.kept) << id;
+    }
+    auto gs = open();
+    ASSERT_EQ(signIn(*gs, true), SignInStatus::Success);
+    auto [status, page] = board(*gs, id);
+    ASSERT_EQ(status, LeaderboardStatus::Success);
+    ASSERT_EQ(page.top.size(), 1u) << id;
+    EXPECT_EQ(page.top[0].score, c.kept) << id;
+    EXPECT_EQ(page.entryCount, 1);
+  }
+}
+
+TEST_F(LocalGameServicesTest, ScoresThatNoLapCanHaveAreRefused) {
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  EXPECT_FALSE(report(*gs, 0, "b"));
+  EXPECT_FALSE(report(*gs, -2147483648LL, "b"));  // the score of a NaN lap time
+  EXPECT_FALSE(report(*gs, 100, ""));
+  EXPECT_EQ(board(*gs, "b").second.entryCount, 0);
+}
+
+TEST_F(LocalGameServicesTest, BoardsRankPlayersAndShowTheLocalPlayersPlace) {
+  auto gs = open();
+  const std::pair<const char*, int64_t> runs[] = {{"Ann", 30000}, {"Bob", 20000}, {"Cid", 30000}, {"Dee", 40000}};
+  for (const auto& [name, score] : runs) {
+    gs->signOut();
+    nextName = name;
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+    ASSERT_TRUE(report(*gs, score, "lap"));
+    clock.advance(1.0);
+  }
+  auto [status, page] = board(*gs, "lap", 3);
+  ASSERT_EQ(status, LeaderboardStatus::Success);
+  EXPECT_EQ(page.entryCount, 4);
+  ASSERT_EQ(page.top.size(), 3u);
+  EXPECT_EQ(page.top[0].playerName, "Bob");
+  EXPECT_EQ(page.top[0].rank, 1);
+  EXPECT_EQ(page.top[1].playerName, "Ann");  // equal times share rank 2; the earlier comes first
+  EXPECT_EQ(page.top[1].rank, 2);
+  EXPECT_EQ(page.top[2].playerName, "Cid");
+  EXPECT_EQ(page.top[2].rank, 2);
+  ASSERT_TRUE(page.localPlayer.has_value());  // Dee is signed in, fourth and not in the top 3
+  EXPECT_EQ(page.localPlayer->playerName, "Dee");
+  EXPECT_EQ(page.localPlayer->rank, 4);
+  EXPECT_EQ(page.localPlayer->score, 40000);
+
+  ASSERT_TRUE(report(*gs, 50000, "other"));
+  std::vector<LeaderboardPage> all;
+  gs->loadAllLeaderboards([&](LeaderboardStatus s, std::vector<LeaderboardPage> p) {
+    EXPECT_EQ(s, LeaderboardStatus::Success);
+    all = std::move(p);
+  });
+  settle(*gs);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].boardId, "lap");
+  EXPECT_EQ(all[0].top.at(0).playerName, "Bob");
+  EXPECT_EQ(all[1].boardId, "other");
+  EXPECT_EQ(all[1].localPlayer.value_or(LeaderboardEntry{}).rank, 1);
+}
+
+TEST_F(LocalGameServicesTest, BoardIdsAndPlayerNamesWithSqlTextAreStoredAsData) {
+  const std::string hostile[] = {"x'); DROP TABLE scores; --", "Bob\"); DELETE FROM players;--", "' OR '1'='1",
+                                 "%_*?\\", "?1 ?2 :name @p $v"};
+  auto gs = open();
+  for (const std::string& text : hostile) {
+    gs->signOut();
+    nextName = text;
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success) << text;
+    EXPECT_EQ(gs->playerName(), text);
+    ASSERT_TRUE(report(*gs, 1000, text)) << text;
+    ASSERT_TRUE(report(*gs, 2000, "plain")) << text;
+  }
+  auto reopened = open();
+  ASSERT_EQ(signIn(*reopened, true), SignInStatus::Success);
+  EXPECT_EQ(reopened->playerName(), hostile[4]);
+  for (const std::string& text : hostile) {
+    auto [status, page] = board(*reopened, text);
+    ASSERT_EQ(status, LeaderboardStatus::Success) << text;
+    ASSERT_EQ(page.top.size(), 1u) << text;
+    EXPECT_EQ(page.top[0].playerName, text);
+    EXPECT_EQ(page.top[0].score, 1000);
+  }
+  EXPECT_EQ(board(*reopened, "plain").second.entryCount, 5);
+}
+
+TEST_F(LocalGameServicesTest, SnapshotsRoundTripWithDescriptionAndTimeAndSurviveReopening) {
+  const std::string save = "1|0|True|12,5|";
+  {
+    auto gs = open();
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+    auto [openStatus, fresh] = openSnap(*gs, "MyFileName");
+    ASSERT_EQ(openStatus, SnapshotStatus::Success);
+    EXPECT_TRUE(fresh.valid);
+    EXPECT_EQ(fresh.revision, 0);
+    EXPECT_EQ(read(*gs, fresh), std::make_pair(SnapshotStatus::Success, std::string()));  // nothing committed yet
+    auto [commitStatus, committed] = commit(*gs, fresh, "Game Updated at: 24/12/2026 04:50:07", save);
+    ASSERT_EQ(commitStatus, SnapshotStatus::Success);
+    EXPECT_EQ(committed.description, "Game Updated at: 24/12/2026 04:50:07");
+    EXPECT_EQ(committed.modifiedUtc, kNow);
+    EXPECT_EQ(read(*gs, committed), std::make_pair(SnapshotStatus::Success, save));
+  }
+  clock.advance(60);
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, true), SignInStatus::Success);
+  auto [status, handle] = openSnap(*gs, "MyFileName");
+  ASSERT_EQ(status, SnapshotStatus::Success);
+  EXPECT_EQ(handle.description, "Game Updated at: 24/12/2026 04:50:07");
+  EXPECT_EQ(handle.modifiedUtc, kNow);
+  EXPECT_EQ(read(*gs, handle), std::make_pair(SnapshotStatus::Success, save));
+  auto [again, second] = commit(*gs, handle, "later", "2|");
+  ASSERT_EQ(again, SnapshotStatus::Success);
+  EXPECT_EQ(second.modifiedUtc, kNow.addSeconds(60));
+  EXPECT_EQ(read(*gs, second).second, "2|");
+}
+
+TEST_F(LocalGameServicesTest, BadSnapshotRequestsAreRefused) {
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  EXPECT_EQ(openSnap(*gs, "").first, SnapshotStatus::BadInputError);
+  EXPECT_EQ(openSnap(*gs, std::string(101, 'n')).first, SnapshotStatus::BadInputError);
+  EXPECT_EQ(read(*gs, SnapshotHandle{"MyFileName"}).first, SnapshotStatus::BadInputError);  // not from an open
+  EXPECT_EQ(commit(*gs, SnapshotHandle{"MyFileName"}, "d", "x").first, SnapshotStatus::BadInputError);
+}
+
+TEST_F(LocalGameServicesTest, ConcurrentCommitsKeepTheLongerPlayTime) {
+  struct Case {
+    int64_t firstPlayed, latePlayed;
+    SnapshotStatus lateStatus;
+    std::string kept;
+  };
+  const Case cases[] = {{5000, 1000, SnapshotStatus::InternalError, "first"},
+                        {1000, 1000, SnapshotStatus::Success, "late"},  // a tie: the newer commit wins
+                        {1000, 5000, SnapshotStatus::Success, "late"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "snap" + std::to_string(n++);
+    auto gs = open();
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+    SnapshotHandle a = openSnap(*gs, name).second, b = a;
+    a.playedTimeMs = c.firstPlayed;
+    b.playedTimeMs = c.latePlayed;
+    ASSERT_EQ(commit(*gs, a, "first", "first").first, SnapshotStatus::Success);
+    EXPECT_EQ(commit(*gs, b, "late", "late").first, c.lateStatus) << name;  // b was opened before a's commit
+    auto [status, now] = openSnap(*gs, name);
+    EXPECT_EQ(now.description, c.kept) << name;
+    EXPECT_EQ(read(*gs, now).second, c.kept) << name;
+  }
+}
+
+TEST_F(LocalGameServicesTest, AGarbageFileIsSetAsideAndAFreshDatabaseWorks) {
+  writeText(dbPath(), "this is not a database, just some bytes a crashed tool left behind\n");
+  LogCapture capture;
+  auto gs = open();
+  const std::string aside = dbPath() + ".bad-20261224-045007";
+  EXPECT_EQ(gs->database().setAsidePath(), aside);
+  EXPECT_EQ(capture.errors().size(), 1u);
+  EXPECT_TRUE(capture.contains(aside));
+  EXPECT_EQ(testutil::readText(aside), "this is not a database, just some bytes a crashed tool left behind\n");
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  EXPECT_TRUE(report(*gs, 1234, "b"));
+  EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 1234);
+
+  // A second damaged file on the same second gets its own name; the first one stays.
+  gs.reset();
+  std::filesystem::remove(dbPath() + "-wal");
+  std::filesystem::remove(dbPath() + "-shm");
+  writeText(dbPath(), std::string(8192, '\x7f'));
+  auto next = open();
+  EXPECT_EQ(next->database().setAsidePath(), aside + "-1");
+  EXPECT_TRUE(std::filesystem::exists(aside));
+}
+
+TEST_F(LocalGameServicesTest, ALockedDatabaseFailsRequestsWithoutLosingState) {
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  ASSERT_TRUE(report(*gs, 5000, "b"));
+  SnapshotHandle h = openSnap(*gs, "MyFileName").second;
+  ASSERT_EQ(commit(*gs, h, "one", "one").first, SnapshotStatus::Success);
+  h = openSnap(*gs, "MyFileName").second;
+
+  SqliteDatabase other;  // another process holding the write lock
+  ASSERT_EQ(other.open(dbPath(), 0), SqliteDatabase::Outcome::Ok);
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SqliteDatabase::Outcome::Ok);
+  EXPECT_FALSE(report(*gs, 4000, "b"));
+  EXPECT_EQ(commit(*gs, h, "two", "two").first, SnapshotStatus::TimeoutError);
+  ASSERT_EQ(other.exec("ROLLBACK"), SqliteDatabase::Outcome::Ok);
+
+  EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 5000);
+  EXPECT_EQ(read(*gs, h).second, "one");
+  EXPECT_TRUE(report(*gs, 4000, "b"));
+  EXPECT_EQ(commit(*gs, h, "two", "two").first, SnapshotStatus::Success);
+  EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 4000);
+}
+
+TEST(LocalGameServicesNames, PlayerNamesAreCleaned) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  Ann  ", "Ann"},
+      {"A\tn\nn\x7f", "Ann"},
+      {"   ", ""},
+      {std::string(40, 'x'), std::string(32, 'x')},
+      {std::string(31, 'x') + "\xc3\xa9" + "yy", std::string(31, 'x')},  // é would be split at byte 32
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(LocalGameServices::cleanPlayerName(in), out) << in;
+  EXPECT_FALSE(LocalGameServices::defaultPlayerName().empty());
+}
+
+}  // namespace
+}  // namespace cr
