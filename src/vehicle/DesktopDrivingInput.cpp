@@ -27,16 +27,19 @@ void DesktopDrivingInput::update() {
   CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
   if (!car) return;
 
-  bool forwardKey = in.key("up") || in.key("w");
-  bool accelerate = forwardKey || in.gamepadAxis("righttrigger") > kTriggerPressed;
+  // Keys press the pedals a finger would press: while the pedals are hidden (the intro, a tip, a
+  // panel) a finger cannot reach them, and neither can the keys.
+  const bool pedalsShown = w.find(names::Accelerator) != nullptr;
+  bool forwardKey = pedalsShown && (in.key("up") || in.key("w"));
+  bool accelerate = forwardKey || (pedalsShown && in.gamepadAxis("righttrigger") > kTriggerPressed);
   if (forwardKey && _reversedByKeys) {
     setGear(*car, true);
     _reversedByKeys = false;
     _accelerating = false;  // pressed anew below, with the forward sign
   }
-  backKey(*car, !forwardKey && (in.key("down") || in.key("s")));
+  backKey(*car, pedalsShown && !forwardKey && (in.key("down") || in.key("s")));
   accelerate = accelerate || _back == BackKey::Reversing;
-  bool brake = in.key("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking;
+  bool brake = pedalsShown && (in.key("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking);
   if (accelerate != _accelerating) {
     _accelerating = accelerate;
     car->AccelerationInput(accelerate ? 1.f : 0.f);

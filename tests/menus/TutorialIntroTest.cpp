@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/CameraRig.h"
+#include "platform/input/Input.h"
 #include "platform/render/PlayableDirector.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
@@ -189,12 +190,28 @@ TEST(TutorialIntro, ATipVolumeStopsTheGameOnceWithItsTip) {
 TEST(TutorialIntro, TheFirstTipWaitsForTheIntroToEnd) {
   IntroLevel l(1);
   ASSERT_TRUE(l.started);
+  // The accelerator held by code (as a stuck finger would) drives the car into the first volume
+  // while the flight is on.
+  l.frames(1);
+  l.car()->AccelerationInput(1);
   l.seconds(2);
   EXPECT_TRUE(l.shown(names::SkipIntroButton));
   EXPECT_FALSE(l.shown("TutorialPausePanel")) << "no tip over the flight";
+  l.car()->AccelerationInput(0);
   l.seconds(6.3f);  // past the intro's 8 s
   EXPECT_FALSE(l.shown(names::SkipIntroButton));
   EXPECT_TRUE(l.shown("TutorialPausePanel")) << "the tip follows the intro";
+}
+
+// Keys press the on-screen pedals: while the intro hides them, holding the forward key moves nothing.
+TEST(TutorialIntro, KeysDoNotDriveWhileTheIntroHidesThePedals) {
+  IntroLevel l(1);
+  ASSERT_TRUE(l.started);
+  l.frames(1);
+  const Vec3 at = l.car()->transform().position();
+  l.world().input().push(InputEvent{InputEvent::Kind::KeyDown, 0, {}, "w"});
+  l.seconds(3);
+  EXPECT_LT(distance(l.car()->transform().position(), at), 0.02f);
 }
 
 TEST(TutorialIntro, OnlyThePlayersCarOpensATip) {
