@@ -25,6 +25,7 @@ struct SnapshotHandle {
   DateTime modifiedUtc{};    // time of the commit this handle saw; minValue() before the first
   int64_t playedTimeMs = 0;  // play time the version carries; the longer one wins a conflict
   int64_t revision = 0;      // provider's version counter of the snapshot as opened; 0 = never committed
+  int64_t ownerId = 0;       // provider's id of the player it was opened for: no other player's copy
 };
 
 enum class LeaderboardStatus { Success, TimeoutError, InternalError, AuthenticationError, BadInputError };

@@ -209,7 +209,8 @@ void LocalGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus
 // ---- snapshots ----
 
 SnapshotHandle LocalGameServices::handleOf(const std::string& name, const ServicesDatabase::Snapshot& s) const {
-  return SnapshotHandle{name, s.description, true, fromUnixMs(s.modifiedUnixMs), s.playedTimeMs, s.revision};
+  return SnapshotHandle{
+      name, s.description, true, fromUnixMs(s.modifiedUnixMs), s.playedTimeMs, s.revision, _player ? _player->id : 0};
 }
 
 void LocalGameServices::openSnapshot(const std::string& name,
@@ -237,7 +238,7 @@ void LocalGameServices::readSnapshot(const SnapshotHandle& h,
     SnapshotStatus status = SnapshotStatus::AuthenticationError;
     if (!h.valid || !validSnapshotName(h.name)) {
       status = SnapshotStatus::BadInputError;
-    } else if (_player) {
+    } else if (_player && h.ownerId == _player->id) {  // a handle of another player reads nothing
       ServicesDatabase::Snapshot s;
       status = snapshotStatusOf(_db.readSnapshot(_player->id, h.name, s));
       if (status == SnapshotStatus::Success) bytes = std::move(s.data);  // never committed: no bytes
@@ -255,7 +256,7 @@ void LocalGameServices::commitSnapshot(const SnapshotHandle& h, const std::strin
     if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
         bytes.size() > kMaxSnapshotBytes) {
       status = SnapshotStatus::BadInputError;
-    } else if (_player) {
+    } else if (_player && h.ownerId == _player->id) {  // never one player's save over another's
       ServicesDatabase::Snapshot stored;
       bool kept = false;
       status = snapshotStatusOf(

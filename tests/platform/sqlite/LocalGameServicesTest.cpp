@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <random>
 #include <memory>
 #include <optional>
 #include <string>
@@ -280,6 +285,23 @@ TEST_F(LocalGameServicesTest, BadSnapshotRequestsAreRefused) {
   EXPECT_EQ(commit(*gs, SnapshotHandle{"MyFileName"}, "d", "x").first, SnapshotStatus::BadInputError);
 }
 
+TEST_F(LocalGameServicesTest, EachPlayerHasOwnSnapshotsAndAnotherPlayersHandleIsRefused) {
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  SnapshotHandle ann = openSnap(*gs, "MyFileName").second;
+  ASSERT_EQ(commit(*gs, ann, "ann", "ann's progress").first, SnapshotStatus::Success);
+  gs->signOut();
+  nextName = "Bob";
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  auto [status, bob] = openSnap(*gs, "MyFileName");
+  ASSERT_EQ(status, SnapshotStatus::Success);
+  EXPECT_EQ(bob.revision, 0);  // Bob has no save yet; Ann's is not his
+  EXPECT_EQ(read(*gs, bob).second, "");
+  EXPECT_EQ(read(*gs, ann).first, SnapshotStatus::AuthenticationError);
+  EXPECT_EQ(commit(*gs, ann, "ann", "over bob").first, SnapshotStatus::AuthenticationError);
+  EXPECT_EQ(read(*gs, openSnap(*gs, "MyFileName").second).second, "");
+}
+
 TEST_F(LocalGameServicesTest, ConcurrentCommitsKeepTheLongerPlayTime) {
   struct Case {
     int64_t firstPlayed, latePlayed;
@@ -348,6 +370,71 @@ TEST_F(LocalGameServicesTest, ALockedDatabaseFailsRequestsWithoutLosingState) {
   EXPECT_TRUE(report(*gs, 4000, "b"));
   EXPECT_EQ(commit(*gs, h, "two", "two").first, SnapshotStatus::Success);
   EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 4000);
+}
+
+// A process killed in the middle of its requests leaves the state of a whole request: the snapshot
+// holds one complete version and the best time one reported value, never a mix, and the file
+// opens without being set aside.
+TEST_F(LocalGameServicesTest, AKillDuringCommitsLeavesWholeVersions) {
+  auto version = [](int64_t n) {
+    std::string text = std::to_string(n) + "|";
+    return text + std::string(std::size_t(n % 64) * 97, char('a' + n % 26));
+  };
+  {
+    auto gs = open();
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  }
+  std::mt19937 random(20261224);
+  int64_t acknowledged = 0;
+  for (int round = 0; round < 10; ++round) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      LocalGameServices gs(dbPath(), clock);
+      gs.authenticate(true, nullptr);
+      gs.poll();
+      SnapshotHandle h;
+      gs.openSnapshot("MyFileName", [&](SnapshotStatus, SnapshotHandle got) { h = got; });
+      gs.poll();
+      int64_t n = std::stoll(h.description.empty() ? "0" : h.description.substr(5));
+      for (int i = 0; i < 100000; ++i) {  // bounded: the parent kills it long before
+        ++n;
+        const std::string text = version(n);
+        gs.commitSnapshot(h, "save " + std::to_string(n), std::vector<uint8_t>(text.begin(), text.end()),
+                          [&](SnapshotStatus, SnapshotHandle got) { h = got; });
+        gs.reportScore(100000000 - n, "lap", nullptr);
+        gs.poll();
+        const char done = 1;
+        if (::write(pipeEnds[1], &done, 1) != 1) break;
+      }
+      ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    const int wait = std::uniform_int_distribution<int>(1, 30)(random);
+    char byte = 0;
+    for (int i = 0; i < wait && ::read(pipeEnds[0], &byte, 1) == 1; ++i) ++acknowledged;
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was still committing when killed";
+
+    LogCapture capture;
+    auto gs = open();
+    EXPECT_TRUE(capture.errors().empty()) << "round " << round;
+    ASSERT_EQ(signIn(*gs, true), SignInStatus::Success);
+    auto [status2, h] = openSnap(*gs, "MyFileName");
+    ASSERT_EQ(status2, SnapshotStatus::Success);
+    const int64_t n = std::stoll(h.description.substr(5));
+    EXPECT_EQ(read(*gs, h).second, version(n)) << "round " << round;
+    EXPECT_GE(n, acknowledged) << "an answered commit is never lost";
+    const int64_t best = board(*gs, "lap").second.top.at(0).score;
+    EXPECT_LE(best, 100000000 - acknowledged) << "round " << round;
+    acknowledged = n;  // the next child goes on from what is stored
+  }
 }
 
 TEST(LocalGameServicesNames, PlayerNamesAreCleaned) {
