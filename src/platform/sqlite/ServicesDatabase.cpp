@@ -28,7 +28,7 @@ constexpr SqliteDatabase::Sql kSchema =
     "  board_id TEXT NOT NULL, player_id INTEGER NOT NULL REFERENCES players(id),"
     "  score INTEGER NOT NULL, achieved_unix_ms INTEGER NOT NULL, PRIMARY KEY (board_id, player_id));"
     "CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board_id, score, achieved_unix_ms);"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;";  // = kSchemaVersion
 
 // Top entries of a board: equal scores share a rank; among them the earlier time comes first.
 constexpr SqliteDatabase::Sql kTopOfBoard =
