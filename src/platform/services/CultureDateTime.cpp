@@ -138,6 +138,44 @@ bool readNumber(std::string_view s, std::size_t& pos, int maxDigits, int& value,
   return digits > 0;
 }
 
+// A day name, whole or its first three letters; false when none is there.
+bool skipDayName(std::string_view s, std::size_t& pos) {
+  std::size_t best = 0;
+  for (const char* name : kDayNames) {
+    best = std::max(best, matchWord(s, pos, name));
+    best = std::max(best, matchWord(s, pos, std::string_view(name).substr(0, 3)));
+  }
+  pos += best;
+  return best > 0;
+}
+
+// A month name (the culture's abbreviation or the full name); the longest match wins.
+bool readMonthName(const CultureData& d, std::string_view s, std::size_t& pos, bool abbreviated, int& month) {
+  std::size_t best = 0;
+  for (int m = 0; m < 12; ++m) {
+    const std::size_t len = abbreviated ? matchWord(s, pos, d.abbreviatedMonthNames[m]) : matchWord(s, pos, kMonthNames[m]);
+    if (len > best) {
+      best = len;
+      month = m + 1;
+    }
+  }
+  pos += best;
+  return best > 0;
+}
+
+// The AM/PM designator (its first letter for "t"): designator 0 AM, 1 PM. True also for a culture
+// without designators; false when the text holds neither.
+bool readDesignator(const CultureData& d, std::string_view s, std::size_t& pos, bool firstLetter, int& designator) {
+  if (d.amDesignator.empty() && d.pmDesignator.empty()) return true;
+  const std::string_view am = firstLetter ? firstChar(d.amDesignator) : d.amDesignator;
+  const std::string_view pm = firstLetter ? firstChar(d.pmDesignator) : d.pmDesignator;
+  const std::size_t a = matchWord(s, pos, am), p = matchWord(s, pos, pm);
+  if (a == 0 && p == 0) return false;
+  designator = p > a ? 1 : 0;
+  pos += std::max(a, p);
+  return true;
+}
+
 // Reads `s` against `pattern`. Lenient reading (parseDateTime) also takes a 12-hour pattern's
 // text without its designator and with a 24-hour hour, as the .NET parser does.
 std::optional<DateTime> parseWith(const CultureData& d, std::string_view s, std::string_view pattern, bool lenient) {
@@ -170,34 +208,12 @@ std::optional<DateTime> parseWith(const CultureData& d, std::string_view s, std:
         break;
       }
       case Field::Day:
-        if (t.count >= 3) {  // day name: skip it, the date itself decides the day
-          std::size_t best = 0;
-          for (const char* name : kDayNames) {
-            best = std::max(best, matchWord(s, pos, name));
-            best = std::max(best, matchWord(s, pos, std::string_view(name).substr(0, 3)));
-          }
-          if (!best) return std::nullopt;
-          pos += best;
-        } else {
-          if (!readNumber(s, pos, 2, day, digits)) return std::nullopt;
-        }
+        // A day name is skipped: the date itself decides the day.
+        if (!(t.count >= 3 ? skipDayName(s, pos) : readNumber(s, pos, 2, day, digits))) return std::nullopt;
         break;
       case Field::Month:
-        if (t.count >= 3) {
-          std::size_t best = 0;
-          for (int m = 0; m < 12; ++m) {
-            const std::size_t len = t.count == 3 ? matchWord(s, pos, d.abbreviatedMonthNames[m])
-                                                 : matchWord(s, pos, kMonthNames[m]);
-            if (len > best) {
-              best = len;
-              month = m + 1;
-            }
-          }
-          if (!best) return std::nullopt;
-          pos += best;
-        } else if (!readNumber(s, pos, 2, month, digits)) {
+        if (!(t.count >= 3 ? readMonthName(d, s, pos, t.count == 3, month) : readNumber(s, pos, 2, month, digits)))
           return std::nullopt;
-        }
         break;
       case Field::Year:
         if (!readNumber(s, pos, t.count <= 2 ? 2 : std::max(t.count, 4), v, digits)) return std::nullopt;
@@ -223,19 +239,9 @@ std::optional<DateTime> parseWith(const CultureData& d, std::string_view s, std:
         ms = v;
         break;
       }
-      case Field::AmPm: {
-        if (d.amDesignator.empty() && d.pmDesignator.empty()) break;
-        const std::string_view am = t.count == 1 ? firstChar(d.amDesignator) : d.amDesignator;
-        const std::string_view pm = t.count == 1 ? firstChar(d.pmDesignator) : d.pmDesignator;
-        const std::size_t a = matchWord(s, pos, am), p = matchWord(s, pos, pm);
-        if (a == 0 && p == 0) {
-          if (lenient) break;
-          return std::nullopt;
-        }
-        designator = p > a ? 1 : 0;
-        pos += std::max(a, p);
+      case Field::AmPm:
+        if (!readDesignator(d, s, pos, t.count == 1, designator) && !lenient) return std::nullopt;
         break;
-      }
       case Field::Ignored:
         break;
     }
