@@ -26,7 +26,9 @@ class CarController : public Component {
   GameObject* SteeringWheel = nullptr;  // the object carrying the on-screen SteeringWheel
   Rigidbody* rb = nullptr;
   float ScaledSpeed = 0;            // km/h, 0 below 0.1 km/h, refreshed every physics step
-  bool _drivingForward = false;     // copy of GearBoxManager.DrivingForward, refreshed every frame
+  bool _drivingForward = true;      // copy of GearBoxManager.DrivingForward, refreshed every frame;
+                                    // the lever starts forward, so a pedal pressed before the first
+                                    // refresh drives forward too
   float _maxSpeed = 0;              // km/h; enforced only above 10 km/h
   Vec3 _centerOfMass;               // car-local
   int _brakePower = 0;              // N*m on each driven wheel while the brake is held

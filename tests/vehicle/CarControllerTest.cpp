@@ -165,3 +165,17 @@ TEST(CarController, ReachesTopSpeedInAboutTwoAndAHalfSeconds) {
   g.seconds(1);
   EXPECT_NEAR(car->ScaledSpeed, car->_maxSpeed, 0.3f) << "held at the top speed";
 }
+
+// The accelerator pressed before the controller's first frame drives the way the lever points
+// (forward at the start), not backwards.
+TEST(CarController, APedalPressedInTheFirstFrameDrivesForward) {
+  testutil::TempFolder tmp;
+  testutil::DrivingGround g(tmp.path());
+  CarController* car = g.car();
+  ASSERT_NE(car, nullptr);
+  const float z = car->transform().position().z;
+  car->AccelerationInput(1);
+  EXPECT_GT(car->Acceleration, 0.f);
+  g.seconds(1);
+  EXPECT_GT(car->transform().position().z - z, 0.2f);
+}
