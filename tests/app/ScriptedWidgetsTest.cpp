@@ -11,7 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UiLayout.h"
-#include "support/TempDir.h"
+#include "support/MenuGame.h"
 #include "vehicle/CarController.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/SteeringWheel.h"
@@ -19,33 +19,10 @@
 namespace cr {
 namespace {
 
-struct ScriptedGame {
-  test::TempDir data;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<InputScriptPlayer> player;
-
-  ScriptedGame(const std::string& scene, const std::string& script) {
-    GameOptions o;
-    o.dataDir = data.path();
-    o.memoryPrefs = true;
-    o.offline = true;
-    o.startScene = scene;
-    game = std::make_unique<Game>(o);
-    std::string error;
-    auto s = InputScript::parse(script, error);
-    EXPECT_TRUE(s) << error;
-    player = std::make_unique<InputScriptPlayer>(std::move(*s));
-    player->attach(game->world());
-    EXPECT_TRUE(game->start());
-  }
-  // Runs until game time t (seconds).
-  void until(double t) {
-    while (game->world().time().unscaledTime < t - 1e-6) game->frame(game->options().fixedFrameTime);
-  }
-  template <class T>
-  T* find(const std::string& object) {
-    GameObject* o = game->world().find(object);
-    return o ? o->getComponent<T>() : nullptr;
+// The menu game, started at once, with the frame the headless device was last handed.
+struct ScriptedGame : test::MenuGame {
+  ScriptedGame(const std::string& scene, const std::string& script) : MenuGame(scene, script) {
+    EXPECT_TRUE(start());
   }
   const FrameDesc& frame() {
     return static_cast<NullRenderDevice&>(game->world().system<RenderSystem>()->device()).lastFrame();
