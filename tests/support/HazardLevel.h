@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Device.h"
+#include "support/LinkedContent.h"
 #include "support/TempFolder.h"
 #include "vehicle/CarController.h"
 
@@ -25,16 +26,9 @@ class HazardLevel {
   // objects: scene objects (JSON, comma-separated) placed beside the level, e.g. a template instance
   // {"template": "Smasher", "position": [0, 0, 1]}.
   explicit HazardLevel(const std::string& objects) {
-    namespace fs = std::filesystem;
-    const fs::path real = defaultContentDir();
-    for (const auto& e : fs::directory_iterator(real)) {
-      const std::string n = e.path().filename().string();
-      if (n != "scenes" && n != "build_order.json") fs::create_directory_symlink(e.path(), fs::path(_content.path()) / n);
-    }
-    fs::create_directory(fs::path(_content.path()) / "scenes");
-    write("build_order.json", R"({"scenes": ["MainMenu1", "LevelEasy1"]})");
-    fs::create_symlink(real / "scenes" / "MainMenu1.json", fs::path(_content.path()) / "scenes" / "MainMenu1.json");
-    write("scenes/LevelEasy1.json", R"({"objects": [
+    _content.write("build_order.json", R"({"scenes": ["MainMenu1", "LevelEasy1"]})");
+    _content.linkScene("MainMenu1");
+    _content.write("scenes/LevelEasy1.json", R"({"objects": [
   {"template": "MainLevelManager"},
   {"template": "Level"},
   {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [6, 1, 30]},
@@ -83,10 +77,7 @@ class HazardLevel {
   std::unique_ptr<Game> game;
 
  private:
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(std::filesystem::path(_content.path()) / rel) << text;
-  }
-  TempFolder _content;
+  LinkedContent _content;
 };
 
 }  // namespace cr::testutil

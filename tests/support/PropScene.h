@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Render.h"
+#include "support/LinkedContent.h"
 #include "support/TempFolder.h"
 
 namespace cr::testutil {
@@ -18,15 +19,8 @@ namespace cr::testutil {
 class PropScene {
  public:
   explicit PropScene(const std::string& objects) {
-    namespace fs = std::filesystem;
-    const fs::path real = defaultContentDir();
-    for (const auto& e : fs::directory_iterator(real)) {
-      const std::string n = e.path().filename().string();
-      if (n != "scenes" && n != "build_order.json") fs::create_directory_symlink(e.path(), fs::path(_content.path()) / n);
-    }
-    fs::create_directory(fs::path(_content.path()) / "scenes");
-    write("build_order.json", R"({"scenes": ["Props"]})");
-    write("scenes/Props.json", R"({"objects": [)" + objects + "]}");
+    _content.write("build_order.json", R"({"scenes": ["Props"]})");
+    _content.write("scenes/Props.json", R"({"objects": [)" + objects + "]}");
   }
 
   // Loads the scene with that seed and runs its first frame (every start has run).
@@ -55,10 +49,7 @@ class PropScene {
   std::unique_ptr<Game> game;
 
  private:
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(std::filesystem::path(_content.path()) / rel) << text;
-  }
-  TempFolder _content;
+  LinkedContent _content;
   TempFolder _data;
 };
 

@@ -15,6 +15,7 @@
 #include "level/ActualScene.h"
 #include "platform/input/Input.h"
 #include "progress/MainLevelManager.h"
+#include "support/LinkedContent.h"
 #include "support/TempFolder.h"
 #include "vehicle/CarController.h"
 
@@ -32,20 +33,12 @@ class TimingLevel {
  public:
   // scene: a level name such as "LevelHard7".
   explicit TimingLevel(const std::string& scene, StraightCourse course = {}) : _scene(scene) {
-    namespace fs = std::filesystem;
-    const fs::path real = defaultContentDir();
-    for (const auto& e : fs::directory_iterator(real)) {
-      const std::string n = e.path().filename().string();
-      if (n != "scenes" && n != "build_order.json") fs::create_directory_symlink(e.path(), fs::path(_content.path()) / n);
-    }
-    fs::create_directory(fs::path(_content.path()) / "scenes");
     // The test's own course is written in place of the shipped scene of that name, never through
     // a link to it (that would overwrite the shipped level).
-    for (const auto& e : fs::directory_iterator(real / "scenes"))
-      if (e.path().filename() != scene + ".json")
-        fs::create_symlink(e.path(), fs::path(_content.path()) / "scenes" / e.path().filename());
-    write("build_order.json", R"({"scenes": ["MainMenu1", ")" + scene + R"("]})");
-    write("scenes/" + scene + ".json", sceneText(course));
+    for (const auto& e : std::filesystem::directory_iterator(LinkedContent::shipped() / "scenes"))
+      if (e.path().stem() != scene) _content.linkScene(e.path().stem().string());
+    _content.write("build_order.json", R"({"scenes": ["MainMenu1", ")" + scene + R"("]})");
+    _content.write("scenes/" + scene + ".json", sceneText(course));
   }
 
   // Starts the game in the course (a second call starts a new run of the app on the same data).
@@ -86,9 +79,6 @@ class TimingLevel {
   std::unique_ptr<Game> game;
 
  private:
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(std::filesystem::path(_content.path()) / rel) << text;
-  }
   static std::string num(float v) { return std::to_string(v); }
   static std::string sceneText(const StraightCourse& c) {
     return R"({"objects": [
@@ -105,7 +95,7 @@ class TimingLevel {
 ]})";
   }
 
-  TempFolder _content;
+  LinkedContent _content;
   std::string _scene;
 };
 
