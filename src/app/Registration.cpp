@@ -12,6 +12,8 @@ void registerAudioComponents(ComponentRegistry&);
 void registerPhysicsComponents(ComponentRegistry&);
 void registerVehicleComponents(ComponentRegistry&);
 void registerProgressComponents(ComponentRegistry&);
+void registerOnlineComponents(ComponentRegistry&);
+void registerAdsComponents(ComponentRegistry&);
 void registerLevelComponents(ComponentRegistry&);
 void registerAutopilotComponents(ComponentRegistry&);
 void registerMenusComponents(ComponentRegistry&);
@@ -31,6 +33,8 @@ void registerAllComponents() {
   registerPhysicsComponents(r);
   registerVehicleComponents(r);
   registerProgressComponents(r);
+  registerOnlineComponents(r);
+  registerAdsComponents(r);
   registerLevelComponents(r);
   registerAutopilotComponents(r);
   registerMenusComponents(r);

@@ -81,15 +81,9 @@ void CheckpointManager::CheckpointButton() {
 }
 
 void CheckpointManager::showAdThenRestart() {
+  // Interim: the rewarded checkpoint ad component takes this over.
   AdService* ads = world().services().ads;
-  // The restart is paid for by the ad: it happens from the ad's end, never without one.
-  World* w = &world();
-  auto restartAfterAd = [w](AdCompletion how) {
-    if (how == AdCompletion::Unknown) return;  // the level simply goes on
-    // Looked up when the ad ends: the level may have been left in the meantime.
-    if (ActualScene* scene = findComponent<ActualScene>(*w, names::SceneManager)) scene->RestartLevel(true);
-  };
-  if (!ads || !ads->show(kCheckpointAdUnit, restartAfterAd)) {
+  if (!ads || !ads->isLoaded(kCheckpointAdUnit)) {
     log::info(std::string("CheckpointManager: no ad of ") + kCheckpointAdUnit + " to show");
     if (_noAdAvailable) _noAdAvailable->setActive(true);
     return;
