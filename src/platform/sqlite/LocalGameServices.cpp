@@ -44,17 +44,28 @@ DateTime fromUnixMs(int64_t ms) {
 
 }  // namespace
 
-LocalGameServices::LocalGameServices(std::string databasePath, const Clock& clock, ServicesDatabase::Options options)
-    : _db(std::move(databasePath), options, clock) {
+LocalGameServices::LocalGameServices(std::string databasePath, const Clock& clock, ServicesDatabase::Options options,
+                                     Network* network)
+    : _db(std::move(databasePath), options, clock), _network(network) {
   // Opening now sets a damaged file aside at start-up rather than in the middle of a frame; a
   // file that cannot be opened now is tried again by every request.
   _db.ensureOpen();
+  _worker = std::thread([this] { workerLoop(); });
 }
 
-LocalGameServices::~LocalGameServices() = default;
+LocalGameServices::~LocalGameServices() {
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+  }
+  _wake.notify_all();
+  _worker.join();  // after the jobs already queued: what was asked for is done
+}
 
-std::unique_ptr<LocalGameServices> createLocalGameServices(const std::string& dataFolder, const Clock& clock) {
-  return std::make_unique<LocalGameServices>(dataFolder + "/" + kGameServicesFileName, clock);
+std::unique_ptr<LocalGameServices> createLocalGameServices(const std::string& dataFolder, const Clock& clock,
+                                                           Network* network) {
+  return std::make_unique<LocalGameServices>(dataFolder + "/" + kGameServicesFileName, clock,
+                                             ServicesDatabase::Options{}, network);
 }
 
 std::string LocalGameServices::cleanPlayerName(std::string_view name) {
@@ -86,181 +97,280 @@ std::string LocalGameServices::defaultPlayerName() {
   return "Player";
 }
 
+// ---- the worker ----
+
+void LocalGameServices::submit(Job job) {
+  {
+    std::lock_guard lock(_mutex);
+    _jobs.push_back(std::move(job));
+  }
+  _wake.notify_one();
+}
+
+void LocalGameServices::workerLoop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [&] { return _stop || !_jobs.empty(); });
+      if (_jobs.empty()) return;  // stopping, and every job made before is done
+      job = std::move(_jobs.front());
+      _jobs.pop_front();
+      _busy = true;
+    }
+    Answer answer = job();
+    job = nullptr;  // what it captured goes before the answer is visible to poll()
+    std::lock_guard lock(_mutex);
+    if (answer) _answers.push_back(std::move(answer));
+    _busy = false;
+    if (_jobs.empty()) _idle.notify_all();
+  }
+}
+
+bool LocalGameServices::waitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(_mutex);
+  return _idle.wait_for(lock, limit, [&] { return _jobs.empty() && !_busy; });
+}
+
 void LocalGameServices::poll() {
-  // Requests made by the answers below wait for the next poll.
-  std::vector<std::function<void()>> now;
-  now.swap(_queue);
-  for (auto& job : now) job();
+  // Answers that the worker finishes while these run, and answers to requests made by these,
+  // wait for the next poll.
+  std::vector<Answer> now;
+  {
+    std::lock_guard lock(_mutex);
+    now.swap(_answers);
+  }
+  for (auto& answer : now) answer();
 }
 
 // ---- sign-in ----
 
 void LocalGameServices::authenticate(bool silent, std::function<void(SignInStatus)> done) {
-  _queue.push_back([this, silent, done = std::move(done)]() mutable { signInJob(silent, std::move(done)); });
+  ++_pending;
+  if (!online()) {
+    // A server's sign-in fails without a network, whatever this device remembers.
+    submit([this, done = std::move(done)]() mutable -> Answer {
+      return [this, done = std::move(done)] {
+        --_pending;
+        if (done) done(SignInStatus::InternalError);
+      };
+    });
+    return;
+  }
+  submit([this, silent, done = std::move(done)]() mutable -> Answer {
+    std::optional<ServicesDatabase::Player> current;
+    const bool ok = _db.currentPlayer(current) == Outcome::Ok;
+    if (ok) _workerPlayer = current;
+    return [this, ok, silent, current, done = std::move(done)]() mutable {
+      if (!ok) {
+        --_pending;
+        if (done) done(SignInStatus::InternalError);
+        return;
+      }
+      signInAnswered(current, silent, std::move(done));
+    };
+  });
 }
 
-void LocalGameServices::signInJob(bool silent, std::function<void(SignInStatus)> done) {
-  auto answer = [&](SignInStatus s) {
-    if (done) done(s);
-  };
-  std::optional<ServicesDatabase::Player> current;
-  if (_db.currentPlayer(current) != Outcome::Ok) return answer(SignInStatus::InternalError);
-  if (current) {
-    _player = current;
-    return answer(SignInStatus::Success);
-  }
-  _player.reset();
+void LocalGameServices::signInAnswered(std::optional<ServicesDatabase::Player> current, bool silent,
+                                       std::function<void(SignInStatus)> done) {
+  _player = current;
   // Silent sign-in never asks the player; without a profile it fails.
-  if (silent) return answer(SignInStatus::InternalError);
+  if (current || silent) {
+    --_pending;
+    if (done) done(current ? SignInStatus::Success : SignInStatus::InternalError);
+    return;
+  }
   _waitingForName.push_back(std::move(done));
-  if (_waitingForName.size() > 1) return;  // the open prompt answers this one too
-  const std::string suggested = defaultPlayerName();
+  if (_waitingForName.size() == 1) askForName();  // else the open prompt answers this one too
+}
+
+void LocalGameServices::askForName() {
   std::weak_ptr<bool> alive = _alive;
   auto reply = [this, alive, answered = std::make_shared<bool>(false)](std::optional<std::string> name) {
     if (alive.expired() || *answered) return;  // provider gone, or a second answer
     *answered = true;
-    _queue.push_back([this, name = std::move(name)]() mutable { nameAnswered(std::move(name)); });
+    nameAnswered(std::move(name));
   };
   if (_namePrompt)
-    _namePrompt(suggested, reply);
+    _namePrompt(defaultPlayerName(), reply);
   else
-    reply(suggested);
+    reply(defaultPlayerName());
 }
 
 void LocalGameServices::nameAnswered(std::optional<std::string> name) {
-  std::vector<std::function<void(SignInStatus)>> waiting;
-  waiting.swap(_waitingForName);
-  SignInStatus status = SignInStatus::Canceled;
-  if (name) {
+  // Through the worker even when canceled, so the sign-ins are answered by a poll() and in order.
+  submit([this, name = std::move(name)]() -> Answer {
+    if (!name) return [this] { finishSignIn(SignInStatus::Canceled, std::nullopt); };
     std::string clean = cleanPlayerName(*name);
     if (clean.empty()) clean = defaultPlayerName();
     ServicesDatabase::Player player;
-    status = SignInStatus::InternalError;
-    if (_db.signInAs(clean, player) == Outcome::Ok) {
-      _player = player;
-      status = SignInStatus::Success;
-    }
-  }
-  for (auto& done : waiting)
+    if (_db.signInAs(clean, player) != Outcome::Ok)
+      return [this] { finishSignIn(SignInStatus::InternalError, std::nullopt); };
+    _workerPlayer = player;
+    return [this, player] { finishSignIn(SignInStatus::Success, player); };
+  });
+}
+
+void LocalGameServices::finishSignIn(SignInStatus status, std::optional<ServicesDatabase::Player> player) {
+  if (player) _player = player;
+  std::vector<std::function<void(SignInStatus)>> waiting;
+  waiting.swap(_waitingForName);
+  for (auto& done : waiting) {
+    --_pending;
     if (done) done(status);
+  }
 }
 
 void LocalGameServices::signOut() {
   _player.reset();
-  _db.signOut();
+  submit([this]() -> Answer {
+    _workerPlayer.reset();
+    _db.signOut();
+    return nullptr;
+  });
 }
 
 // ---- leaderboards ----
 
 void LocalGameServices::reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) {
-  _queue.push_back([this, score, boardId, done = std::move(done)] {
+  ++_pending;
+  submit([this, on = online(), score, boardId, done = std::move(done)]() mutable -> Answer {
     bool ok = false;
     // Lap times are positive whole milliseconds; anything else (a NaN time's sentinel) is refused.
-    if (_player && score > 0 && !boardId.empty() && boardId.size() <= kMaxBoardIdBytes) {
+    if (on && _workerPlayer && score > 0 && !boardId.empty() && boardId.size() <= kMaxBoardIdBytes) {
       bool improved = false;
-      ok = _db.reportScore(_player->id, boardId, score, improved) == Outcome::Ok;
+      ok = _db.reportScore(_workerPlayer->id, boardId, score, improved) == Outcome::Ok;
     }
-    if (done) done(ok);
+    return [this, ok, done = std::move(done)] {
+      --_pending;
+      if (done) done(ok);
+    };
   });
 }
 
 void LocalGameServices::showLeaderboard(const std::string& boardId) {
-  _queue.push_back([this, boardId] {
-    if (_boardScreen)
-      _boardScreen(boardId);
-    else
-      log::info("leaderboard " + boardId + ": no board screen is attached");
+  ++_pending;
+  // Through the worker, so the screen opens after the reports made before it are stored.
+  submit([this, boardId]() -> Answer {
+    return [this, boardId] {
+      --_pending;
+      if (_boardScreen)
+        _boardScreen(boardId);
+      else
+        log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
+                                  : "leaderboard " + boardId + ": no board screen is attached");
+    };
   });
 }
 
-void LocalGameServices::showAllLeaderboards() {
-  _queue.push_back([this] {
-    if (_boardScreen)
-      _boardScreen("");
-    else
-      log::info("all leaderboards: no board screen is attached");
-  });
-}
+void LocalGameServices::showAllLeaderboards() { showLeaderboard(""); }
 
 void LocalGameServices::loadLeaderboard(const std::string& boardId, int maxEntries,
                                         std::function<void(LeaderboardStatus, LeaderboardPage)> done) {
-  _queue.push_back([this, boardId, maxEntries, done = std::move(done)] {
+  ++_pending;
+  submit([this, on = online(), boardId, maxEntries, done = std::move(done)]() mutable -> Answer {
     LeaderboardPage page{boardId};
     LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
-    if (boardId.empty() || boardId.size() > kMaxBoardIdBytes)
+    if (!on)
+      status = LeaderboardStatus::TimeoutError;
+    else if (boardId.empty() || boardId.size() > kMaxBoardIdBytes)
       status = LeaderboardStatus::BadInputError;
-    else if (_player)
-      status = boardStatusOf(_db.loadBoard(boardId, maxEntries, _player->id, page));
+    else if (_workerPlayer)
+      status = boardStatusOf(_db.loadBoard(boardId, maxEntries, _workerPlayer->id, page));
     if (status != LeaderboardStatus::Success) page = LeaderboardPage{boardId};
-    if (done) done(status, std::move(page));
+    return [this, status, page = std::move(page), done = std::move(done)]() mutable {
+      --_pending;
+      if (done) done(status, std::move(page));
+    };
   });
 }
 
 void LocalGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) {
-  _queue.push_back([this, done = std::move(done)] {
+  ++_pending;
+  submit([this, on = online(), done = std::move(done)]() mutable -> Answer {
     std::vector<LeaderboardPage> pages;
-    LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
-    if (_player) status = boardStatusOf(_db.loadAllBoards(_player->id, pages));
+    LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
+    if (on && _workerPlayer) status = boardStatusOf(_db.loadAllBoards(_workerPlayer->id, pages));
     if (status != LeaderboardStatus::Success) pages.clear();
-    if (done) done(status, std::move(pages));
+    return [this, status, pages = std::move(pages), done = std::move(done)]() mutable {
+      --_pending;
+      if (done) done(status, std::move(pages));
+    };
   });
 }
 
 // ---- snapshots ----
 
 SnapshotHandle LocalGameServices::handleOf(const std::string& name, const ServicesDatabase::Snapshot& s) const {
-  return SnapshotHandle{
-      name, s.description, true, fromUnixMs(s.modifiedUnixMs), s.playedTimeMs, s.revision, _player ? _player->id : 0};
+  return SnapshotHandle{name,         s.description, true,
+                        fromUnixMs(s.modifiedUnixMs), s.playedTimeMs, s.revision,
+                        _workerPlayer ? _workerPlayer->id : 0};
 }
 
 void LocalGameServices::openSnapshot(const std::string& name,
                                      std::function<void(SnapshotStatus, SnapshotHandle)> done) {
   // One copy lives on this device, so opening has no versions to reconcile; conflicts between
   // handles opened on the same snapshot are resolved when they commit (commitSnapshot).
-  _queue.push_back([this, name, done = std::move(done)] {
+  ++_pending;
+  submit([this, on = online(), name, done = std::move(done)]() mutable -> Answer {
     SnapshotHandle handle{name};
     SnapshotStatus status = SnapshotStatus::AuthenticationError;
-    if (!validSnapshotName(name)) {
+    if (!on) {
+      status = SnapshotStatus::TimeoutError;
+    } else if (!validSnapshotName(name)) {
       status = SnapshotStatus::BadInputError;
-    } else if (_player) {
+    } else if (_workerPlayer) {
       ServicesDatabase::Snapshot s;
-      status = snapshotStatusOf(_db.readSnapshot(_player->id, name, s));
+      status = snapshotStatusOf(_db.readSnapshot(_workerPlayer->id, name, s));
       if (status == SnapshotStatus::Success) handle = handleOf(name, s);
     }
-    if (done) done(status, std::move(handle));
+    return [this, status, handle = std::move(handle), done = std::move(done)]() mutable {
+      --_pending;
+      if (done) done(status, std::move(handle));
+    };
   });
 }
 
 void LocalGameServices::readSnapshot(const SnapshotHandle& h,
                                      std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) {
-  _queue.push_back([this, h, done = std::move(done)] {
+  ++_pending;
+  submit([this, on = online(), h, done = std::move(done)]() mutable -> Answer {
     std::vector<uint8_t> bytes;
     SnapshotStatus status = SnapshotStatus::AuthenticationError;
-    if (!h.valid || !validSnapshotName(h.name)) {
+    if (!on) {
+      status = SnapshotStatus::TimeoutError;
+    } else if (!h.valid || !validSnapshotName(h.name)) {
       status = SnapshotStatus::BadInputError;
-    } else if (_player && h.ownerId == _player->id) {  // a handle of another player reads nothing
+    } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // a handle of another player reads nothing
       ServicesDatabase::Snapshot s;
-      status = snapshotStatusOf(_db.readSnapshot(_player->id, h.name, s));
+      status = snapshotStatusOf(_db.readSnapshot(_workerPlayer->id, h.name, s));
       if (status == SnapshotStatus::Success) bytes = std::move(s.data);  // never committed: no bytes
     }
-    if (done) done(status, std::move(bytes));
+    return [this, status, bytes = std::move(bytes), done = std::move(done)]() mutable {
+      --_pending;
+      if (done) done(status, std::move(bytes));
+    };
   });
 }
 
 void LocalGameServices::commitSnapshot(const SnapshotHandle& h, const std::string& description,
                                        std::vector<uint8_t> bytes,
                                        std::function<void(SnapshotStatus, SnapshotHandle)> done) {
-  _queue.push_back([this, h, description, bytes = std::move(bytes), done = std::move(done)] {
+  ++_pending;
+  submit([this, on = online(), h, description, bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
     SnapshotHandle result = h;
     SnapshotStatus status = SnapshotStatus::AuthenticationError;
-    if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
-        bytes.size() > kMaxSnapshotBytes) {
+    if (!on) {
+      status = SnapshotStatus::TimeoutError;
+    } else if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
+               bytes.size() > kMaxSnapshotBytes) {
       status = SnapshotStatus::BadInputError;
-    } else if (_player && h.ownerId == _player->id) {  // never one player's save over another's
+    } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // never one player's save over another's
       ServicesDatabase::Snapshot stored;
       bool kept = false;
-      status = snapshotStatusOf(
-          _db.commitSnapshot(_player->id, h.name, description, bytes, h.playedTimeMs, h.revision, stored, kept));
+      status = snapshotStatusOf(_db.commitSnapshot(_workerPlayer->id, h.name, description, bytes, h.playedTimeMs,
+                                                   h.revision, stored, kept));
       if (status == SnapshotStatus::Success) {
         result = handleOf(h.name, stored);
         if (!kept) {
@@ -271,7 +381,10 @@ void LocalGameServices::commitSnapshot(const SnapshotHandle& h, const std::strin
         }
       }
     }
-    if (done) done(status, std::move(result));
+    return [this, status, result = std::move(result), done = std::move(done)]() mutable {
+      --_pending;
+      if (done) done(status, std::move(result));
+    };
   });
 }
 

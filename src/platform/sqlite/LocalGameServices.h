@@ -3,26 +3,38 @@
 // snapshots and leaderboards kept in one SQLite database in the data folder (ServicesDatabase), so
 // they survive restarts and crashes.
 //
-// Requests are queued and carried out in poll(), on the main thread, in the order they were made;
-// each answers there, exactly once. An answer's callback that makes a new request gets its answer
-// at the next poll(). Every database call is bounded by the busy timeout, so a request never holds
-// a frame longer than that; a locked file answers TimeoutError (false for a score report), a
-// damaged one InternalError, and no failure ever throws or crashes.
+// Requests never block a frame: the database work runs on one worker thread of the provider, in
+// the order the requests were made. Each answer is queued back and delivered by poll(), on the
+// main thread, exactly once; an answer's callback that makes a new request gets its answer at a
+// later poll(). A locked file answers TimeoutError (false for a score report), a damaged one
+// InternalError, and no failure ever throws or crashes. Destroying the provider carries out the
+// requests already made (a save made just before quitting is stored) and joins the worker; their
+// answers are dropped, since whoever asked is going away too.
+//
+// Offline: the provider asks the game's Network at each request, on the main thread. With no
+// network it answers as a provider behind a server would: sign-in InternalError, a score report
+// false, snapshot requests and board queries TimeoutError; nothing touches the database.
 //
 // Sign-in: silent sign-in succeeds when the database has a signed-in profile. Interactive sign-in
-// uses that profile too; without one it asks for a player name through the name prompt (the
-// game's UI installs one; until then the OS user name, else "Player", is taken at once) and
-// creates or picks the profile of that name. signOut() forgets the signed-in profile, so the next
-// interactive sign-in asks again.
+// uses that profile too; without one it asks for a player name through the name prompt, called on
+// the main thread from poll() (the game's UI installs one; until then the OS user name, else
+// "Player", is taken at once) and creates or picks the profile of that name. signOut() forgets the
+// signed-in profile, so the next interactive sign-in asks again.
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/services/Clock.h"
+#include "platform/services/Device.h"
 #include "platform/services/GameServices.h"
 #include "platform/sqlite/ServicesDatabase.h"
 
@@ -45,14 +57,19 @@ class LocalGameServices final : public GameServices {
   // Shows a board ("" = all boards); called from poll().
   using BoardScreen = std::function<void(const std::string& boardId)>;
 
-  LocalGameServices(std::string databasePath, const Clock& clock, ServicesDatabase::Options options = {});
+  // The file is opened (a damaged one set aside) before the constructor returns, at start-up
+  // rather than in a frame. network may be null: always reachable. Clock and network must outlive
+  // the provider.
+  LocalGameServices(std::string databasePath, const Clock& clock, ServicesDatabase::Options options = {},
+                    Network* network = nullptr);
   ~LocalGameServices() override;
   LocalGameServices(const LocalGameServices&) = delete;
   LocalGameServices& operator=(const LocalGameServices&) = delete;
 
   void setNamePrompt(NamePrompt prompt) { _namePrompt = std::move(prompt); }
   void setBoardScreen(BoardScreen screen) { _boardScreen = std::move(screen); }
-  // Forgets the signed-in profile, in memory and in the file; its scores and snapshots stay.
+  // Forgets the signed-in profile at once, and in the file before any later request runs; its
+  // scores and snapshots stay.
   void signOut();
 
   void authenticate(bool silent, std::function<void(SignInStatus)> done) override;
@@ -72,8 +89,13 @@ class LocalGameServices final : public GameServices {
 
   // The signed-in player's name; empty when signed out.
   std::string playerName() const { return _player ? _player->name : std::string(); }
-  std::size_t pendingRequests() const { return _queue.size(); }
+  // Requests made and not answered yet (a sign-in waiting for its name counts).
+  std::size_t pendingRequests() const { return _pending; }
+  // Blocks until the worker has nothing left to do (answers may then wait for poll()), at most
+  // `limit`; true when idle. For tools and tests that need the answers now, never for a frame.
+  bool waitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(10));
   int activations() const { return _activations; }
+  // The database, for tests: read it only while the worker is idle (after waitUntilIdle()).
   const ServicesDatabase& database() const { return _db; }
 
   // The OS user name ($USER, else the password database), else "Player"; cleaned as below.
@@ -83,23 +105,51 @@ class LocalGameServices final : public GameServices {
   static std::string cleanPlayerName(std::string_view name);
 
  private:
-  void signInJob(bool silent, std::function<void(SignInStatus)> done);
+  // A request's work on the worker thread; what it returns is delivered by poll().
+  using Answer = std::function<void()>;
+  using Job = std::function<Answer()>;
+
+  void submit(Job job);
+  void workerLoop();
+  bool online() const { return !_network || _network->reachable(); }
+  void signInAnswered(std::optional<ServicesDatabase::Player> current, bool silent,
+                      std::function<void(SignInStatus)> done);
+  void askForName();
   void nameAnswered(std::optional<std::string> name);
+  void finishSignIn(SignInStatus status, std::optional<ServicesDatabase::Player> player);
+  // Worker side: the handle of a stored snapshot for the player the worker holds.
   SnapshotHandle handleOf(const std::string& name, const ServicesDatabase::Snapshot& s) const;
 
+  // Worker thread only (after the constructor).
   ServicesDatabase _db;
+  std::optional<ServicesDatabase::Player> _workerPlayer;
+
+  // Main thread only.
+  Network* _network;
   std::optional<ServicesDatabase::Player> _player;
-  std::vector<std::function<void()>> _queue;
   NamePrompt _namePrompt;
   BoardScreen _boardScreen;
   // Interactive sign-ins waiting for the player's name: one prompt answers them all.
   std::vector<std::function<void(SignInStatus)>> _waitingForName;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // prompts answering late check it
+  std::size_t _pending = 0;
   int _activations = 0;
+
+  // Shared between the threads, under _mutex.
+  std::mutex _mutex;
+  std::condition_variable _wake;  // the worker: a job or the stop flag
+  std::condition_variable _idle;  // waitUntilIdle: the worker ran out of jobs
+  std::deque<Job> _jobs;
+  std::vector<Answer> _answers;
+  bool _busy = false;  // the worker is running a job
+  bool _stop = false;
+  std::thread _worker;  // last: starts when everything above exists
 };
 
 // The provider on the data folder's database (folder + "/" + kGameServicesFileName), every commit
-// synced to disk. The clock stamps snapshots and scores and must outlive the provider.
-std::unique_ptr<LocalGameServices> createLocalGameServices(const std::string& dataFolder, const Clock& clock);
+// synced to disk, offline whenever `network` says so. The clock stamps snapshots and scores; clock
+// and network must outlive the provider.
+std::unique_ptr<LocalGameServices> createLocalGameServices(const std::string& dataFolder, const Clock& clock,
+                                                           Network* network = nullptr);
 
 }  // namespace cr

@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/Device.h"
 #include "platform/sqlite/LocalGameServices.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "support/TempFolder.h"
@@ -38,9 +40,12 @@ class LocalGameServicesTest : public ::testing::Test {
     return gs;
   }
 
-  // Polls until every queued request has answered (an interactive sign-in takes two polls).
+  // Polls until every request has answered (an interactive sign-in takes two rounds), bounded.
   static void settle(LocalGameServices& gs) {
-    for (int i = 0; i < 10 && gs.pendingRequests() > 0; ++i) gs.poll();
+    for (int i = 0; i < 10 && gs.pendingRequests() > 0; ++i) {
+      gs.waitUntilIdle();
+      gs.poll();
+    }
   }
 
   SignInStatus signIn(LocalGameServices& gs, bool silent) {
@@ -125,28 +130,133 @@ TEST_F(LocalGameServicesTest, ACanceledPromptSignsNobodyInAndSignedOutRequestsFa
   EXPECT_EQ(board(*gs, "board").first, LeaderboardStatus::AuthenticationError);
 }
 
-TEST_F(LocalGameServicesTest, AnswersArriveOnlyOnPoll) {
+TEST_F(LocalGameServicesTest, AnswersArriveOnlyOnPollInTheOrderOfTheRequests) {
   auto gs = open();
-  int answers = 0;
-  gs->authenticate(false, [&](SignInStatus) { ++answers; });
-  gs->reportScore(1000, "b", [&](bool) { ++answers; });
-  gs->openSnapshot("s", [&](SnapshotStatus, SnapshotHandle) { ++answers; });
-  gs->readSnapshot(SnapshotHandle{"s", "", true}, [&](SnapshotStatus, std::vector<uint8_t>) { ++answers; });
-  gs->commitSnapshot(SnapshotHandle{"s", "", true}, "d", {1}, [&](SnapshotStatus, SnapshotHandle) { ++answers; });
-  gs->loadLeaderboard("b", 5, [&](LeaderboardStatus, LeaderboardPage) { ++answers; });
-  gs->loadAllLeaderboards([&](LeaderboardStatus, std::vector<LeaderboardPage>) { ++answers; });
-  EXPECT_EQ(answers, 0);
+  std::vector<std::string> answers;
+  gs->authenticate(false, [&](SignInStatus) { answers.push_back("sign-in"); });
+  gs->reportScore(1000, "b", [&](bool) { answers.push_back("report"); });
+  gs->openSnapshot("s", [&](SnapshotStatus, SnapshotHandle) { answers.push_back("open"); });
+  gs->readSnapshot(SnapshotHandle{"s", "", true}, [&](SnapshotStatus, std::vector<uint8_t>) { answers.push_back("read"); });
+  gs->commitSnapshot(SnapshotHandle{"s", "", true}, "d", {1}, [&](SnapshotStatus, SnapshotHandle) { answers.push_back("commit"); });
+  gs->loadLeaderboard("b", 5, [&](LeaderboardStatus, LeaderboardPage) { answers.push_back("board"); });
+  gs->loadAllLeaderboards([&](LeaderboardStatus, std::vector<LeaderboardPage>) { answers.push_back("boards"); });
+  ASSERT_TRUE(gs->waitUntilIdle());
+  EXPECT_TRUE(answers.empty()) << "answers wait for poll(), however long the worker has been done";
+  EXPECT_EQ(gs->pendingRequests(), 7u);
   gs->poll();  // the sign-in waits for the name the prompt answered during this poll
-  EXPECT_EQ(answers, 6);
-  // A request made inside an answer is answered at the next poll, not within this one.
-  bool inner = false;
+  EXPECT_EQ(answers, (std::vector<std::string>{"report", "open", "read", "commit", "board", "boards"}));
+  settle(*gs);
+  EXPECT_EQ(answers.back(), "sign-in");
+  EXPECT_EQ(gs->pendingRequests(), 0u);
   gs->poll();
-  EXPECT_EQ(answers, 7);
+  EXPECT_EQ(answers.size(), 7u) << "each request is answered once";
+}
+
+TEST_F(LocalGameServicesTest, ARequestMadeInsideAnAnswerIsAnsweredAtALaterPoll) {
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  std::optional<bool> inner;
   gs->reportScore(900, "b", [&](bool) { gs->reportScore(800, "b", [&](bool ok) { inner = ok; }); });
+  settle(*gs);  // waits for the outer answer only if the inner one never came
+  ASSERT_TRUE(gs->waitUntilIdle());
   gs->poll();
-  EXPECT_FALSE(inner);
+  EXPECT_EQ(inner, std::optional<bool>(true));
+  // And never within the poll that delivered the answer which made it.
+  inner.reset();
+  gs->reportScore(700, "b", [&](bool) { gs->reportScore(600, "b", [&](bool ok) { inner = ok; }); });
+  ASSERT_TRUE(gs->waitUntilIdle());
   gs->poll();
-  EXPECT_TRUE(inner);
+  EXPECT_FALSE(inner.has_value());
+  settle(*gs);
+  EXPECT_EQ(inner, std::optional<bool>(true));
+  EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 600);
+}
+
+// Requests still waiting when the provider goes are carried out (a save made while quitting is
+// kept) and not answered: whoever asked is going away too.
+TEST_F(LocalGameServicesTest, DestroyingWithPendingRequestsStoresThemAndAnswersNothing) {
+  int answers = 0;
+  {
+    auto gs = open();
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+    SnapshotHandle h = openSnap(*gs, "MyFileName").second;
+    for (int i = 1; i <= 20; ++i) {
+      const std::string text = "save " + std::to_string(i);
+      gs->reportScore(10000 - i, "b", [&](bool) { ++answers; });
+      gs->commitSnapshot(h, text, std::vector<uint8_t>(text.begin(), text.end()),
+                         [&](SnapshotStatus, SnapshotHandle) { ++answers; });
+      h.revision++;  // each commit builds on the one before
+    }
+  }
+  EXPECT_EQ(answers, 0);
+  auto gs = open();
+  ASSERT_EQ(signIn(*gs, true), SignInStatus::Success);
+  EXPECT_EQ(read(*gs, openSnap(*gs, "MyFileName").second).second, "save 20");
+  EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 9980);
+}
+
+TEST_F(LocalGameServicesTest, ThePromptIsAskedOnTheMainThreadAndOnceForSignInsMadeMeanwhile) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::function<void(std::optional<std::string>)> answerLater;
+  auto gs = std::make_unique<LocalGameServices>(dbPath(), clock);
+  gs->setNamePrompt([&](const std::string& suggested, std::function<void(std::optional<std::string>)> answer) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    EXPECT_EQ(suggested, LocalGameServices::defaultPlayerName());
+    ++prompts;
+    answerLater = std::move(answer);
+  });
+  std::vector<SignInStatus> got;
+  gs->authenticate(false, [&](SignInStatus s) { got.push_back(s); });
+  gs->authenticate(false, [&](SignInStatus s) { got.push_back(s); });
+  for (int i = 0; i < 10 && !answerLater; ++i) {
+    gs->waitUntilIdle();
+    gs->poll();
+  }
+  ASSERT_TRUE(answerLater);
+  EXPECT_EQ(prompts, 1);
+  for (int frame = 0; frame < 3; ++frame) gs->poll();  // the player is still typing
+  EXPECT_TRUE(got.empty());
+  answerLater("Eve");
+  answerLater("Mallory");  // a second answer is ignored
+  EXPECT_TRUE(got.empty()) << "the answer comes from a poll, not from inside the prompt's reply";
+  settle(*gs);
+  EXPECT_EQ(got, (std::vector<SignInStatus>{SignInStatus::Success, SignInStatus::Success}));
+  EXPECT_EQ(gs->playerName(), "Eve");
+}
+
+// Without a network the provider answers as one behind a server would, so the game takes its
+// no-network paths; nothing reaches the file, and everything works again once the network is back.
+TEST_F(LocalGameServicesTest, OfflineRequestsFailAsANetworkProvidersDo) {
+  FakeNetwork network(true);
+  auto gs = std::make_unique<LocalGameServices>(dbPath(), clock, ServicesDatabase::Options{}, &network);
+  gs->setNamePrompt([this](const std::string&, std::function<void(std::optional<std::string>)> answer) {
+    ++prompts;
+    answer(nextName);
+  });
+  ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+  ASSERT_TRUE(report(*gs, 5000, "b"));
+  SnapshotHandle h = openSnap(*gs, "MyFileName").second;
+  ASSERT_EQ(commit(*gs, h, "online", "online").first, SnapshotStatus::Success);
+  h = openSnap(*gs, "MyFileName").second;
+
+  network.online = false;
+  EXPECT_EQ(signIn(*gs, true), SignInStatus::InternalError);  // the stored profile does not help
+  EXPECT_EQ(signIn(*gs, false), SignInStatus::InternalError);
+  EXPECT_EQ(prompts, 1) << "no name is asked for without a network";
+  EXPECT_FALSE(report(*gs, 4000, "b"));
+  EXPECT_EQ(openSnap(*gs, "MyFileName").first, SnapshotStatus::TimeoutError);
+  EXPECT_EQ(read(*gs, h).first, SnapshotStatus::TimeoutError);
+  EXPECT_EQ(commit(*gs, h, "offline", "offline").first, SnapshotStatus::TimeoutError);
+  EXPECT_EQ(board(*gs, "b").first, LeaderboardStatus::TimeoutError);
+  std::optional<LeaderboardStatus> all;
+  gs->loadAllLeaderboards([&](LeaderboardStatus s, std::vector<LeaderboardPage>) { all = s; });
+  settle(*gs);
+  EXPECT_EQ(all, std::optional<LeaderboardStatus>(LeaderboardStatus::TimeoutError));
+
+  network.online = true;
+  EXPECT_EQ(signIn(*gs, true), SignInStatus::Success);
+  EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 5000);
+  EXPECT_EQ(read(*gs, h).second, "online");
 }
 
 TEST_F(LocalGameServicesTest, TheBestLapTimeIsKeptAndSurvivesReopening) {
@@ -395,10 +505,9 @@ TEST_F(LocalGameServicesTest, AKillDuringCommitsLeavesWholeVersions) {
       ::close(pipeEnds[0]);
       LocalGameServices gs(dbPath(), clock);
       gs.authenticate(true, nullptr);
-      gs.poll();
       SnapshotHandle h;
       gs.openSnapshot("MyFileName", [&](SnapshotStatus, SnapshotHandle got) { h = got; });
-      gs.poll();
+      settle(gs);
       int64_t n = std::stoll(h.description.empty() ? "0" : h.description.substr(5));
       for (int i = 0; i < 100000; ++i) {  // bounded: the parent kills it long before
         ++n;
@@ -406,7 +515,7 @@ TEST_F(LocalGameServicesTest, AKillDuringCommitsLeavesWholeVersions) {
         gs.commitSnapshot(h, "save " + std::to_string(n), std::vector<uint8_t>(text.begin(), text.end()),
                           [&](SnapshotStatus, SnapshotHandle got) { h = got; });
         gs.reportScore(100000000 - n, "lap", nullptr);
-        gs.poll();
+        settle(gs);
         const char done = 1;
         if (::write(pipeEnds[1], &done, 1) != 1) break;
       }
