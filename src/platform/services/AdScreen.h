@@ -14,6 +14,7 @@ struct AdvertState {
   float length = 0.f;         // seconds of real time the advert plays
   float secondsLeft = 0.f;    // until it ends by itself (completed)
   bool closeable = false;     // the close button is up; closing now ends it as skipped
+  bool testMode = false;      // the service was initialised in test mode: the advert says so
 };
 
 class AdScreen {

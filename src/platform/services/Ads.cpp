@@ -91,7 +91,10 @@ void NoAdService::show(const std::string& adUnit, AdListener& listener) {
 }
 
 void NoAdService::loadBanner(const std::string&, BannerLoadCallbacks callbacks) {
-  if (callbacks.error) _pending.push_back([cb = std::move(callbacks.error)] { cb("No ad network: no banner"); });
+  if (!callbacks.error) return;
+  _pending.push_back([cb = std::move(callbacks)] {
+    if (!cb.owner || !cb.owner->expired()) cb.error("No ad network: no banner");
+  });
 }
 
 void NoAdService::poll(float) {

@@ -10,6 +10,7 @@
 // and NoAdService (nothing ever fills).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,15 +56,19 @@ class AdListener {
   std::shared_ptr<int> _token = std::make_shared<int>(0);
 };
 
-// Callbacks of the banner; each may be empty.
+// Callbacks of the banner; each may be empty. A component that passes callbacks bound to itself
+// sets `owner` to its lifetimeToken(): once that has expired (the component is gone), the service
+// drops the callbacks instead of calling them. Unset, they are always called.
 struct BannerLoadCallbacks {
   std::function<void()> loaded;
   std::function<void(const std::string& message)> error;
+  std::optional<std::weak_ptr<void>> owner;
 };
 struct BannerShowCallbacks {
   std::function<void()> clicked;
   std::function<void()> shown;
   std::function<void()> hidden;
+  std::optional<std::weak_ptr<void>> owner;
 };
 
 class AdService {
