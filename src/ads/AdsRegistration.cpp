@@ -1,13 +1,69 @@
 // Registration of the adverts and rewards components: fields under the names scenes use, and the
 // operations the menu's and the level's buttons call.
+#include "ads/AdsInitializer.h"
+#include "ads/BannerAdd.h"
+#include "ads/BannerDisableAtStart.h"
+#include "ads/BannerDisplayControler.h"
+#include "ads/InterstitialAd.h"
+#include "ads/MainMenuBannerDisplay.h"
+#include "ads/NoAdsSignsManager.h"
+#include "ads/RewardedAds.h"
+#include "ads/UiAdNoWebButtonAfterTime.h"
+#include "ads/UiAdNoWebManager.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/UiWidgets.h"
 
 namespace cr {
 
 namespace {
 
 // Initialisation, banners, interstitials and the rewarded ads.
-void registerAdComponents(ComponentRegistry& /*r*/) {}
+void registerAdComponents(ComponentRegistry& r) {
+  r.add<AdsInitializer>("AdsInitializer")
+      .field("_rewardedAds", &AdsInitializer::_rewardedAds)
+      .field("_androidGameId", &AdsInitializer::_androidGameId)
+      .field("_iOSGameId", &AdsInitializer::_iOSGameId)
+      .field("_testMode", &AdsInitializer::_testMode)
+      .field("_gameId", &AdsInitializer::_gameId)
+      .method("InitializeAds", &AdsInitializer::InitializeAds);
+  r.add<BannerAdd>("BannerAdd")
+      .field("_bannerPosition", &BannerAdd::_bannerPosition, FieldRange::between(0, 6))
+      .field("_androidAdUnitId", &BannerAdd::_androidAdUnitId)
+      .field("_iOSAdUnitId", &BannerAdd::_iOSAdUnitId)
+      .field("_adUnitId", &BannerAdd::_adUnitId)
+      .method("LoadBanner", &BannerAdd::LoadBanner)
+      .method("ShowBannerAd", &BannerAdd::ShowBannerAd)
+      .method("HideBannerAd", &BannerAdd::HideBannerAd);
+  r.add<BannerDisplayControler>("BannerDisplayControler").field("_bannerAdd", &BannerDisplayControler::_bannerAdd);
+  r.add<MainMenuBannerDisplay>("MainMenuBannerDisplay").field("_bannerAdd", &MainMenuBannerDisplay::_bannerAdd);
+  r.add<BannerDisableAtStart>("BannerDisableAtStart").field("_bannerAdd", &BannerDisableAtStart::_bannerAdd);
+  r.add<InterstitialAd>("InterstitialAd")
+      .field("_androidAdUnitId", &InterstitialAd::_androidAdUnitId)
+      .field("_iOsAdUnitId", &InterstitialAd::_iOsAdUnitId)
+      .field("_adUnitId", &InterstitialAd::_adUnitId)
+      .field("AdWillPlay", &InterstitialAd::AdWillPlay)
+      .method("LoadAd", &InterstitialAd::LoadAd)
+      .method("ShowAd", &InterstitialAd::ShowAd);
+  r.add<NoAdsSignsManager>("NoAdsSignsManager")
+      .field("_removeAddSign", &NoAdsSignsManager::_removeAddSign)
+      .field("_checkpointAddText", &NoAdsSignsManager::_checkpointAddText);
+  r.add<RewardedAds>("RewardedAds")
+      .field("_showAdButton", &RewardedAds::_showAdButton)
+      .field("_androidAdUnitId", &RewardedAds::_androidAdUnitId)
+      .field("_iOSAdUnitId", &RewardedAds::_iOSAdUnitId)
+      .field("_randomPrizeMenu", &RewardedAds::_randomPrizeMenu)
+      .field("_adUnitId", &RewardedAds::_adUnitId)
+      .field("IsLoaded", &RewardedAds::IsLoaded)
+      .method("LoadAd", &RewardedAds::LoadAd)
+      .method("ShowAd", &RewardedAds::ShowAd);
+  r.add<UiAdNoWebManager>("UiAdNoWebManager")
+      .field("_uINoWebConectionHolder", &UiAdNoWebManager::_uINoWebConectionHolder)
+      .method("ShowNoNetInfo", &UiAdNoWebManager::ShowNoNetInfo)
+      .method("CloseNoNetInfo", &UiAdNoWebManager::CloseNoNetInfo);
+  r.add<UiAdNoWebButtonAfterTime>("UiAdNoWebButtonAfterTime")
+      .field("_confirmButton", &UiAdNoWebButtonAfterTime::_confirmButton)
+      .field("_inactiveButtonTime", &UiAdNoWebButtonAfterTime::_inactiveButtonTime, FieldRange::atLeast(0));
+}
 
 // The reward timer, the prize menu and wheel, and the menu's links.
 void registerRewardComponents(ComponentRegistry& /*r*/) {}

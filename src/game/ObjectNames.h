@@ -9,6 +9,11 @@ namespace cr::names {
 // Objects of every scene.
 inline constexpr std::string_view MainLevelManager = "MainLevelManager";
 inline constexpr std::string_view MainCamera = "Main Camera";
+// The game's own leaderboard screen, which survives scene loads while it is open.
+inline constexpr std::string_view LeaderboardScreen = "LeaderboardScreen";
+// The menu's sign-in and cloud-save component and its leaderboard buttons' component.
+inline constexpr std::string_view GPGSManager = "GPGSManager";
+inline constexpr std::string_view LeaderBoardsManager = "LeaderBoardsManager";
 
 // Objects of a level scene.
 inline constexpr std::string_view SceneManager = "SceneManager";
@@ -90,6 +95,10 @@ inline constexpr std::string_view SoundSource = "SoundSource";
 inline constexpr std::string_view PausePanel = "PausePanel";
 inline constexpr std::string_view RewardedAdCounterManager = "RewardedAdCounterManager";
 inline constexpr std::string_view UIAdNoWebConection = "UIAdNoWebConection";
+// The banner advert of a scene (BannerAdd), which the banner switches look up.
+inline constexpr std::string_view BannerAddExample = "BannerAddExample";
+// The no-network notice's confirm button (below "UIAdNoWebConection"), which the autopilot taps.
+inline constexpr std::string_view AdNoWebConfirmButton = "AdNoWebConfirmButton";
 
 // Children of every room shell template (LivingRoom, Kitchen, ...) that a course overrides to fit
 // the room around it.

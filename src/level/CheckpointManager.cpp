@@ -3,8 +3,8 @@
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
+#include "level/CheckpointRewardAdd.h"
 #include "platform/core/Log.h"
-#include "platform/services/Ads.h"
 #include "platform/services/Device.h"
 #include "platform/services/Prefs.h"
 #include "progress/MainLevelManager.h"
@@ -77,21 +77,22 @@ void CheckpointManager::CheckpointButton() {
     if (_noInternetConection) _noInternetConection->setActive(true);
     return;
   }
-  showAdThenRestart();
+  showAd();
 }
 
-void CheckpointManager::showAdThenRestart() {
-  // Interim: the rewarded checkpoint ad component takes this over.
-  AdService* ads = world().services().ads;
-  if (!ads || !ads->isLoaded(kCheckpointAdUnit)) {
-    log::info(std::string("CheckpointManager: no ad of ") + kCheckpointAdUnit + " to show");
+void CheckpointManager::showAd() {
+  if (!_checkpointRewardAdd) return log::error("CheckpointManager: no CheckpointRewardAdd to pay the restart with");
+  if (!_checkpointRewardAdd->IsLoaded) {
+    // A tap that shows nothing would look broken: say why instead.
+    log::info("CheckpointManager: no checkpoint advert loaded yet");
     if (_noAdAvailable) _noAdAvailable->setActive(true);
     return;
   }
-  // An ad restart counts back down in RestartLevel, so it does not bring the next interstitial
-  // closer while the counter is 3 or less.
+  _checkpointRewardAdd->ShowAd();
+  // RestartLevel counts the restart that follows the advert back down, so an advert-paid restart
+  // does not bring the next interstitial closer while the counter is 3 or less.
   if (Preferences* p = world().services().prefs) {
-    int32_t n = p->getInt("RestartsToAd");
+    const int32_t n = p->getInt("RestartsToAd");
     if (n <= 3) p->setInt("RestartsToAd", n + 1);
   }
 }

@@ -8,23 +8,23 @@
 // Before the first frame a pending restart puts the car on the gate's pose and is consumed.
 //
 // Restarting from a gate costs a rewarded ad unless the ad-free flag is set: without a network the
-// no-network notice shows; when the ad service has no ad to show, the no-ad notice shows and the
-// level goes on. The restart follows the ad only once it has been watched or skipped.
+// no-network notice shows; while no checkpoint advert is loaded, the no-ad notice shows and the
+// level goes on. Otherwise the advert is shown, and CheckpointRewardAdd restarts the level once it
+// has been watched or skipped; nothing here waits for it.
 #include "platform/core/Component.h"
 
 namespace cr {
 
 class ActualScene;
+class CheckpointRewardAdd;
 class MainLevelManager;
 class Transform;
 
 class CheckpointManager : public Component {
  public:
-  // The ad unit of the checkpoint restart.
-  static constexpr const char* kCheckpointAdUnit = "Rewarded_Checkpoint1";
-
   bool CheckpointReached = false;            // some gate has been passed in this scene
   Transform* _checkpointPos = nullptr;       // the gate passed last in this scene
+  CheckpointRewardAdd* _checkpointRewardAdd = nullptr;  // the advert that pays (scene value)
   GameObject* _noInternetConection = nullptr;  // notice: no network (scene value)
   GameObject* _noAdAvailable = nullptr;        // notice: no ad to show right now (scene value)
 
@@ -48,7 +48,7 @@ class CheckpointManager : public Component {
 
  private:
   bool findReferences();
-  void showAdThenRestart();
+  void showAd();
 
   GameObject* _player = nullptr;  // the car's root, "---------Player------------"
   const GameObject* _restartGate = nullptr;  // compared only, never dereferenced

@@ -4,8 +4,10 @@
 #include "level/CarRecovery.h"
 #include "level/CheckPoint1.h"
 #include "level/CheckpointHolder.h"
+#include "level/CheckpointAdInitializer.h"
 #include "level/CheckpointManager.h"
 #include "level/CheckpointReset.h"
+#include "level/CheckpointRewardAdd.h"
 #include "level/ClockAnalog.h"
 #include "level/CoinGetInfoHolderAutoHide.h"
 #include "level/CoinGetInfoManager.h"
@@ -160,12 +162,27 @@ void registerLevelComponents(ComponentRegistry& r) {
       .field("RightingLift", &CarRecovery::RightingLift);
   r.add<CheckpointManager>("CheckpointManager")
       .field("CheckpointReached", &CheckpointManager::CheckpointReached)
+      .field("_checkpointRewardAdd", &CheckpointManager::_checkpointRewardAdd)
       .field("_noInternetConection", &CheckpointManager::_noInternetConection)
       .field("_noAdAvailable", &CheckpointManager::_noAdAvailable)
       .method("CheckpointButton", &CheckpointManager::CheckpointButton)
       .method("PlayerRestartPos", &CheckpointManager::PlayerRestartPos)
       .method("CloseNotices", &CheckpointManager::CloseNotices);
   r.add<CheckpointReset>("CheckpointReset");
+  r.add<CheckpointRewardAdd>("CheckpointRewardAdd")
+      .field("_androidAdUnitId", &CheckpointRewardAdd::_androidAdUnitId)
+      .field("_iOSAdUnitId", &CheckpointRewardAdd::_iOSAdUnitId)
+      .field("_adUnitId", &CheckpointRewardAdd::_adUnitId)
+      .field("IsLoaded", &CheckpointRewardAdd::IsLoaded)
+      .method("LoadAd", &CheckpointRewardAdd::LoadAd)
+      .method("ShowAd", &CheckpointRewardAdd::ShowAd);
+  r.add<CheckpointAdInitializer>("CheckpointAdInitializer")
+      .field("_checkpointRewardAdd", &CheckpointAdInitializer::_checkpointRewardAdd)
+      .field("_androidGameId", &CheckpointAdInitializer::_androidGameId)
+      .field("_iOSGameId", &CheckpointAdInitializer::_iOSGameId)
+      .field("_testMode", &CheckpointAdInitializer::_testMode)
+      .field("_gameId", &CheckpointAdInitializer::_gameId)
+      .method("InitializeAds", &CheckpointAdInitializer::InitializeAds);
   r.add<CheckpointHolder>("CheckpointHolder")
       .field("_checkpointButton", &CheckpointHolder::_checkpointButton)
       .field("_textHolderTmp", &CheckpointHolder::_textHolderTmp);

@@ -1,0 +1,33 @@
+#include "ads/AdsInitializer.h"
+
+#include "ads/AdPlatform.h"
+#include "ads/RewardedAds.h"
+#include "platform/core/Log.h"
+#include "platform/services/Prefs.h"
+
+namespace cr {
+
+void AdsInitializer::awake() {
+  InitializeAds();
+  if (Preferences* p = world().services().prefs) p->setInt("InterstitialAd", 0);
+  else log::error("AdsInitializer: no preference store for \"InterstitialAd\"");
+}
+
+void AdsInitializer::InitializeAds() {
+  _gameId = onIosPlatform(world()) ? _iOSGameId : _androidGameId;
+  AdService* ads = world().services().ads;
+  if (!ads) return log::error("AdsInitializer: no ad service to initialise");
+  ads->initialize(_gameId, _testMode, *this);
+}
+
+void AdsInitializer::onInitializationComplete() {
+  log::info("Ads initialization complete.");
+  if (_rewardedAds && !_rewardedAds->destroyed()) _rewardedAds->LoadAd();
+  else log::error("AdsInitializer: no prize advert to load");
+}
+
+void AdsInitializer::onInitializationFailed(AdInitError error, const std::string& message) {
+  log::error(std::string("Ads initialization failed: ") + adErrorName(error) + " - " + message);
+}
+
+}  // namespace cr

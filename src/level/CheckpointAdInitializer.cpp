@@ -1,0 +1,28 @@
+#include "level/CheckpointAdInitializer.h"
+
+#include "ads/AdPlatform.h"
+#include "level/CheckpointRewardAdd.h"
+#include "platform/core/Log.h"
+
+namespace cr {
+
+void CheckpointAdInitializer::awake() { InitializeAds(); }
+
+void CheckpointAdInitializer::InitializeAds() {
+  _gameId = onIosPlatform(world()) ? _iOSGameId : _androidGameId;
+  AdService* ads = world().services().ads;
+  if (!ads) return log::error("CheckpointAdInitializer: no ad service to initialise");
+  ads->initialize(_gameId, _testMode, *this);
+}
+
+void CheckpointAdInitializer::onInitializationComplete() {
+  log::info("Ads initialization complete.");
+  if (_checkpointRewardAdd && !_checkpointRewardAdd->destroyed()) _checkpointRewardAdd->LoadAd();
+  else log::error("CheckpointAdInitializer: no checkpoint advert to load");
+}
+
+void CheckpointAdInitializer::onInitializationFailed(AdInitError error, const std::string& message) {
+  log::error(std::string("Ads initialization failed: ") + adErrorName(error) + " - " + message);
+}
+
+}  // namespace cr
