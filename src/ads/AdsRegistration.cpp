@@ -7,10 +7,19 @@
 #include "ads/InterstitialAd.h"
 #include "ads/MainMenuBannerDisplay.h"
 #include "ads/NoAdsSignsManager.h"
+#include "ads/PrizeInfo.h"
+#include "ads/PrizeWheelArt.h"
+#include "ads/RandomPrizeMenu.h"
+#include "ads/RateUsManager.h"
+#include "ads/RewardedAdCounterManager.h"
 #include "ads/RewardedAds.h"
+#include "ads/SpinningWheel.h"
+#include "ads/TimerRewaredAd.h"
 #include "ads/UiAdNoWebButtonAfterTime.h"
 #include "ads/UiAdNoWebManager.h"
+#include "ads/YoutubeLink.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 
 namespace cr {
@@ -65,8 +74,38 @@ void registerAdComponents(ComponentRegistry& r) {
       .field("_inactiveButtonTime", &UiAdNoWebButtonAfterTime::_inactiveButtonTime, FieldRange::atLeast(0));
 }
 
-// The reward timer, the prize menu and wheel, and the menu's links.
-void registerRewardComponents(ComponentRegistry& /*r*/) {}
+// The reward timer, the prize menu and wheel (with the wheel's pictures), and the menu's links.
+void registerRewardComponents(ComponentRegistry& r) {
+  using Counter = RewardedAdCounterManager;
+  r.add<Counter>("RewardedAdCounterManager")
+      .field("TimeRemaining", &Counter::TimeRemaining, FieldRange::atLeast(0))
+      .field("TimeRemainingNext", &Counter::TimeRemainingNext, FieldRange::atLeast(0))
+      .field("CounterDownActive", &Counter::CounterDownActive)
+      .field("RewardedAdButton", &Counter::RewardedAdButton)
+      .field("_rewardedAds", &Counter::_rewardedAds)
+      .method("CounterDownStart", &Counter::CounterDownStart)
+      .method("TimeCheckerOnStart", &Counter::TimeCheckerOnStart);
+  r.add<TimerRewaredAd>("TimerRewaredAd")
+      .field("_text", &TimerRewaredAd::_text)
+      .field("_rewardedAdCounter", &TimerRewaredAd::_rewardedAdCounter);
+  r.add<RandomPrizeMenu>("RandomPrizeMenu")
+      .field("_drawAPrizeButton", &RandomPrizeMenu::_drawAPrizeButton)
+      .field("_mainMenuUI", &RandomPrizeMenu::_mainMenuUI)
+      .field("_car360", &RandomPrizeMenu::_car360)
+      .field("_activeDraw", &RandomPrizeMenu::_activeDraw)
+      .method("DrawAPrize", &RandomPrizeMenu::DrawAPrize);
+  r.add<SpinningWheel>("SpinningWheel")
+      .field("Prize", &SpinningWheel::Prize)
+      .field("_prizeInfo", &SpinningWheel::_prizeInfo)
+      .method("SpinAWheel", &SpinningWheel::SpinAWheel);
+  r.add<PrizeInfo>("PrizeInfo").field("_spinningWheel", &PrizeInfo::_spinningWheel).field("_text", &PrizeInfo::_text);
+  r.add<RateUsManager>("RateUsManager")
+      .field("_rateUsButton", &RateUsManager::_rateUsButton)
+      .field("_storePageUrl", &RateUsManager::_storePageUrl)
+      .method("RateUs", &RateUsManager::RateUs);
+  r.add<YoutubeLink>("YoutubeLink").field("_url", &YoutubeLink::_url).method("OpenURL", &YoutubeLink::OpenURL);
+  addPrizeWheelSprites();
+}
 
 }  // namespace
 

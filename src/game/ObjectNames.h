@@ -94,6 +94,8 @@ inline constexpr std::string_view SoundSource = "SoundSource";
 // The level's pause panel (template LevelPanels), which also opens the settings.
 inline constexpr std::string_view PausePanel = "PausePanel";
 inline constexpr std::string_view RewardedAdCounterManager = "RewardedAdCounterManager";
+// The prize advert's button, which the cool-down turns off while it runs.
+inline constexpr std::string_view RewardedAdButton = "RewardedAdButton";
 inline constexpr std::string_view UIAdNoWebConection = "UIAdNoWebConection";
 // The banner advert of a scene (BannerAdd), which the banner switches look up.
 inline constexpr std::string_view BannerAddExample = "BannerAddExample";

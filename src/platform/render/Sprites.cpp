@@ -259,11 +259,22 @@ const std::map<std::string, Drawing>& drawings() {
   return m;
 }
 
+std::map<std::string, ItemDrawing>& addedDrawings() {
+  static std::map<std::string, ItemDrawing> m;
+  return m;
+}
+
 }  // namespace
 
 bool isProceduralSpriteName(const std::string& name) {
   ItemDrawing item;
-  return shapes().count(name) || drawings().count(name) || itemDrawing(name, item);
+  return shapes().count(name) || drawings().count(name) || itemDrawing(name, item) || addedDrawings().count(name);
+}
+
+void addProceduralSprite(const std::string& name, int width, int height,
+                         std::function<void(std::vector<uint8_t>& rgba)> paint) {
+  if (isProceduralSpriteName(name)) return log::error("render: sprite '" + name + "' is drawn already");
+  addedDrawings()[name] = ItemDrawing{width, height, std::move(paint)};
 }
 
 std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name) {
@@ -273,7 +284,9 @@ std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name) {
     s->cornerRadius = it->second;
     return s;
   }
-  if (ItemDrawing item; itemDrawing(name, item)) {
+  ItemDrawing item;
+  if (auto added = addedDrawings().find(name); added != addedDrawings().end()) item = added->second;
+  if (item.paint || itemDrawing(name, item)) {
     auto s = std::make_unique<Sprite>();
     s->name = name;
     s->width = item.width;

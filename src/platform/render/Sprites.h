@@ -9,6 +9,7 @@
 //   "gear_backward", "carpet"
 //   the garage's item pictures (ItemSprites.h): "steering_wheel_N", "accelerator_N", "brake_N",
 //   "gear_forward_N", "gear_backward_N", "sticker_N"
+//   pictures added by game code with addProceduralSprite (the prize wheel, drawn from its table)
 // Any other name without a file is no sprite (a scene naming it fails to load and names it). A
 // file that exists but cannot be decoded logs one line and gives a blank (white) stand-in.
 #include <functional>
@@ -33,6 +34,12 @@ using ImageDecoder = std::function<bool(const std::string& path, int& width, int
 // The procedural picture of that name, or nullptr.
 std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name);
 bool isProceduralSpriteName(const std::string& name);
+
+// Adds a picture drawn by game code from its own data (straight RGBA bytes, top row first),
+// painted on first use like the others. Called at registration, before any scene loads; a name
+// already drawn here or added before is kept and the call logs one line.
+void addProceduralSprite(const std::string& name, int width, int height,
+                         std::function<void(std::vector<uint8_t>& rgba)> paint);
 
 // Installs the sprite loader on a store; decoder reads content/sprites/*.png (none: files are
 // ignored and only the procedural sprites exist).
