@@ -22,11 +22,13 @@
 #include "level/FinishRewardUI.h"
 #include "level/FinishTextDisplay.h"
 #include "level/LapTimeUI.h"
+#include "level/LeaderBoardsButton.h"
 #include "level/LevelCompletedRewards.h"
 #include "level/LevelMedals.h"
 #include "level/PauseCheckpointButton.h"
 #include "level/PausePanel.h"
 #include "level/RacingLine.h"
+#include "level/RecordsAutoUpdater.h"
 #include "level/RestartScene.h"
 #include "level/TimerManager.h"
 #include "platform/audio/Audio.h"
@@ -143,6 +145,12 @@ void registerLevelComponents(ComponentRegistry& r) {
       .method("Continue", &ActualScene::Continue)
       .method("RestartLevel", &ActualScene::RestartLevel);
   r.add<RestartScene>("RestartScene").method("RestartLevel", &RestartScene::RestartLevel);
+  r.add<LeaderBoardsButton>("LeaderBoardsButton")
+      .field("_actualScene", &LeaderBoardsButton::_actualScene)
+      .method("ShowLeaderboardUI", &LeaderBoardsButton::ShowLeaderboardUI);
+  r.add<RecordsAutoUpdater>("RecordsAutoUpdater")
+      .field("_mainLevelManager", &RecordsAutoUpdater::_mainLevelManager)
+      .field("_actualScene", &RecordsAutoUpdater::_actualScene);
   r.add<EndOfGame>("EndOfGame").field("_engine", &EndOfGame::_engine);
   r.add<ContinueGameManager>("ContinueGameManager")
       .field("_firstSceneToLoad", &ContinueGameManager::_firstSceneToLoad)

@@ -237,6 +237,12 @@ class TypeBuilder {
     _t.methods.push_back({name, [fn](Component& c, const EventArg&) { (static_cast<B&>(dynamic_cast<C&>(c)).*fn)(); }});
     return *this;
   }
+  // A method that returns a value: a bound call drops it, as a button has nowhere to put it.
+  template <class B, class R>
+  TypeBuilder& method(const std::string& name, R (B::*fn)()) {
+    _t.methods.push_back({name, [fn](Component& c, const EventArg&) { (void)(static_cast<B&>(dynamic_cast<C&>(c)).*fn)(); }});
+    return *this;
+  }
   template <class B, class A>
   TypeBuilder& method(const std::string& name, void (B::*fn)(A)) {
     std::string n = name;
