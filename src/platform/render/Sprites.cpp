@@ -247,6 +247,7 @@ const std::map<std::string, Drawing>& drawings() {
       {"clock", {128, 128, clock}},
       {"check", {128, 128, check}},
       {"arrow", {128, 128, arrow}},
+      {"play", {128, 128, [](Painter& p) { p.fill(polygon({{36, 18}, {112, 64}, {36, 110}}), kWhite); }}},
       {"steering_wheel", {256, 256, steeringWheel}},
       {"pedal", {128, 192, pedal}},
       {"accelerator", {112, 224, pedal}},

@@ -4,7 +4,7 @@
 //   "white"           plain white quad (tinted by the image colour)
 //   "rounded"         white rectangle with 24 px rounded corners (of the 1920x1080 layout)
 //   "pill"            white rectangle with fully round ends; on a square image a circle
-//   "circle", "ring", "coin", "star", "lock", "clock", "check", "arrow",
+//   "circle", "ring", "coin", "star", "lock", "clock", "check", "arrow", "play",
 //   "steering_wheel", "pedal", "accelerator", "brake", "gear_lever", "gear_forward",
 //   "gear_backward", "carpet"
 //   the garage's item pictures (ItemSprites.h): "steering_wheel_N", "accelerator_N", "brake_N",
