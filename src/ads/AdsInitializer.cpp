@@ -27,7 +27,7 @@ void AdsInitializer::onInitializationComplete() {
 }
 
 void AdsInitializer::onInitializationFailed(AdInitError error, const std::string& message) {
-  log::error(std::string("Ads initialization failed: ") + adErrorName(error) + " - " + message);
+  log::warning(std::string("Ads initialization failed: ") + adErrorName(error) + " - " + message);
 }
 
 }  // namespace cr

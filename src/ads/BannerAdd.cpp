@@ -26,7 +26,7 @@ void BannerAdd::LoadBanner() {
   if (!ads) return log::error("BannerAdd: no ad service");
   BannerLoadCallbacks cb;
   cb.loaded = [] {};
-  cb.error = [](const std::string& message) { log::error("Banner Error: " + message); };
+  cb.error = [](const std::string& message) { log::warning("Banner Error: " + message); };
   ads->loadBanner(unit(), std::move(cb));
 }
 

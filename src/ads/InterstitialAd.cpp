@@ -63,12 +63,12 @@ void InterstitialAd::resumeGame() {
 void InterstitialAd::onShowComplete(const std::string&, AdCompletion) { resumeGame(); }
 
 void InterstitialAd::onShowFailure(const std::string& adUnit, AdShowError error, const std::string& message) {
-  log::error("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  log::warning("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
   resumeGame();
 }
 
 void InterstitialAd::onAdLoadFailed(const std::string& adUnit, AdLoadError error, const std::string& message) {
-  log::error("Error loading Ad Unit: " + adUnit + " - " + adErrorName(error) + " - " + message);
+  log::warning("Error loading Ad Unit: " + adUnit + " - " + adErrorName(error) + " - " + message);
   // Only the stop this advert made is lifted: a late failure must not run the game on behind
   // the pause panel.
   if (_holdsGame) resumeGame();

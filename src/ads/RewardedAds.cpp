@@ -56,11 +56,11 @@ void RewardedAds::onShowComplete(const std::string& adUnit, AdCompletion complet
 }
 
 void RewardedAds::onAdLoadFailed(const std::string& adUnit, AdLoadError error, const std::string& message) {
-  log::error("Error loading Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  log::warning("Error loading Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
 }
 
 void RewardedAds::onShowFailure(const std::string& adUnit, AdShowError error, const std::string& message) {
-  log::error("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  log::warning("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
 }
 
 }  // namespace cr

@@ -79,7 +79,10 @@ bool Autopilot::bind() {
 }
 
 bool Autopilot::closeTip() {
+  // The no-network notice of a due interstitial stops the game the same way; its button shows
+  // a little after the notice.
   GameObject* button = world().find(names::TutorialCloseButton);
+  if (!button) button = world().find(names::AdNoWebConfirmButton);
   if (!button) {
     _tipShownFor = 0;
     return false;

@@ -60,7 +60,8 @@ class Autopilot : public Component {
  private:
   bool bind();
   // A tutorial tip stops the game until its button is pressed: the finger waits TipReadTime real
-  // seconds and presses it, as a player reading the tip would. True while a tip is shown.
+  // seconds and presses it, as a player reading the tip would. True while a tip is shown. The
+  // no-network notice's confirm button is pressed the same way.
   bool closeTip();
   void drive(float dt, float v);
   void recover(float dt, float v);

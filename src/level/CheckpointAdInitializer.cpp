@@ -22,7 +22,7 @@ void CheckpointAdInitializer::onInitializationComplete() {
 }
 
 void CheckpointAdInitializer::onInitializationFailed(AdInitError error, const std::string& message) {
-  log::error(std::string("Ads initialization failed: ") + adErrorName(error) + " - " + message);
+  log::warning(std::string("Ads initialization failed: ") + adErrorName(error) + " - " + message);
 }
 
 }  // namespace cr

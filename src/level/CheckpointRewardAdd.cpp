@@ -47,11 +47,11 @@ void CheckpointRewardAdd::onShowComplete(const std::string& adUnit, AdCompletion
 }
 
 void CheckpointRewardAdd::onAdLoadFailed(const std::string& adUnit, AdLoadError error, const std::string& message) {
-  log::error("Error loading Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  log::warning("Error loading Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
 }
 
 void CheckpointRewardAdd::onShowFailure(const std::string& adUnit, AdShowError error, const std::string& message) {
-  log::error("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  log::warning("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
 }
 
 }  // namespace cr

@@ -1,6 +1,6 @@
 // Checkpoints through the real level: the car passes the course's gates, the player restarts from
 // the pause panel, and the reloaded level puts the car on the gate it passed last. Restarts that
-// need an ad wait for one and never happen without it.
+// need an ad follow the ad's end and never happen without one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -138,9 +138,19 @@ TEST(Checkpoint, APendingRestartToAMissingGateLeavesTheCarAtTheStart) {
   EXPECT_TRUE(r.store().CheckpointActive) << "the restart point was not used";
 }
 
-// Without the ad-free flag the restart is paid with an ad: it happens when the ad has been
-// watched or skipped, and never when there is no network, no ad, or an ad that ends otherwise.
-TEST(Checkpoint, ARestartThatNeedsAnAdNeverHappensWithoutOne) {
+// The scripted ad service answers once per frame, as the game's own service does.
+static void adFrames(LevelRun& r, int n) {
+  for (int i = 0; i < n; ++i) {
+    r.frames(1);
+    r.ads.poll(1.f / 60.f);
+  }
+}
+
+// Without the ad-free flag the restart is paid with the checkpoint ad: it happens when the ad has
+// been watched or skipped, and never without a network, while no ad is loaded, or for an ad that
+// ends otherwise. The button raises "RestartsToAd" when it shows the ad; the restart lowers it
+// again.
+TEST(Checkpoint, ARestartPaidWithAnAdFollowsTheAdWatchedOrSkipped) {
   struct Case {
     const char* what;
     bool online, adAvailable;
@@ -151,7 +161,7 @@ TEST(Checkpoint, ARestartThatNeedsAnAdNeverHappensWithoutOne) {
   };
   const Case cases[] = {
       {"no network", false, true, AdCompletion::Completed, kNoInternet, false, 3},
-      {"no ad to show", true, false, AdCompletion::Completed, kNoAd, false, 3},
+      {"no ad loaded", true, false, AdCompletion::Completed, kNoAd, false, 3},
       {"ad ends unknown", true, true, AdCompletion::Unknown, nullptr, false, 4},
       {"ad watched", true, true, AdCompletion::Completed, nullptr, true, 3},
       {"ad skipped", true, true, AdCompletion::Skipped, nullptr, true, 3},
@@ -160,9 +170,11 @@ TEST(Checkpoint, ARestartThatNeedsAnAdNeverHappensWithoutOne) {
     SCOPED_TRACE(c.what);
     LevelRun r;
     r.game->prefs().setInt("RestartsToAd", 3);
-    r.network.online = c.online;
     r.ads.available = c.adAvailable;
     r.ads.outcome = c.outcome;
+    r.ads.holdAds = true;
+    adFrames(r, 2);  // the service is initialised and the checkpoint ad loads
+    r.network.online = c.online;
     std::vector<GameObject*> gates = gatesOf(r.world());
     ASSERT_FALSE(gates.empty());
     driveInto(r, *gates.front());
@@ -170,10 +182,10 @@ TEST(Checkpoint, ARestartThatNeedsAnAdNeverHappensWithoutOne) {
 
     press(r, kPauseButton);
     press(r, kPauseCheckpointButton);
+    adFrames(r, 2);
     EXPECT_FALSE(r.world().sceneLoadPending()) << "nothing restarts before the ad has ended";
-    if (c.notice) {
-      EXPECT_TRUE(byPath(r.world(), c.notice)->activeSelf());
-    }
+    EXPECT_EQ(r.ads.playing(), !c.notice);
+    if (c.notice) EXPECT_TRUE(byPath(r.world(), c.notice)->activeSelf());
     r.ads.endAd();
     EXPECT_EQ(r.world().sceneLoadPending(), c.restarts);
     r.settle();

@@ -16,6 +16,7 @@
 #include "progress/MainLevelManager.h"
 #include "progress/SaveSystem.h"
 #include "support/TempFolder.h"
+#include "support/AfterMenuPrefs.h"
 
 using namespace cr;
 using testutil::TempFolder;
@@ -33,6 +34,7 @@ struct GameRun {
     o.dataDir = data.path();
     o.startScene = startScene;
     game = std::make_unique<Game>(o);
+    testutil::seedAfterMenuPrefs(game->prefs());
     EXPECT_TRUE(game->start());
     game->runFrames(2);
   }
@@ -55,6 +57,13 @@ struct GameRun {
   }
 };
 
+// The lines every scene with adverts writes as its ads load: progress, not complaints.
+bool isAdProgressLine(const std::string& line) {
+  for (const char* p : {"Loading Ad: ", "Ad Loaded: ", "Ads initialization complete."})
+    if (line.rfind(p, 0) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(LevelFlow, BuildOrderAndScenesLoad) {
@@ -69,7 +78,8 @@ TEST(LevelFlow, BuildOrderAndScenesLoad) {
     r.world().loadScene(name);
     r.settle();
     EXPECT_EQ(r.world().activeSceneName(), name);
-    for (const std::string& l : log.lines()) ADD_FAILURE() << name << ": " << l;
+    for (const std::string& l : log.lines())
+      if (!isAdProgressLine(l)) ADD_FAILURE() << name << ": " << l;
   }
 }
 

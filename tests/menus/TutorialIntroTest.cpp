@@ -23,6 +23,7 @@
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/TempFolder.h"
+#include "support/AfterMenuPrefs.h"
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CarController.h"
 
@@ -45,6 +46,7 @@ struct IntroLevel {
     o.dataDir = data.path();
     o.startScene = "LevelEasy1";
     game = std::make_unique<Game>(o);
+    testutil::seedAfterMenuPrefs(game->prefs());
     game->prefs().setInt(kDemoKey, camDemo);
     started = game->start();
   }

@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Device.h"
+#include "support/AfterMenuPrefs.h"
 #include "support/LinkedContent.h"
 #include "support/TempFolder.h"
 #include "vehicle/CarController.h"
@@ -45,6 +46,7 @@ class HazardLevel {
     o.dataDir = data.path();
     o.startScene = "LevelEasy1";
     game = std::make_unique<Game>(o);
+    testutil::seedAfterMenuPrefs(game->prefs());
     world().services().device = &device;
     return game->start();
   }

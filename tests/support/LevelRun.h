@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Device.h"
 #include "progress/MainLevelManager.h"
+#include "support/AfterMenuPrefs.h"
 #include "support/ScriptedAdService.h"
 #include "support/TempFolder.h"
 
@@ -31,6 +32,7 @@ struct LevelRun {
     o.dataDir = data.path();
     o.startScene = scene;
     game = std::make_unique<Game>(o);
+    seedAfterMenuPrefs(game->prefs());
     world().services().network = &network;
     world().services().ads = &ads;
     EXPECT_TRUE(game->start());

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputScript.h"
+#include "support/AfterMenuPrefs.h"
 #include "support/TempDir.h"
 
 namespace cr::test {
@@ -26,6 +27,7 @@ struct MenuGame {
     o.offline = true;
     o.startScene = scene;
     game = std::make_unique<Game>(o);
+    testutil::seedAfterMenuPrefs(game->prefs());
     std::string error;
     auto s = InputScript::parse(script, error);
     EXPECT_TRUE(s) << error;

@@ -1,8 +1,8 @@
 #pragma once
 // Test double of the ad service. Every answer waits for the next poll(). Loads fill while
 // `available`; a show of a loaded unit starts, and ends at the next poll with `outcome` (or when
-// the test calls endAd() first); a show of a unit not loaded fails as not ready. Initialisation
-// answers `initOk`.
+// the test calls endAd() first; with `holdAds` only endAd() ends it, however often the ad is
+// polled); a show of a unit not loaded fails as not ready. Initialisation answers `initOk`.
 #include <functional>
 #include <set>
 #include <string>
@@ -16,6 +16,8 @@ struct ScriptedAdService final : AdService {
   bool available = true;
   bool initOk = true;
   AdCompletion outcome = AdCompletion::Completed;
+  bool holdAds = false;
+  bool failShows = false;  // every show fails as a video player error
   std::vector<std::string> loads;   // units, in request order
   std::vector<std::string> shown;   // units whose show started, in order
   std::vector<std::string> initializations;  // game ids
@@ -47,6 +49,7 @@ struct ScriptedAdService final : AdService {
   void show(const std::string& unit, AdListener& l) override {
     later(l, [this, unit](AdListener& x) {
       if (!_loaded.count(unit)) return x.onShowFailure(unit, AdShowError::NotReady, "scripted not ready");
+      if (failShows) return x.onShowFailure(unit, AdShowError::VideoPlayerError, "scripted player error");
       _loaded.erase(unit);
       shown.push_back(unit);
       x.onShowStart(unit);
@@ -71,7 +74,7 @@ struct ScriptedAdService final : AdService {
     bannerVisible = false;
   }
   void poll(float) override {
-    endAd();
+    if (!holdAds) endAd();
     std::vector<std::function<void()>> due;
     due.swap(_pending);
     for (auto& f : due) f();
@@ -83,6 +86,7 @@ struct ScriptedAdService final : AdService {
     _playing = nullptr;
     done(outcome);
   }
+  bool playing() const { return bool(_playing); }
   // Makes a unit loaded without a request (an ad loaded in an earlier scene).
   void preload(const std::string& unit) { _loaded.insert(unit); }
 

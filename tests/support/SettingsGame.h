@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AfterMenuPrefs.h"
 #include "app/Game.h"
 #include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +33,7 @@ struct SettingsGame {
     o.offline = true;
     o.startScene = std::string(scene);
     game = std::make_unique<Game>(o);
+    testutil::seedAfterMenuPrefs(game->prefs());
     if (script.empty()) return;
     std::string error;
     auto s = InputScript::parse(script, error);
