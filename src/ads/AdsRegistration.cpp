@@ -14,6 +14,7 @@
 #include "ads/RewardedAdCounterManager.h"
 #include "ads/RewardedAds.h"
 #include "ads/SpinningWheel.h"
+#include "ads/TestAdvertScreen.h"
 #include "ads/TimerRewaredAd.h"
 #include "ads/UiAdNoWebButtonAfterTime.h"
 #include "ads/UiAdNoWebManager.h"
@@ -72,6 +73,10 @@ void registerAdComponents(ComponentRegistry& r) {
   r.add<UiAdNoWebButtonAfterTime>("UiAdNoWebButtonAfterTime")
       .field("_confirmButton", &UiAdNoWebButtonAfterTime::_confirmButton)
       .field("_inactiveButtonTime", &UiAdNoWebButtonAfterTime::_inactiveButtonTime, FieldRange::atLeast(0));
+  // The simulated service's adverts; the app installs it on a survivor object.
+  r.add<TestAdvertScreen>("TestAdvertScreen")
+      .field("advertSortingOrder", &TestAdvertScreen::advertSortingOrder)
+      .field("bannerSortingOrder", &TestAdvertScreen::bannerSortingOrder);
 }
 
 // The reward timer, the prize menu and wheel (with the wheel's pictures), and the menu's links.

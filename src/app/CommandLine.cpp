@@ -21,6 +21,15 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_option("--culture", g.culture, "number and date formats of NAME (en-US, de-DE, invariant, ...)")
       ->type_name("NAME");
   app.add_flag("--offline", g.offline, "behave as if no network were reachable");
+  app.add_option_function<std::string>(
+         "--ads", [&g](const std::string& v) { g.ads = parseAdMode(v).value_or(AdMode::Fill); },
+         "how the simulated ad network answers: fill (default), nofill, fail (every show fails), slow (3 s answers)")
+      ->type_name("MODE")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            return parseAdMode(v) ? "" : "expected fill, nofill, fail or slow, not '" + v + "'";
+          },
+          ""));
   app.add_option("--scene", g.startScene, "start in scene NAME instead of the first of the build order")
       ->type_name("NAME");
   app.add_flag("--headless", g.headless, "no window, no sound; frames of 1/60 s");

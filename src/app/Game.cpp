@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "ads/TestAdvertScreen.h"
 #include "app/Backends.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
@@ -53,6 +54,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   else _prefs = std::make_unique<FilePreferences>(folders.config + "/prefs.json");
   _network = std::make_unique<SystemNetwork>(_options.offline);
   _device = std::make_unique<SystemDevice>();
+  _ads = std::make_unique<SimulatedAdService>(_options.ads, _network.get());
   _gameServices = std::make_unique<RecordingGameServices>();
   _clock = std::make_unique<SystemClock>();
   const Culture* culture = &Culture::fromEnvironment();
@@ -72,6 +74,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   s.network = _network.get();
   s.device = _device.get();
   s.gameServices = _gameServices.get();
+  s.ads = _ads.get();
   s.dataDir = folders.data;
   _world.random().seed(_options.seed);
 
@@ -90,6 +93,11 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   // Drawing goes to a counting stand-in until a window gives the render system its GL device.
   addSystem(std::make_unique<RenderSystem>(createHeadlessRenderDevice(),
                                            _options.contentDir + "/fonts/DejaVuSans-Bold.ttf"));
+
+  // The adverts are drawn by the game's own interface, on an object that outlives scene loads.
+  GameObject* adverts = _world.createObject("TestAdvert");
+  _world.dontDestroyOnLoad(adverts);
+  adverts->addComponent<TestAdvertScreen>()->attach(_ads.get());
 
   Preferences* prefs = _prefs.get();
   _world.onSceneLoaded = [prefs](World&) { prefs->flush(); };
@@ -125,6 +133,8 @@ bool Game::start() {
 void Game::frame(float realDt) {
   _world.step(realDt);
   if (_world.services().gameServices) _world.services().gameServices->poll();
+  // Adverts play on real time: the game stands at time scale 0 while one is on screen.
+  _ads->poll(realDt);
   _prefs->flushIfDue(_world.time().unscaledTime);
 }
 

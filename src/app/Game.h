@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/services/SimulatedAdService.h"
 
 namespace cr {
 
@@ -27,6 +28,7 @@ struct GameOptions {
   std::string startScene;   // --scene; empty: first of the build order
   bool memoryPrefs = false; // tests: keep preferences in memory only
   float fixedFrameTime = 1.f / 60.f;  // headless frame time, seconds
+  AdMode ads = AdMode::Fill;          // --ads: how the simulated ad network answers
 };
 
 class Game {
@@ -49,6 +51,8 @@ class Game {
   World& world() { return _world; }
   AssetStore& assets() { return *_assets; }
   Preferences& prefs() { return *_prefs; }
+  // The ad service the game starts with (Services::ads unless a test replaced it).
+  SimulatedAdService& ads() { return *_ads; }
   const GameOptions& options() const { return _options; }
   // Engine systems owned by the game (physics, animation, UI events, rendering, audio).
   void addSystem(std::unique_ptr<WorldSystem> s);
@@ -64,6 +68,7 @@ class Game {
   std::unique_ptr<Network> _network;
   std::unique_ptr<Device> _device;
   std::unique_ptr<GameServices> _gameServices;
+  std::unique_ptr<SimulatedAdService> _ads;
   std::vector<std::unique_ptr<WorldSystem>> _systems;
   bool _shutDown = false;
   bool _valid = true;

@@ -84,11 +84,10 @@ TEST(TestAdvertScreen, AnInterstitialWatchedToTheEndCompletesAndTakesItsCanvasAw
   g.until(1.0);
   ASSERT_TRUE(g.advertUp());
   EXPECT_FALSE(g.screen().rewardLineShown());
-  // Above every canvas of the scene, and a tap anywhere reaches the advert, not the menu.
-  for (Canvas* c : g.world().findObjectsOfType<Canvas>()) {
-    if (&c->gameObject() != g.screen().advertCanvas())
-      EXPECT_LT(c->sortingOrder, g.screen().advertCanvas()->getComponent<Canvas>()->sortingOrder);
-  }
+  // Above every canvas of the scene, and a tap on any of the menu's buttons reaches the advert.
+  const int advertOrder = g.screen().advertCanvas()->getComponent<Canvas>()->sortingOrder;
+  for (Canvas* c : g.world().findObjectsOfType<Canvas>())
+    EXPECT_TRUE(&c->gameObject() == g.screen().advertCanvas() || c->sortingOrder < advertOrder) << c->gameObject().name();
   int menuButtons = 0;
   for (Button* b : g.world().findObjectsOfType<Button>()) {
     if (b->gameObject().survivesLoads()) continue;

@@ -80,6 +80,8 @@ class SimulatedAdService final : public AdService {
   void setScreen(AdScreen* screen);
   AdScreen* screen() const { return _screen; }
 
+  // What reachability is asked from now on (none: always reachable).
+  void setNetwork(Network* network) { _network = network; }
   AdMode mode() const { return _mode; }
   void setMode(AdMode mode) { _mode = mode; }
   bool testMode() const { return _testMode; }
