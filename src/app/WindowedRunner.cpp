@@ -67,7 +67,10 @@ void WindowInputTranslator::translate(const WindowEvent& e, int screenHeight, st
       break;
     case T::KeyDown:
       if (!e.repeat) out.push_back({K::KeyDown, 0, {}, e.name, 1});
+      // Held, Backspace goes on erasing as in any text field.
+      if (e.name == "backspace") out.push_back({K::Text, 0, {}, "\b", 0});
       break;
+    case T::TextInput: out.push_back({K::Text, 0, {}, e.name, 0}); break;
     case T::KeyUp: out.push_back({K::KeyUp, 0, {}, e.name, 0}); break;
     case T::GamepadAxis: out.push_back({K::GamepadAxis, 0, {}, e.name, e.value}); break;
     case T::GamepadButton: out.push_back({K::GamepadButton, 0, {}, e.name, e.down ? 1.f : 0.f}); break;

@@ -22,6 +22,7 @@ void Input::beginFrame(World& world) {
   _up.clear();
   _padDown.clear();
   _focusEvent = -1;
+  _text.clear();
   for (const InputEvent& e : _queue) {
     switch (e.kind) {
       case InputEvent::Kind::TouchDown: {
@@ -71,6 +72,7 @@ void Input::beginFrame(World& world) {
         _focusEvent = e.value > 0.5f ? 1 : 0;
         world.setApplicationFocus(_focusEvent == 1);
         break;
+      case InputEvent::Kind::Text: _text += e.name; break;
     }
   }
   _queue.clear();

@@ -25,10 +25,11 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, GamepadAxis, GamepadButton, Focus } kind;
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, GamepadAxis, GamepadButton, Focus, Text } kind;
   int finger = 0;
   Vec2 position;
-  std::string name;  // key or gamepad axis/button name: "left", "a", "space", "leftx", "righttrigger"
+  std::string name;  // key or gamepad axis/button name: "left", "a", "space", "leftx", "righttrigger";
+                     // Text: the UTF-8 text typed, "\b" for one Backspace
   float value = 0;   // gamepad axis -1..1, button 0/1, focus 0/1
 };
 
@@ -63,6 +64,10 @@ class Input {
 
   bool focusChanged(bool& focused) const;
 
+  // Text typed this frame, UTF-8, in typing order (keyboard layout and dead keys applied by the
+  // window); each "\b" in it is one press of Backspace, key repeats included. Empty most frames.
+  const std::string& textTyped() const { return _text; }
+
  private:
   std::vector<InputEvent> _queue;
   std::function<void(World&, Input&)> _source;
@@ -72,6 +77,7 @@ class Input {
   std::set<std::string> _padButtons, _padDown;
   AxisProvider _axisProvider;
   int _focusEvent = -1;  // -1 none this frame, else 0/1
+  std::string _text;
 };
 
 }  // namespace cr

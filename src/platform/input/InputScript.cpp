@@ -69,6 +69,14 @@ std::string printable(const std::string& s) {
   return out;
 }
 
+namespace {
+// A key going down; Backspace also erases one character of typed text, as the window's does.
+void pushKeyDown(Input& input, const std::string& name) {
+  input.push({InputEvent::Kind::KeyDown, 0, {}, name, 0});
+  if (name == "backspace") input.push({InputEvent::Kind::Text, 0, {}, "\b", 0});
+}
+}  // namespace
+
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
   InputScript script;
   std::istringstream in(text);
@@ -127,6 +135,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       e.name = tok[3];
       if (!keyNames().count(e.name)) return fail("unknown key '" + printable(e.name) + "'");
       i = 4;
+    } else if (verb == "type") {
+      // The words after the verb, joined by one space; control characters are not text.
+      if (tok.size() < 3) return fail("expected 'type TEXT'");
+      e.verb = ScriptEvent::Verb::Type;
+      for (std::size_t w = 2; w < tok.size(); ++w) e.name += (w > 2 ? " " : "") + tok[w];
+      for (unsigned char c : e.name)
+        if (c < 0x20 || c == 0x7f) return fail("'type' takes printable text");
+      i = tok.size();
     } else if (verb == "axis" || verb == "button") {
       double v;
       if (tok.size() < 4 || !parseNumber(tok[3], v)) return fail("expected '" + verb + " NAME VALUE'");
@@ -205,12 +221,13 @@ void InputScriptPlayer::feed(World& world, Input& input) {
         _later.push_back({K::TouchUp, e.finger, p, {}, 0});
         break;
       }
-      case ScriptEvent::Verb::KeyDown: input.push({K::KeyDown, 0, {}, e.name, 0}); break;
+      case ScriptEvent::Verb::KeyDown: pushKeyDown(input, e.name); break;
       case ScriptEvent::Verb::KeyUp: input.push({K::KeyUp, 0, {}, e.name, 0}); break;
       case ScriptEvent::Verb::KeyPress:
-        input.push({K::KeyDown, 0, {}, e.name, 0});
+        pushKeyDown(input, e.name);
         _later.push_back({K::KeyUp, 0, {}, e.name, 0});
         break;
+      case ScriptEvent::Verb::Type: input.push({K::Text, 0, {}, e.name, 0}); break;
       case ScriptEvent::Verb::Axis: input.push({K::GamepadAxis, 0, {}, e.name, e.value}); break;
       case ScriptEvent::Verb::Button: input.push({K::GamepadButton, 0, {}, e.name, e.value}); break;
     }

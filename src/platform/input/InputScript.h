@@ -10,6 +10,7 @@
 //                                escape return tab backspace ...; an unknown name is an error)
 //   2.40 key up space
 //   2.50 key press r             down now, up one frame later
+//   2.60 type Ann Lee            text typed into a focused text field ("key press backspace" erases)
 //   3.00 axis leftx -0.5         a gamepad axis (-1..1): leftx lefty rightx righty lefttrigger
 //                                righttrigger; "button a 1" / "button a 0" for buttons (a b x y back
 //                                guide start leftstick rightstick leftshoulder rightshoulder dp...)
@@ -25,12 +26,12 @@ namespace cr {
 
 struct ScriptEvent {
   double time = 0;
-  enum class Verb { Down, Move, Up, Click, KeyDown, KeyUp, KeyPress, Axis, Button } verb = Verb::Down;
+  enum class Verb { Down, Move, Up, Click, KeyDown, KeyUp, KeyPress, Axis, Button, Type } verb = Verb::Down;
   int finger = 0;
   bool hasPosition = false;
   Vec2 position;
   std::string target;  // named object, when the position is "@Name"
-  std::string name;    // key, axis or button
+  std::string name;    // key, axis or button; the text of "type"
   float value = 0;
   int line = 0;
 };

@@ -25,6 +25,7 @@ struct WindowEvent {
     GamepadButton,   // gamepad, name, down
     GamepadAdded,    // gamepad
     GamepadRemoved,  // gamepad
+    TextInput,       // name: the UTF-8 text typed (layout applied)
   };
   Type type = Type::Quit;
   float x = 0, y = 0;    // pixels of the drawable, origin top-left, y down

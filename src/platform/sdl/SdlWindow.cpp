@@ -248,6 +248,10 @@ void SdlWindow::translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
       w.down = e.type == SDL_KEYDOWN;
       break;
     }
+    case SDL_TEXTINPUT:  // on by default on desktops; text typed, the layout already applied
+      w.type = T::TextInput;
+      w.name = e.text.text;
+      break;
     case SDL_CONTROLLERDEVICEADDED: addGamepad(e.cdevice.which, &out); return;
     case SDL_CONTROLLERDEVICEREMOVED: removeGamepad(e.cdevice.which, out); return;
     case SDL_CONTROLLERAXISMOTION:

@@ -215,6 +215,22 @@ TEST(InputScript, PlaysTouchesAtNamedObjectsAndKeysAtTheirTimes) {
   EXPECT_TRUE(player.finished());
 }
 
+TEST(InputScript, TypedTextAndBackspaceReachTheFrameTheyHappenIn) {
+  World w;
+  std::string err;
+  auto s = InputScript::parse("0.1 type Ann  Lee\n0.3 key press backspace\n", err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_FALSE(InputScript::parse("0.1 type\n", err));
+  InputScriptPlayer player(std::move(*s));
+  player.attach(w);
+  std::vector<std::string> typed;
+  for (int i = 0; i < 30; ++i) {
+    w.step(1.f / 60.f);
+    if (!w.input().textTyped().empty()) typed.push_back(w.input().textTyped());
+  }
+  EXPECT_EQ(typed, (std::vector<std::string>{"Ann Lee", "\b"}));  // words joined by one space
+}
+
 TEST(LogCapture, CollectsLinesAndNests) {
   LogCapture outer;
   log::error("Upsss...Something goes wrong");
