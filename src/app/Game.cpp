@@ -2,6 +2,7 @@
 
 #include "ads/TestAdvertScreen.h"
 #include "app/Backends.h"
+#include "app/GameServicesSetup.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Animation.h"
@@ -55,8 +56,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   _network = std::make_unique<SystemNetwork>(_options.offline);
   _device = std::make_unique<SystemDevice>();
   _ads = std::make_unique<SimulatedAdService>(_options.ads, _network.get());
-  _gameServices = std::make_unique<RecordingGameServices>();
   _clock = std::make_unique<SystemClock>();
+  _gameServices = createGameServices(_options, _world, folders.data, *_clock, _network.get());
   const Culture* culture = &Culture::fromEnvironment();
   if (!_options.culture.empty()) {
     culture = Culture::byName(_options.culture);

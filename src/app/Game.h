@@ -3,6 +3,7 @@
 // program (headless or windowed), tests and benchmarks all build the game through this class.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct GameOptions {
   uint64_t seed = 1;        // --seed
   std::string startScene;   // --scene; empty: first of the build order
   bool memoryPrefs = false; // tests: keep preferences in memory only
+  // Tests: the in-memory RecordingGameServices instead of the data folder's database; unset it
+  // follows memoryPrefs, so a test with memory preferences writes no database either.
+  std::optional<bool> memoryServices;
   float fixedFrameTime = 1.f / 60.f;  // headless frame time, seconds
   AdMode ads = AdMode::Fill;          // --ads: how the simulated ad network answers
 };

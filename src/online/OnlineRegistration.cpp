@@ -3,13 +3,20 @@
 #include "online/GPGSManager.h"
 #include "online/LeaderBoardsManager.h"
 #include "online/LeaderboardScreen.h"
+#include "online/PlayerNamePrompt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/UiGraphics.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {
 
 void registerOnlineComponents(ComponentRegistry& r) {
+  r.add<PlayerNamePrompt>("PlayerNamePrompt")
+      .field("_panel", &PlayerNamePrompt::_panel)
+      .field("_nameText", &PlayerNamePrompt::_nameText)
+      .method("Ok", &PlayerNamePrompt::Ok)
+      .method("Cancel", &PlayerNamePrompt::Cancel);
   r.add<GPGSManager>("GPGSManager")
       .field("_waitingPanel", &GPGSManager::_waitingPanel)
       .field("_successPanel", &GPGSManager::_successPanel)

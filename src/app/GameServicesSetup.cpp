@@ -1,0 +1,25 @@
+#include "app/GameServicesSetup.h"
+
+#include "app/Game.h"
+#include "online/PlayerNamePrompt.h"
+#include "platform/services/GameServices.h"
+#include "platform/sqlite/LocalGameServices.h"
+
+namespace cr {
+
+std::unique_ptr<GameServices> createGameServices(const GameOptions& options, World& world,
+                                                 const std::string& dataFolder, const Clock& clock,
+                                                 Network* network) {
+  if (options.memoryServices.value_or(options.memoryPrefs)) return std::make_unique<RecordingGameServices>();
+  auto local = createLocalGameServices(dataFolder, clock, network);
+  installPlayerNamePrompt(*local, world);
+  return local;
+}
+
+void installPlayerNamePrompt(LocalGameServices& services, World& world) {
+  services.setNamePrompt([&world](const std::string& suggested, std::function<void(std::optional<std::string>)> answer) {
+    PlayerNamePrompt::ask(world, suggested, std::move(answer));
+  });
+}
+
+}  // namespace cr
