@@ -10,6 +10,7 @@
 #include "app/FinishWatcher.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
+#include "app/ServicesTool.h"
 #include "app/UiDump.h"
 #include "app/WindowedRunner.h"
 #include "autopilot/AutopilotAttacher.h"
@@ -39,6 +40,7 @@ int runApp(int argc, char** argv) {
   if (!cl) return code;
   switch (cl->command) {
     case CommandLine::Command::Save: return runSaveCommand(*cl, std::cout, std::cerr);
+    case CommandLine::Command::Services: return runServicesCommand(*cl, std::cout, std::cerr);
     case CommandLine::Command::ContentCheck: {
       ContentCheckOptions o;
       o.contentDir = cl->game.contentDir;

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ServicesTool.h"
+
 namespace cr {
 
 const char* programVersion() { return CR_VERSION; }
@@ -128,10 +130,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
   app.set_version_flag("--version", std::string("carpet-rally ") + programVersion());
   app.footer(
       "Saves, preferences and the log live in ~/.local/share/carpet-rally and ~/.config/carpet-rally,\n"
-      "or all under --data-dir. 'carpet-rally save --help' and 'carpet-rally content check --help' describe\n"
-      "the tools.");
+      "or all under --data-dir. 'carpet-rally save --help', 'carpet-rally services --help' and\n"
+      "'carpet-rally content check --help' describe the tools.");
   addPlayOptions(app, cl);
   addSaveCommands(app, cl);
+  addServicesCommands(app, cl);
   addContentCommands(app, cl);
   try {
     app.parse(argc, argv);

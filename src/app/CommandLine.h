@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: playing (the default), `save ...` and `content check`. Parsed by
+// The program's command line: playing (the default), `save ...`, `services ...` and `content check`. Parsed by
 // CLI11, so every subcommand has its own --help and values are checked before anything starts.
 #include <iosfwd>
 #include <optional>
@@ -11,7 +11,7 @@
 namespace cr {
 
 struct CommandLine {
-  enum class Command { Play, Save, ContentCheck };
+  enum class Command { Play, Save, ContentCheck, Services };
   Command command = Command::Play;
 
   // Playing.
@@ -31,6 +31,11 @@ struct CommandLine {
   std::string saveCommand;    // inspect, write, cloud-export, cloud-import
   std::vector<std::string> saveArgs;
   std::string saveCulture;    // empty: from the environment
+
+  // `services boards [BOARD]`, `services snapshot export|import FILE [--culture C]`.
+  std::string servicesCommand;  // "boards", "snapshot export", "snapshot import"
+  std::vector<std::string> servicesArgs;
+  std::string servicesCulture;  // empty: from the environment
 };
 
 // Parses argv. On --help or --version prints to out and returns nullopt with exitCode 0; on a bad
