@@ -1,18 +1,26 @@
-// Cost of the local game services on their SQLite file, each request made and answered by one
-// poll(): a score report that improves the best, a cloud-save snapshot commit (a save string of
-// 705 values, about 4 KB) and one board's top ten with the player's own place. The database holds
-// 100 players' scores on 70 boards. Arg 1 = every commit synced to disk, 0 = no sync.
-// Goal: each under 5 ms, with and without sync (the request runs inside a frame's poll()).
+// Cost of the local game services on their SQLite file: a score report that improves the best, a
+// cloud-save snapshot commit (a save string of 705 values, about 4 KB) and one board's top ten
+// with the player's own place. The database holds 100 players' scores on 70 boards. Arg 1 = every
+// commit synced to disk, 0 = no sync.
+// Each benchmark times a request until its answer arrives (the request, the worker's database
+// work, the poll that delivers it) and counts as "main_us" what the main thread spends in the call
+// and the poll alone: the part that lands in a frame. Goal: each under 5 ms, with and without
+// sync; the frame's part far below that.
+// BM_FrameWithSnapshotCommit / BM_FrameWithoutSnapshotCommit: one headless menu frame of the game,
+// with and without a snapshot commit requested in it, on the game's own provider.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/services/Clock.h"
 #include "platform/sqlite/LocalGameServices.h"
 
@@ -46,7 +54,33 @@ void signInAs(cr::LocalGameServices& gs, const std::string& name) {
   gs.setNamePrompt(
       [name](const std::string&, std::function<void(std::optional<std::string>)> answer) { answer(name); });
   gs.authenticate(false, nullptr);
-  for (int i = 0; i < 4 && gs.pendingRequests() > 0; ++i) gs.poll();
+  for (int i = 0; i < 4 && gs.pendingRequests() > 0; ++i) {
+    gs.waitUntilIdle();
+    gs.poll();
+  }
+}
+
+using BenchClock = std::chrono::steady_clock;
+
+// Makes a request (`ask`), then polls once per simulated frame until it is answered; adds the
+// main thread's time in the call and the polls to mainNs. Waiting between polls yields the core
+// to the worker as a frame's other work would.
+template <class Ask>
+void untilAnswered(cr::LocalGameServices& gs, int64_t& mainNs, Ask ask) {
+  auto t0 = BenchClock::now();
+  ask();
+  mainNs += (BenchClock::now() - t0).count();
+  for (int i = 0; i < 100000 && gs.pendingRequests() > 0; ++i) {
+    gs.waitUntilIdle(std::chrono::milliseconds(1));
+    t0 = BenchClock::now();
+    gs.poll();
+    mainNs += (BenchClock::now() - t0).count();
+  }
+}
+
+void reportMain(benchmark::State& state, int64_t mainNs) {
+  state.counters["main_us"] =
+      benchmark::Counter(double(mainNs) / 1000.0 / double(state.iterations() ? state.iterations() : 1));
 }
 
 // The provider under test on a filled database, signed in as the last player.
@@ -56,11 +90,13 @@ std::unique_ptr<cr::LocalGameServices> filled(const Scratch& dir, const cr::Cloc
     for (int p = 0; p < kPlayers; ++p) {
       signInAs(fill, "player " + std::to_string(p));
       for (int b = 0; b < kBoards; ++b) fill.reportScore(20000 + (p * 7919 + b * 104729) % 60000, boardId(b), nullptr);
+      fill.waitUntilIdle();
       fill.poll();
     }
   }
   auto gs = std::make_unique<cr::LocalGameServices>(dir.db(), clock, cr::ServicesDatabase::Options{.syncToDisk = sync});
   gs->authenticate(true, nullptr);
+  gs->waitUntilIdle();
   gs->poll();
   return gs;
 }
@@ -74,10 +110,10 @@ void BM_ReportScore(benchmark::State& state) {
   // keep the file at its size.
   int64_t score = int64_t(1) << 40;
   bool ok = true;
-  for (auto _ : state) {
-    gs->reportScore(score--, "bench-board", [&](bool r) { ok = ok && r; });
-    gs->poll();
-  }
+  int64_t mainNs = 0;
+  for (auto _ : state)
+    untilAnswered(*gs, mainNs, [&] { gs->reportScore(score--, "bench-board", [&](bool r) { ok = ok && r; }); });
+  reportMain(state, mainNs);
   if (!ok || !dir.ok()) state.SkipWithError("a report failed");
 }
 BENCHMARK(BM_ReportScore)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -91,17 +127,22 @@ void BM_SnapshotCommit(benchmark::State& state) {
   for (int i = 0; i < 705; ++i) text += std::to_string(12.3456f * float(i)) + "|";
   const std::vector<uint8_t> bytes(text.begin(), text.end());
   cr::SnapshotHandle handle;
-  gs->openSnapshot("MyFileName", [&](cr::SnapshotStatus, cr::SnapshotHandle h) { handle = h; });
-  gs->poll();
+  int64_t mainNs = 0;
+  untilAnswered(*gs, mainNs, [&] {
+    gs->openSnapshot("MyFileName", [&](cr::SnapshotStatus, cr::SnapshotHandle h) { handle = h; });
+  });
+  mainNs = 0;
   bool ok = true;
   for (auto _ : state) {
-    gs->commitSnapshot(handle, "Game Updated at: 24/12/2026 04:50:07", bytes,
-                       [&](cr::SnapshotStatus s, cr::SnapshotHandle h) {
-                         ok = ok && s == cr::SnapshotStatus::Success;
-                         handle = h;
-                       });
-    gs->poll();
+    untilAnswered(*gs, mainNs, [&] {
+      gs->commitSnapshot(handle, "Game Updated at: 24/12/2026 04:50:07", bytes,
+                         [&](cr::SnapshotStatus s, cr::SnapshotHandle h) {
+                           ok = ok && s == cr::SnapshotStatus::Success;
+                           handle = h;
+                         });
+    });
   }
+  reportMain(state, mainNs);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
   if (!ok) state.SkipWithError("a commit failed");
 }
@@ -114,15 +155,62 @@ void BM_BoardQuery(benchmark::State& state) {
   auto gs = filled(dir, clock, state.range(0) != 0);
   bool ok = true;
   int b = 0;
+  int64_t mainNs = 0;
   for (auto _ : state) {
-    gs->loadLeaderboard(boardId(b++ % kBoards), 10, [&](cr::LeaderboardStatus s, cr::LeaderboardPage p) {
-      ok = ok && s == cr::LeaderboardStatus::Success && p.top.size() == 10 && p.localPlayer;
+    untilAnswered(*gs, mainNs, [&] {
+      gs->loadLeaderboard(boardId(b++ % kBoards), 10, [&](cr::LeaderboardStatus s, cr::LeaderboardPage p) {
+        ok = ok && s == cr::LeaderboardStatus::Success && p.top.size() == 10 && p.localPlayer;
+      });
     });
-    gs->poll();
   }
+  reportMain(state, mainNs);
   if (!ok) state.SkipWithError("a query failed");
 }
 BENCHMARK(BM_BoardQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A headless game on the menu with the game's own provider (synced commits) in a scratch data
+// folder, signed in; each iteration is one frame, in half of the pair with a snapshot commit
+// requested during it. The commits' answers land in later frames, as in the game.
+void frameBench(benchmark::State& state, bool commit) {
+  cr::log::setQuiet(true);
+  Scratch dir;
+  cr::GameOptions o;
+  o.dataDir = std::filesystem::path(dir.db()).parent_path().string();
+  o.memoryPrefs = true;
+  o.memoryServices = false;
+  o.culture = "invariant";
+  cr::Game game(o);
+  if (!game.start()) return state.SkipWithError("the menu did not load");
+  auto* gs = dynamic_cast<cr::LocalGameServices*>(game.world().services().gameServices);
+  if (!gs) return state.SkipWithError("the game does not run the local provider");
+  signInAs(*gs, "bench");
+  cr::SnapshotHandle handle;
+  gs->openSnapshot("MyFileName", [&](cr::SnapshotStatus, cr::SnapshotHandle h) { handle = h; });
+  game.runUntil([&] { return handle.valid; }, 600);
+  std::string text;
+  for (int i = 0; i < 705; ++i) text += std::to_string(i) + "|";
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  int committed = 0;
+  for (auto _ : state) {
+    if (commit)
+      gs->commitSnapshot(handle, "Game Updated at: 24/12/2026 04:50:07", bytes,
+                         [&](cr::SnapshotStatus s, cr::SnapshotHandle h) {
+                           if (s == cr::SnapshotStatus::Success) ++committed;
+                           handle = h;
+                         });
+    game.frame(1.f / 60.f);
+  }
+  // Outside the timed loop: the commits still queued finish, and their answers arrive.
+  gs->waitUntilIdle(std::chrono::seconds(60));
+  game.frame(1.f / 60.f);
+  state.counters["commits"] = committed;
+  if (commit && committed == 0) state.SkipWithError("no commit was stored");
+}
+
+void BM_FrameWithoutSnapshotCommit(benchmark::State& state) { frameBench(state, false); }
+void BM_FrameWithSnapshotCommit(benchmark::State& state) { frameBench(state, true); }
+BENCHMARK(BM_FrameWithoutSnapshotCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameWithSnapshotCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
