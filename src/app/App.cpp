@@ -62,6 +62,9 @@ int runApp(int argc, char** argv) {
   const bool offscreen = !cl->screenshot.empty() || cl->benchmark;
   const bool windowed = !cl->game.headless || offscreen;
   if (offscreen) cl->game.headless = true;
+  // Frames of fixed time are a simulation, not a player's clock: what the game services answer
+  // arrives on the same frame every run.
+  cl->game.lockstepServices = cl->game.headless;
   Game game(cl->game);
   if (player) player->attach(game.world());
   if (!cl->reportFile.empty()) {

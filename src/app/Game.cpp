@@ -133,7 +133,10 @@ bool Game::start() {
 
 void Game::frame(float realDt) {
   _world.step(realDt);
-  if (_world.services().gameServices) _world.services().gameServices->poll();
+  if (GameServices* gs = _world.services().gameServices) {
+    if (_options.lockstepServices) settleGameServices(*gs);
+    gs->poll();
+  }
   // Adverts play on real time: the game stands at time scale 0 while one is on screen.
   _ads->poll(realDt);
   _prefs->flushIfDue(_world.time().unscaledTime);

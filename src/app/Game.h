@@ -31,6 +31,9 @@ struct GameOptions {
   // Tests: the in-memory RecordingGameServices instead of the data folder's database; unset it
   // follows memoryPrefs, so a test with memory preferences writes no database either.
   std::optional<bool> memoryServices;
+  // Runs on fixed frame times (--headless, screenshots): each frame first waits for the game
+  // services' pending work, so their answers land on the same frame in every run.
+  bool lockstepServices = false;
   float fixedFrameTime = 1.f / 60.f;  // headless frame time, seconds
   AdMode ads = AdMode::Fill;          // --ads: how the simulated ad network answers
 };

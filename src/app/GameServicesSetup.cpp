@@ -16,6 +16,10 @@ std::unique_ptr<GameServices> createGameServices(const GameOptions& options, Wor
   return local;
 }
 
+void settleGameServices(GameServices& services) {
+  if (auto* local = dynamic_cast<LocalGameServices*>(&services)) local->waitUntilIdle(std::chrono::seconds(5));
+}
+
 void installPlayerNamePrompt(LocalGameServices& services, World& world) {
   services.setNamePrompt([&world](const std::string& suggested, std::function<void(std::optional<std::string>)> answer) {
     PlayerNamePrompt::ask(world, suggested, std::move(answer));

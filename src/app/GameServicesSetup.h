@@ -20,6 +20,10 @@ std::unique_ptr<GameServices> createGameServices(const GameOptions& options, Wor
                                                  const std::string& dataFolder, const Clock& clock,
                                                  Network* network);
 
+// Waits (at most a few seconds) until the provider has carried out the requests made so far, so
+// the next poll() delivers their answers; nothing to wait for with the in-memory double.
+void settleGameServices(GameServices& services);
+
 // The provider asks for the player's name with the world's PlayerNamePrompt.
 void installPlayerNamePrompt(LocalGameServices& services, World& world);
 
