@@ -168,6 +168,14 @@ void TestAdvertScreen::buildHeader(GameObject* c) {
   label(w, c, "Heading", fromTopLeft({200, -34}, {900, 76}), "Test Advert", 62, kWhite, TextAnchor::MiddleLeft);
   _unitLabel = label(w, c, "UnitLabel", fromTopLeft({202, -112}, {1000, 40}), "", 28, kMuted, TextAnchor::MiddleLeft);
 
+  // Back (Escape, the gamepad's B) is the advert's while it plays: before the close button is up
+  // it lands on this invisible cancel button and does nothing, so it never reaches the game below
+  // (the level's pause toggle); once the button is up, the button (drawn later) takes it.
+  GameObject* backCatcher = node(w, c, "AdvertBackCatcher", fromTopLeft({}, {24, 24}));
+  Button* swallow = makeButton(backCatcher, nullptr, kWhite, kWhite, [] {});
+  swallow->cancel = true;
+  swallow->navigable = false;
+
   _closeHint = label(w, c, "CloseHint", fromTopRight({-56, -50}, {420, 96}), "", 32, kMuted, TextAnchor::MiddleRight);
   GameObject* close = node(w, c, kCloseButtonName, fromTopRight({-48, -50}, {260, 96}));
   Image* face = paint(close, "pill", kWhite, true);

@@ -13,6 +13,7 @@
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
+#include "support/AfterMenuPrefs.h"
 #include "support/MenuGame.h"
 
 namespace cr {
@@ -37,7 +38,8 @@ struct Viewer : AdListener {
 struct AdvertGame : test::MenuGame {
   FakeNetwork network{true};
   Viewer viewer;
-  explicit AdvertGame(const std::string& script) : MenuGame("MainMenu1", script) {
+  explicit AdvertGame(const std::string& script, const std::string& scene = "MainMenu1") : MenuGame(scene, script) {
+    testutil::seedAfterMenuPrefs(game->prefs());
     game->ads().setNetwork(&network);
     viewer.ads = &game->ads();
   }
@@ -102,6 +104,22 @@ TEST(TestAdvertScreen, AnInterstitialWatchedToTheEndCompletesAndTakesItsCanvasAw
   g.until(9.5);
   EXPECT_EQ(g.viewer.events.back(), "complete " + kInterstitial + " COMPLETED");
   EXPECT_FALSE(g.advertUp());
+}
+
+// Escape while the advert plays is the advert's: before the close button is up it does nothing
+// (the level's pause panel stays shut), afterwards it closes the advert as skipped.
+TEST(TestAdvertScreen, BackDuringAnAdvertNeverReachesTheLevelBelow) {
+  AdvertGame g("2.0 key press escape\n7.0 key press escape\n", "LevelEasy1");
+  g.play(kInterstitial);
+  g.until(3.0);
+  ASSERT_TRUE(g.advertUp());
+  GameObject* pause = g.world().find(names::PausePanel);
+  EXPECT_TRUE(!pause || !pause->activeInHierarchy()) << "Escape opened the pause panel under the advert";
+  g.until(7.5);
+  EXPECT_FALSE(g.advertUp());
+  EXPECT_EQ(g.viewer.events.back(), "complete " + kInterstitial + " SKIPPED");
+  pause = g.world().find(names::PausePanel);
+  EXPECT_TRUE(!pause || !pause->activeInHierarchy()) << "the Escape that closed the advert paused the level";
 }
 
 TEST(TestAdvertScreen, TheBannerIsA728By90StripAtItsPosition) {
