@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "online/CloudSaveString.h"
+#include "platform/core/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Files.h"
@@ -173,6 +174,7 @@ std::string refusal(const std::string& bytes, const Culture& culture) {
     if (static_cast<unsigned char>(bytes[i]) > 0x7f)
       return "byte " + std::to_string(i) + " is not 7-bit ASCII; a cloud save is";
   PlayerData scratch;
+  LogCapture quiet;  // the parser's own log line would repeat the reason given below
   CloudLoadResult r = parseCloudSaveString(bytes, culture, scratch);
   if (!r) return r.reason.empty() ? std::string("does not read as a cloud save string") : r.reason;
   return {};
