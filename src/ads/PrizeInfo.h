@@ -11,8 +11,8 @@ class MainLevelManager;
 
 class PrizeInfo : public Component {
  public:
-  SpinningWheel* _spinningWheel = nullptr;  // scene value
-  Text* _text = nullptr;                    // scene value
+  SpinningWheel* _spinningWheel = nullptr;        // scene value
+  Text* _text = nullptr;                          // scene value
   MainLevelManager* _mainLevelManager = nullptr;  // looked up on creation
 
   void awake() override;

@@ -29,12 +29,18 @@ constexpr float kLabelRadius = 168, kDigitHeight = 50, kDigitWidth = 28, kStroke
 
 Rgba sectorColour(int prize) {
   switch (prize) {
-    case 1: return {0.22f, 0.33f, 0.55f, 1};
-    case 2: return {0.13f, 0.56f, 0.6f, 1};
-    case 3: return {0.33f, 0.62f, 0.28f, 1};
-    case 5: return {0.9f, 0.47f, 0.16f, 1};
-    case 25: return {0.82f, 0.2f, 0.27f, 1};
-    default: return kYellow;  // the top prize
+    case 1:
+      return {0.22f, 0.33f, 0.55f, 1};
+    case 2:
+      return {0.13f, 0.56f, 0.6f, 1};
+    case 3:
+      return {0.33f, 0.62f, 0.28f, 1};
+    case 5:
+      return {0.9f, 0.47f, 0.16f, 1};
+    case 25:
+      return {0.82f, 0.2f, 0.27f, 1};
+    default:
+      return kYellow;  // the top prize
   }
 }
 
@@ -54,7 +60,8 @@ bool insideDigit(int digit, float x, float y) {
   const float seg[7][4] = {{x0, y1, x1, y1}, {x1, y1, x1, 0}, {x1, 0, x1, y0}, {x0, y0, x1, y0},
                            {x0, 0, x0, y0},  {x0, y1, x0, 0}, {x0, 0, x1, 0}};
   for (int s = 0; s < 7; ++s)
-    if ((kMasks[std::size_t(digit)] >> s & 1) && distToSegment(x, y, seg[s][0], seg[s][1], seg[s][2], seg[s][3]) <= kStroke)
+    if ((kMasks[std::size_t(digit)] >> s & 1) &&
+        distToSegment(x, y, seg[s][0], seg[s][1], seg[s][2], seg[s][3]) <= kStroke)
       return true;
   return false;
 }
@@ -81,7 +88,8 @@ Rgba wheelAt(float px, float py) {
   const int sector = std::min(SpinningWheel::kSectorCount - 1, int(a / float(SpinningWheel::kSectorDegrees)));
   if (d > kRimInner) {
     // Bulbs on the rim at every sector edge.
-    const float edge = std::round(a / float(SpinningWheel::kSectorDegrees)) * float(SpinningWheel::kSectorDegrees) * kDeg2Rad;
+    const float edge =
+        std::round(a / float(SpinningWheel::kSectorDegrees)) * float(SpinningWheel::kSectorDegrees) * kDeg2Rad;
     const float bx = std::sin(edge) * 237.f, by = -std::cos(edge) * 237.f;
     return std::hypot(dx - bx, dy - by) < 7.f ? kYellow : kNavy;
   }
@@ -136,7 +144,8 @@ void paint(int w, int h, Shade shade, std::vector<uint8_t>& rgba) {
 void addPrizeWheelSprites() {
   addProceduralSprite("prize_wheel", kWheelSize, kWheelSize,
                       [](std::vector<uint8_t>& rgba) { paint(kWheelSize, kWheelSize, wheelAt, rgba); });
-  addProceduralSprite("prize_wheel_pointer", 96, 128, [](std::vector<uint8_t>& rgba) { paint(96, 128, pointerAt, rgba); });
+  addProceduralSprite("prize_wheel_pointer", 96, 128,
+                      [](std::vector<uint8_t>& rgba) { paint(96, 128, pointerAt, rgba); });
 }
 
 }  // namespace cr

@@ -11,10 +11,10 @@ class MainLevelManager;
 
 class RandomPrizeMenu : public Component {
  public:
-  Button* _drawAPrizeButton = nullptr;  // scene value
-  GameObject* _mainMenuUI = nullptr;    // scene value: the menu's interface, hidden meanwhile
-  GameObject* _car360 = nullptr;        // scene value: the menu's display car, hidden meanwhile
-  bool _activeDraw = false;             // a draw is still allowed in this opening
+  Button* _drawAPrizeButton = nullptr;            // scene value
+  GameObject* _mainMenuUI = nullptr;              // scene value: the menu's interface, hidden meanwhile
+  GameObject* _car360 = nullptr;                  // scene value: the menu's display car, hidden meanwhile
+  bool _activeDraw = false;                       // a draw is still allowed in this opening
   MainLevelManager* _mainLevelManager = nullptr;  // looked up before the first frame
 
   void onEnable() override;

@@ -20,7 +20,7 @@ class RewardedAdCounterManager : public Component {
   float TimeRemaining = 0;      // seconds left of the running cool-down
   float TimeRemainingNext = 0;  // seconds, the length of a cool-down
   bool CounterDownActive = false;
-  Button* RewardedAdButton = nullptr;  // scene value, else the object "RewardedAdButton"
+  Button* RewardedAdButton = nullptr;   // scene value, else the object "RewardedAdButton"
   RewardedAds* _rewardedAds = nullptr;  // scene value: read for IsLoaded when a cool-down ends
 
   void awake() override;

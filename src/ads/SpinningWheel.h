@@ -20,10 +20,10 @@ class SpinningWheel : public Component {
   // Coins of each sector, counted from 0 degrees of the wheel's z angle in steps of 18 degrees.
   static constexpr std::array<int, kSectorCount> kSectorPrizes = {3, 2, 1, 3, 2, 5, 2, 1, 25, 1,
                                                                   3, 2, 1, 3, 2, 5, 2, 1, 50, 1};
-  static constexpr float kSpeedDecay = 0.97f;        // per frame
+  static constexpr float kSpeedDecay = 0.97f;             // per frame
   static constexpr float kMinSpeed = 10, kMaxSpeed = 30;  // degrees per frame
-  static constexpr float kStoppedBelow = 0.01f;       // degrees moved in a frame
-  static constexpr float kNoticeDelay = 1.f;          // seconds of game time
+  static constexpr float kStoppedBelow = 0.01f;           // degrees moved in a frame
+  static constexpr float kNoticeDelay = 1.f;              // seconds of game time
 
   int32_t Prize = 0;  // coins won by the last spin
   bool _isSpining = false;

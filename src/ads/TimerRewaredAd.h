@@ -10,7 +10,7 @@ class RewardedAdCounterManager;
 
 class TimerRewaredAd : public Component {
  public:
-  Text* _text = nullptr;  // scene value, else the label on this object
+  Text* _text = nullptr;                                   // scene value, else the label on this object
   RewardedAdCounterManager* _rewardedAdCounter = nullptr;  // scene value, else "RewardedAdCounterManager"
 
   void awake() override;

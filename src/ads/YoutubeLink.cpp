@@ -7,8 +7,10 @@
 namespace cr {
 
 void YoutubeLink::OpenURL() {
-  if (Device* d = world().services().device) d->openUrl(_url);
-  else log::error("YoutubeLink: no device to open the video link");
+  if (Device* d = world().services().device)
+    d->openUrl(_url);
+  else
+    log::error("YoutubeLink: no device to open the video link");
 }
 
 }  // namespace cr

@@ -1,11 +1,10 @@
 // The prize menu's draw, the prize wheel and its notice that pays, and the menu's links.
-#include "ads/SpinningWheel.h"
-
 #include <gtest/gtest.h>
 
 #include "ads/PrizeInfo.h"
 #include "ads/RandomPrizeMenu.h"
 #include "ads/RateUsManager.h"
+#include "ads/SpinningWheel.h"
 #include "ads/YoutubeLink.h"
 #include "game/ObjectNames.h"
 #include "platform/services/Device.h"
@@ -100,8 +99,8 @@ TEST(SpinningWheel, PaysThePrizeOfTheSectorItStopsIn) {
     int finalAngle, prize;
   };
   const Case cases[] = {
-      {359.6f, 0, 3},  {144.2f, 144, 25}, {324, 324, 50},   {17.4f, 17, 3},   {17.6f, 18, 2},
-      {143.4f, 143, 1}, {161.6f, 162, 1}, {341.4f, 341, 50}, {341.6f, 342, 1}, {90, 90, 5},
+      {359.6f, 0, 3},   {144.2f, 144, 25}, {324, 324, 50},    {17.4f, 17, 3},   {17.6f, 18, 2},
+      {143.4f, 143, 1}, {161.6f, 162, 1},  {341.4f, 341, 50}, {341.6f, 342, 1}, {90, 90, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);

@@ -1,11 +1,10 @@
 // The prize advert's cool-down: kept in the preferences across restarts of the game, measured
 // against the clock (moved by the test), and shown on the button's label.
-#include "ads/RewardedAdCounterManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ads/RewardedAdCounterManager.h"
 #include "ads/RewardedAds.h"
 #include "ads/TimerRewaredAd.h"
 #include "game/ObjectNames.h"
@@ -39,7 +38,8 @@ struct Menu {
     button = b->addComponent<Button>();
     label = b->addComponent<Text>();
     b->addComponent<TimerRewaredAd>();
-    counter = world.createObject(std::string(names::RewardedAdCounterManager))->addComponent<RewardedAdCounterManager>();
+    counter =
+        world.createObject(std::string(names::RewardedAdCounterManager))->addComponent<RewardedAdCounterManager>();
     world.step(0);  // the first frame: starts, no time passes
   }
 };
@@ -58,11 +58,8 @@ TEST_F(CoolDown, ARestartResumesTheCoolDownMeasuredFromItsStart) {
     float left;
   };
   const Case cases[] = {
-      {200, true, 100},
-      {299, true, 1},
-      {300, false, 300},   // over: idle with a full length for the next one
-      {7200, false, 300},
-      {-3600, true, 300},  // the clock was set back: just started, never longer than its length
+      {200, true, 100},   {299, true, 1},     {300, false, 300},  // over: idle with a full length for the next one
+      {7200, false, 300}, {-3600, true, 300},  // the clock was set back: just started, never longer than its length
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondsLater);
