@@ -3,6 +3,8 @@
 // the main thread, from the world's frame (never from inside the call that started the request).
 // Every request is answered exactly once; a provider that talks to a server answers a request it
 // gave up on with its timeout status (TimeoutError, false), never by leaving the callback unsent.
+// A provider destroyed with requests pending sends none of their callbacks: whoever asked goes
+// with it (the game destroys its provider after its scene objects).
 #include <cstdint>
 #include <functional>
 #include <map>
