@@ -17,9 +17,9 @@ class World;
 
 namespace boardui {
 
-inline constexpr Color kPanel{0.07f, 0.1f, 0.17f, 0.97f};
-inline constexpr Color kRow{0.12f, 0.17f, 0.28f, 0.95f};
-inline constexpr Color kRowAlt{0.1f, 0.14f, 0.23f, 0.95f};
+inline constexpr Color kPanel{0.09f, 0.14f, 0.24f, 1};
+inline constexpr Color kRow{0.15f, 0.21f, 0.34f, 1};
+inline constexpr Color kRowAlt{0.12f, 0.18f, 0.3f, 1};
 inline constexpr Color kRowPressed{0.2f, 0.28f, 0.42f, 1};
 inline constexpr Color kHighlight{0.98f, 0.76f, 0.16f, 1};  // the player's own row
 inline constexpr Color kOnHighlight{0.16f, 0.1f, 0.04f, 1};  // text on a yellow row or button

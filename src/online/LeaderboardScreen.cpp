@@ -22,11 +22,11 @@ namespace {
 // Panel and rows, reference pixels. The body holds ten board rows exactly; the player's own row,
 // when below the top ten, sits in a strip under it, so it is always in view.
 constexpr float kPanelW = 1160, kPanelH = 980;
-constexpr float kBodyTop = 222, kBodyH = 560;
-constexpr float kRowH = 50, kRowStep = 56;
+constexpr float kBodyTop = 222, kBodyH = 540;
+constexpr float kRowH = 48, kRowStep = 54;
 constexpr float kListRowH = 66, kListRowStep = 74;
-constexpr float kOwnRowTop = kBodyTop + kBodyH + 12;
-constexpr float kListBodyH = kBodyH + 12 + kRowH;  // all boards: the body takes the strip too
+constexpr float kOwnRowTop = kBodyTop + kBodyH + 16;
+constexpr float kListBodyH = kBodyH + 16 + kRowH;  // all boards: the body takes the strip too
 constexpr float kInset = 24;
 constexpr std::size_t kMaxShownName = 22;  // characters of a player name that fit its column
 

@@ -57,9 +57,11 @@ struct GameRun {
   }
 };
 
-// The lines every scene with adverts writes as its ads load: progress, not complaints.
+// The lines every scene with adverts writes as its ads load, and the menu's sign-in failing
+// offline (it tries again in the next menu): progress, not complaints.
 bool isAdProgressLine(const std::string& line) {
-  for (const char* p : {"Loading Ad: ", "Ad Loaded: ", "Ads initialization complete."})
+  for (const char* p : {"Loading Ad: ", "Ad Loaded: ", "Ads initialization complete.",
+                        "Play Game Service Not workking at all!!!!"})
     if (line.rfind(p, 0) == 0) return true;
   return false;
 }
