@@ -118,7 +118,7 @@ void drawToyCar(World& w, GameObject* parent) {
   }
 }
 
-// Whole seconds as a player reads a countdown: 7.2 s left shows 8 until it passes 7.
+// Whole seconds as a countdown reads: 7.2 s left shows 8, and 7 only once 7 s or less are left.
 std::string wholeSeconds(float secondsLeft) { return std::to_string(std::max(0, int(std::ceil(secondsLeft - 1e-3f)))); }
 
 struct BannerAnchor {
@@ -297,9 +297,8 @@ void TestAdvertScreen::advertClosed() {
   if (_advertCanvas) _advertCanvas->setActive(false);
 }
 
-void TestAdvertScreen::bannerShown(const std::string& adUnit, BannerPosition position) {
+void TestAdvertScreen::bannerShown(const std::string& /*adUnit*/, BannerPosition position) {
   if (!_bannerCanvas) return;
-  _shownUnit = adUnit;
   for (const BannerAnchor& a : kBannerAnchors) {
     if (a.position != position) continue;
     _bannerRect->anchorMin = _bannerRect->anchorMax = _bannerRect->pivot = a.anchor;

@@ -80,7 +80,6 @@ class TestAdvertScreen : public Component, public AdScreen {
   Button* _banner = nullptr;
   RectTransform* _bannerRect = nullptr;
   Text* _bannerTestMark = nullptr;
-  std::string _shownUnit;
 };
 
 }  // namespace cr
