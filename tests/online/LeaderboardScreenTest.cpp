@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
+#include "progress/MainLevelManager.h"
 #include "support/MenuGame.h"
 #include "support/StoreWorld.h"
 
@@ -166,6 +167,28 @@ TEST(LeaderboardScreen, AllBoardsListOpensABoardOnATap) {
   w.frame();
   EXPECT_EQ(w.text("Panel/Title"), "Leaderboards");
   EXPECT_EQ(w.rows(), 2);
+}
+
+// Finished runs through the store's record: a better time reaches the board, a worse one is not
+// even reported.
+TEST(LeaderboardScreen, ABetterLapTimeReachesItsBoardAndAWorseOneDoesNot) {
+  BoardWorld w;
+  auto* store = w.world.createObject(std::string(names::MainLevelManager))->addComponent<MainLevelManager>();
+  w.frame();
+  struct Run {
+    float lap;
+    std::size_t reports;
+    const char* shown;
+  };
+  const Run runs[] = {{40.5f, 1, "0:40.500"}, {45.f, 1, "0:40.500"}, {38.25f, 2, "0:38.250"}, {38.25f, 2, "0:38.250"}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.lap);
+    store->Records("Easy", 3, r.lap);
+    EXPECT_EQ(w.services.reports.size(), r.reports);
+    LeaderboardScreen::show(w.world, kEasy3);
+    w.frame();
+    EXPECT_EQ(w.text("Panel/Rows/Content/OwnRow/Time"), r.shown);
+  }
 }
 
 TEST(LeaderboardScreen, EmptyAndFailedLoadsSaySo) {
