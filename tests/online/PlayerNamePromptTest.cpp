@@ -133,5 +133,23 @@ TEST_F(PlayerNamePromptTest, CancelOrEscapeIsAFailedSignIn) {
   EXPECT_EQ(services->playerName(), LocalGameServices::defaultPlayerName());
 }
 
+TEST_F(PlayerNamePromptTest, TheFieldKeepsWhatAProfileCanHoldAndNoControlCharacters) {
+  std::optional<std::optional<std::string>> answered;
+  PlayerNamePrompt::ask(game->world(), std::string(31, 'x') + "\t", [&](std::optional<std::string> n) { answered = n; });
+  ASSERT_TRUE(prompt() && prompt()->isOpen());
+  EXPECT_EQ(prompt()->name(), std::string(31, 'x'));
+  type("\u00e9y");  // the two-byte letter would pass 32 bytes: left out, never cut in half
+  frame();
+  EXPECT_EQ(prompt()->name(), std::string(31, 'x') + "y");
+  type("z");
+  frame();
+  EXPECT_EQ(prompt()->name().size(), PlayerNamePrompt::kMaxNameBytes);
+  // A second question answers the first one nullopt; the new one starts from its own suggestion.
+  PlayerNamePrompt::ask(game->world(), "Ann", [](std::optional<std::string>) {});
+  ASSERT_TRUE(answered.has_value());
+  EXPECT_FALSE(answered->has_value());
+  EXPECT_EQ(prompt()->name(), "Ann");
+}
+
 }  // namespace
 }  // namespace cr
