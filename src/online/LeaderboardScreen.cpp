@@ -58,11 +58,18 @@ bool boardBefore(const LeaderboardPage& a, const LeaderboardPage& b) {
   return key(a) < key(b);
 }
 
+// A player's name as typed, cut to its column. Names come from other players: a "<" is followed
+// by a zero-width space, so no name is read as a label's inline tag ("<size=300px>").
 std::string shownName(const std::string& name) {
-  if (name.size() <= kMaxShownName) return name;
-  std::size_t cut = kMaxShownName;
-  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // UTF-8 boundary
-  return name.substr(0, cut) + "...";
+  std::string cut = name;
+  if (cut.size() > kMaxShownName) {
+    std::size_t at = kMaxShownName;
+    while (at > 0 && (static_cast<unsigned char>(cut[at]) & 0xC0) == 0x80) --at;  // UTF-8 boundary
+    cut = cut.substr(0, at) + "...";
+  }
+  std::string out;
+  for (char c : cut) out += c == '<' ? std::string("<\xE2\x80\x8B") : std::string(1, c);
+  return out;
 }
 
 std::string rankText(int64_t rank) { return "#" + std::to_string(rank); }

@@ -8,6 +8,7 @@
 #include "game/ObjectNames.h"
 #include "online/BoardScreenWidgets.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/TextMarkup.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 #include "progress/MainLevelManager.h"
@@ -139,6 +140,22 @@ TEST(LeaderboardScreen, TopTenAndThePlayersOwnRank) {
     EXPECT_EQ(w.text("Panel/Subtitle"), "Best lap times - 15 players");
     EXPECT_EQ(w.screen()->findByPath("Panel/OwnRow") != nullptr, c.ownRank > 10);
   }
+}
+
+// Other players' names are shown as typed: no inline tag of theirs styles the row.
+TEST(LeaderboardScreen, NamesAreShownAsTyped) {
+  BoardWorld w;
+  CrowdedBoards boards;
+  boards.pages[kEasy3] = crowd(2, 0);
+  boards.pages[kEasy3].top[0].playerName = "<size=300px>Big";
+  boards.pages[kEasy3].top[1].playerName = "Averyveryverylongname1234567";
+  w.world.services().gameServices = &boards;
+  LeaderboardScreen::show(w.world, kEasy3);
+  boards.poll();
+  const std::string big = w.text("Panel/Rows/Content/Row0/Name");
+  EXPECT_EQ(stripMarkup(big), big);
+  EXPECT_NE(big.find("size=300px>Big"), std::string::npos);
+  EXPECT_EQ(w.text("Panel/Rows/Content/Row1/Name"), "Averyveryverylongname1...");
 }
 
 TEST(LeaderboardScreen, AllBoardsListOpensABoardOnATap) {
