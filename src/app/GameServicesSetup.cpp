@@ -1,6 +1,7 @@
 #include "app/GameServicesSetup.h"
 
 #include "app/Game.h"
+#include "online/LeaderboardScreen.h"
 #include "online/PlayerNamePrompt.h"
 #include "platform/services/GameServices.h"
 #include "platform/sqlite/LocalGameServices.h"
@@ -13,6 +14,8 @@ std::unique_ptr<GameServices> createGameServices(const GameOptions& options, Wor
   if (options.memoryServices.value_or(options.memoryPrefs)) return std::make_unique<RecordingGameServices>();
   auto local = createLocalGameServices(dataFolder, clock, network);
   installPlayerNamePrompt(*local, world);
+  // The provider has no screens of its own: its board screens are the game's.
+  local->setBoardScreen([&world](const std::string& boardId) { LeaderboardScreen::show(world, boardId); });
   return local;
 }
 

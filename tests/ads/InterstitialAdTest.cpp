@@ -87,7 +87,9 @@ TEST(InterstitialAd, TheGameRunsAgainWhateverWayTheAdEnds) {
     w.adFrames(2);
     EXPECT_EQ(w.timeScale(), 1.f);
     EXPECT_EQ(w.prefs.getInt("RestartsToAd"), 6) << "the counters stay reset as for a played ad";
-    if (c.logLine) EXPECT_TRUE(log.contains(c.logLine));
+    if (c.logLine) {
+      EXPECT_TRUE(log.contains(c.logLine));
+    }
   }
 }
 

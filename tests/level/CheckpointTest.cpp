@@ -185,7 +185,9 @@ TEST(Checkpoint, ARestartPaidWithAnAdFollowsTheAdWatchedOrSkipped) {
     adFrames(r, 2);
     EXPECT_FALSE(r.world().sceneLoadPending()) << "nothing restarts before the ad has ended";
     EXPECT_EQ(r.ads.playing(), !c.notice);
-    if (c.notice) EXPECT_TRUE(byPath(r.world(), c.notice)->activeSelf());
+    if (c.notice) {
+      EXPECT_TRUE(byPath(r.world(), c.notice)->activeSelf());
+    }
     r.ads.endAd();
     EXPECT_EQ(r.world().sceneLoadPending(), c.restarts);
     r.settle();
