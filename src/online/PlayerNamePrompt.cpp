@@ -56,6 +56,8 @@ void PlayerNamePrompt::open(const std::string& suggested, Answer answer) {
   _answer = std::move(answer);
   _name.clear();
   type(suggested);  // the same rules as typing: no control characters, at most kMaxNameBytes
+  // The suggestion starts selected, as in any name field: typing replaces it, Backspace clears it.
+  _suggestionSelected = !_name.empty();
   _openedAt = world().time().unscaledTime;
   if (_panel) _panel->setActive(true);
   // Whatever had the keyboard focus lies under the panel now; Enter belongs to the field.
@@ -74,6 +76,11 @@ void PlayerNamePrompt::update() {
 }
 
 void PlayerNamePrompt::type(const std::string& typed) {
+  if (_suggestionSelected && !typed.empty()) {
+    _suggestionSelected = false;
+    _name.clear();
+    if (typed[0] == '\b') return type(typed.substr(1));  // that Backspace cleared the selection
+  }
   for (std::size_t i = 0; i < typed.size();) {
     const unsigned char c = static_cast<unsigned char>(typed[i]);
     if (c == '\b') {
@@ -99,6 +106,8 @@ void PlayerNamePrompt::showName() {
   // The caret blinks twice a second, from the moment the question opened.
   const double t = world().time().unscaledTime - _openedAt;
   const bool caret = std::fmod(t, 1.0) < 0.5;
+  // A selected suggestion is drawn dimmed until the player types over it or accepts it.
+  if (_suggestionSelected) shown = "<color=#9AA6C0>" + shown + "</color>";
   _nameText->text = shown + (caret ? "|" : " ");
 }
 

@@ -44,6 +44,7 @@ class PlayerNamePrompt : public Component {
   void finish(std::optional<std::string> name);
 
   std::string _name;
+  bool _suggestionSelected = false;  // the pre-filled name, replaced by the first key typed
   Answer _answer;
   double _openedAt = 0;  // unscaled time, for the caret's blink
 };

@@ -84,11 +84,12 @@ TEST_F(PlayerNamePromptTest, TheTypedNameSignsInAndTheNextSignInUsesTheProfileWi
   const std::string suggested = LocalGameServices::defaultPlayerName();
   std::optional<SignInStatus> got = signIn([&] {
     if (promptsSeen > 1) return;
-    // The field shows the suggestion first; the player erases two characters and types on.
+    // The field shows the suggestion first, selected: Backspace clears it; then the player types,
+    // erases a character and types on.
     GameObject* panel = part("NamePanel");
     ASSERT_TRUE(panel && panel->activeSelf());
     EXPECT_EQ(prompt()->name(), suggested);
-    EXPECT_EQ(prompt()->_nameText->text.rfind(suggested, 0), 0u) << prompt()->_nameText->text;
+    EXPECT_NE(prompt()->_nameText->text.find(suggested), std::string::npos) << prompt()->_nameText->text;
     type(std::string(suggested.size(), '\b'));
     frame();
     type("Zo");
@@ -135,8 +136,11 @@ TEST_F(PlayerNamePromptTest, CancelOrEscapeIsAFailedSignIn) {
 
 TEST_F(PlayerNamePromptTest, TheFieldKeepsWhatAProfileCanHoldAndNoControlCharacters) {
   std::optional<std::optional<std::string>> answered;
-  PlayerNamePrompt::ask(game->world(), std::string(31, 'x') + "\t", [&](std::optional<std::string> n) { answered = n; });
+  PlayerNamePrompt::ask(game->world(), "Suggested\t", [&](std::optional<std::string> n) { answered = n; });
   ASSERT_TRUE(prompt() && prompt()->isOpen());
+  EXPECT_EQ(prompt()->name(), "Suggested");
+  type(std::string(31, 'x'));  // the selected suggestion gives way to what is typed
+  frame();
   EXPECT_EQ(prompt()->name(), std::string(31, 'x'));
   type("\u00e9y");  // the two-byte letter would pass 32 bytes: left out, never cut in half
   frame();
