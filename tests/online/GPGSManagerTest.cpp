@@ -39,6 +39,8 @@ struct CloudMenu : testutil::StoreWorld {
     success->setActive(false);
     failure = world.createObject("FailurePanel");
     failure->setActive(false);
+    // The panels outlive the scene a load brings, so a test can still ask what they show.
+    for (GameObject* panel : {waiting, success, failure}) world.dontDestroyOnLoad(panel);
     GameObject* label = world.createObject("LastSaveDate");
     dateLabel = label->addComponent<Text>();
     dateLabel->text = "No cloud save yet";
