@@ -154,6 +154,7 @@ void TestAdvertScreen::build() {
   buildHeader(_advertCanvas);
   buildCard(_advertCanvas);
   buildFooter(_advertCanvas);
+  buildLoading();
   buildBanner();
 }
 
@@ -267,7 +268,26 @@ void TestAdvertScreen::buildBanner() {
   _bannerTestMark = label(w, mark, "Label", stretched(), "Test ad", 20, kWhite);
 }
 
+void TestAdvertScreen::buildLoading() {
+  World& w = world();
+  _loadingCanvas = canvas(w, &gameObject(), "LoadingCanvas", advertSortingOrder);
+  paint(node(w, _loadingCanvas, "Backdrop", stretched()), "white", {0.02f, 0.03f, 0.06f, 0.72f}, true);
+  GameObject* card = node(w, _loadingCanvas, "Card", centred({0, 0}, {640, 150}));
+  paint(card, "rounded", kDeepNavy);
+  label(w, card, "Label", stretched({24, 0}), "Loading advert...", 44, kWhite);
+  // Back waits with the advert: it must not open the pause panel under it.
+  GameObject* backCatcher = node(w, _loadingCanvas, "LoadingBackCatcher", fromTopLeft({}, {24, 24}));
+  Button* swallow = makeButton(backCatcher, nullptr, kWhite, kWhite, [] {});
+  swallow->cancel = true;
+  swallow->navigable = false;
+}
+
+void TestAdvertScreen::advertLoading(const std::string& /*adUnit*/) {
+  if (_loadingCanvas) _loadingCanvas->setActive(true);
+}
+
 void TestAdvertScreen::advertOpened(const AdvertState& state) {
+  if (_loadingCanvas) _loadingCanvas->setActive(false);
   if (!_advertCanvas) return;
   _unitLabel->text = (state.testMode ? "Test ad  \xC2\xB7  " : "") + state.adUnit;
   _callToAction->text = "Find out more";
@@ -294,6 +314,7 @@ void TestAdvertScreen::showPlayback(const AdvertState& state) {
 }
 
 void TestAdvertScreen::advertClosed() {
+  if (_loadingCanvas) _loadingCanvas->setActive(false);
   if (_advertCanvas) _advertCanvas->setActive(false);
 }
 

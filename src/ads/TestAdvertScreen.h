@@ -42,6 +42,7 @@ class TestAdvertScreen : public Component, public AdScreen {
   void awake() override;
   void onDestroy() override;
 
+  void advertLoading(const std::string& adUnit) override;
   void advertOpened(const AdvertState& state) override;
   void advertUpdated(const AdvertState& state) override;
   void advertClosed() override;
@@ -51,6 +52,7 @@ class TestAdvertScreen : public Component, public AdScreen {
   // The parts tests and screenshots look at.
   GameObject* advertCanvas() const { return _advertCanvas; }
   GameObject* bannerCanvas() const { return _bannerCanvas; }
+  GameObject* loadingCanvas() const { return _loadingCanvas; }
   Button* closeButton() const { return _close; }
   Button* productCard() const { return _card; }
   Button* banner() const { return _banner; }
@@ -62,11 +64,13 @@ class TestAdvertScreen : public Component, public AdScreen {
   void buildHeader(GameObject* canvas);
   void buildCard(GameObject* canvas);
   void buildFooter(GameObject* canvas);
+  void buildLoading();
   void buildBanner();
   void showPlayback(const AdvertState& state);
 
   SimulatedAdService* _service = nullptr;
   GameObject* _advertCanvas = nullptr;
+  GameObject* _loadingCanvas = nullptr;  // while a slow network brings the advert
   GameObject* _bannerCanvas = nullptr;
   Text* _unitLabel = nullptr;
   Text* _countdown = nullptr;

@@ -122,6 +122,23 @@ TEST(TestAdvertScreen, BackDuringAnAdvertNeverReachesTheLevelBelow) {
   EXPECT_TRUE(!pause || !pause->activeInHierarchy()) << "the Escape that closed the advert paused the level";
 }
 
+// A slow network: the game stands still from the show request until the advert arrives, and the
+// screen says so instead of looking frozen; Escape meanwhile does not pause the level below.
+TEST(TestAdvertScreen, ASlowAdvertSaysItIsLoading) {
+  AdvertGame g("5.0 key press escape\n", "LevelEasy1");
+  g.game->ads().setMode(AdMode::Slow);
+  g.play(kInterstitial);
+  g.until(3.5);  // initialised and loaded (3 s each, in parallel); the show asked for at once
+  ASSERT_FALSE(g.advertUp());
+  EXPECT_TRUE(g.screen().loadingCanvas()->activeSelf());
+  g.until(5.5);
+  GameObject* pause = g.world().find(names::PausePanel);
+  EXPECT_TRUE(!pause || !pause->activeInHierarchy()) << "Escape opened the pause panel under the loading card";
+  g.until(7.0);
+  EXPECT_TRUE(g.advertUp());
+  EXPECT_FALSE(g.screen().loadingCanvas()->activeSelf());
+}
+
 TEST(TestAdvertScreen, TheBannerIsA728By90StripAtItsPosition) {
   AdvertGame g("1.5 click @TestBanner\n");
   EXPECT_TRUE(g.start());

@@ -20,6 +20,9 @@ struct AdvertState {
 class AdScreen {
  public:
   virtual ~AdScreen() = default;
+  // A show was accepted and its advert is on the way (a slow network takes seconds): the game
+  // stands still meanwhile, so the screen says so. advertOpened or advertClosed follows.
+  virtual void advertLoading(const std::string& /*adUnit*/) {}
   virtual void advertOpened(const AdvertState& state) = 0;
   virtual void advertUpdated(const AdvertState& state) = 0;  // every poll while it plays
   virtual void advertClosed() = 0;

@@ -122,6 +122,7 @@ void SimulatedAdService::show(const std::string& adUnit, AdListener& listener) {
   _loaded.erase(adUnit);
   if (_mode == AdMode::Fail) return fail(AdShowError::VideoPlayerError, "The advert's video could not be played");
   _showPending = true;
+  if (_screen && wait > 0.f) _screen->advertLoading(adUnit);
   std::weak_ptr<void> alive = listener.lifetimeToken();
   AdListener* l = &listener;
   later(wait, [this, adUnit, alive, l] {
