@@ -1,5 +1,8 @@
 #include "ads/RewardedAds.h"
 
+#include "ads/RewardedAdCounterManager.h"
+#include "game/ObjectNames.h"
+#include "game/SceneLookup.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiWidgets.h"
@@ -42,7 +45,11 @@ void RewardedAds::onAdLoaded(const std::string& adUnit) {
   if (_showAdButton) {
     if (!_handlerAdded) _showAdButton->onClick.addListener([this](const EventArg&) { ShowAd(); });
     _handlerAdded = true;
-    _showAdButton->setInteractable(true);
+    // While the prize cool-down runs the button stays off: the cool-down frees it when it ends
+    // (IsLoaded tells it an advert is waiting). Turned on here, a tap in the frame before the
+    // cool-down's next update would get round it.
+    auto* coolDown = findComponent<RewardedAdCounterManager>(world(), names::RewardedAdCounterManager);
+    if (!coolDown || !coolDown->CounterDownActive) _showAdButton->setInteractable(true);
   }
   IsLoaded = true;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsInitializer.h"
+#include "ads/RewardedAdCounterManager.h"
+#include "game/ObjectNames.h"
 #include "platform/core/Log.h"
 #include "support/AdWorld.h"
 
@@ -54,6 +56,27 @@ TEST(RewardedAds, TheButtonIsOfferedOnceAnAdHasLoaded) {
   EXPECT_TRUE(w.button->interactable);
   EXPECT_TRUE(w.ad->IsLoaded);
   EXPECT_EQ(w.ads.loads, std::vector<std::string>{kUnit});
+}
+
+// An advert that loads while the prize cool-down runs waits for the cool-down's end: the button
+// is not offered even for the one frame before the cool-down's next update.
+TEST(RewardedAds, AnAdLoadedDuringTheCoolDownLeavesTheButtonOff) {
+  PrizeWorld w;
+  auto inner = w.build;
+  RewardedAdCounterManager* coolDown = nullptr;
+  w.build = [&](World& world) {
+    inner(world);
+    GameObject* o = world.createDetached(std::string(names::RewardedAdCounterManager), nullptr);
+    coolDown = o->addComponent<RewardedAdCounterManager>();
+    coolDown->RewardedAdButton = w.button;
+  };
+  w.world.loadSceneNow("Level");
+  w.frame();  // starts: the load is requested, the cool-down reads its state
+  ASSERT_TRUE(coolDown);
+  coolDown->CounterDownActive = true;
+  w.ads.poll(1.f / 60.f);  // the load answers after the frame, as in the game
+  EXPECT_TRUE(w.ad->IsLoaded);
+  EXPECT_FALSE(w.button->interactable);
 }
 
 TEST(RewardedAds, AnAdWatchedToTheEndOpensThePrizeMenuOnceAndLoadsTheNext) {
