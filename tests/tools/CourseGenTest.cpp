@@ -117,22 +117,41 @@ TEST(CourseGen, ShippedSkirtingLeavesTheLaneAndRampsAndPropellersFollowTheRooms)
       int levelRamps = 0, raisedWalls = 0;
       double closest = 1e9;
       std::string closestWall;
+      struct Segment {
+        double cx, cz, dx, dz, half;
+        // Distance (m) from (x, z) to the segment's centre line.
+        double distance(double x, double z) const {
+          double along = std::clamp((x - cx) * dx + (z - cz) * dz, -half, half);
+          return std::hypot(x - (cx + dx * along), z - (cz + dz * along));
+        }
+      };
+      std::vector<Segment> sides, caps;
       for (const json& c : children) {
         std::string t = c.value("template", ""), cn = c.value("name", "");
         levelRamps += t == "Ramp", propellers += t == "ObstacleRotatorZ";
-        if (cn.rfind("WallL", 0) != 0 && cn.rfind("WallR", 0) != 0) continue;  // the end caps cross the road
+        if (cn.rfind("Wall", 0) != 0) continue;
         double cx = c.at("position").at(0), cy = c.at("position").at(1), cz = c.at("position").at(2);
         double yaw = double(c.at("rotation").at(1)) * M_PI / 180, half = double(c.at("scale").at(2)) / 2;
         double thick = double(c.at("scale").at(0)) / 2;
-        raisedWalls += cy > 0.08;
         double dx = std::sin(yaw), dz = std::cos(yaw);
+        if (cn.rfind("WallE", 0) == 0) caps.push_back({cx, cz, dx, dz, half});
+        if (cn.rfind("WallL", 0) != 0 && cn.rfind("WallR", 0) != 0) continue;  // the end caps cross the road
+        sides.push_back({cx, cz, dx, dz, half});
+        raisedWalls += cy > 0.08;
         for (auto [x, z] : line) {
-          double along = std::clamp((x - cx) * dx + (z - cz) * dz, -half, half);
-          double d = std::hypot(x - (cx + dx * along), z - (cz + dz * along)) - thick;
+          double d = sides.back().distance(x, z) - thick;
           if (d < closest) closest = d, closestWall = cn;
         }
       }
       EXPECT_GT(closest, kLane) << name << ": " << closestWall << " stands in the car's lane";
+      // Both ends of each cap meet the skirting: no gap a car could leave the course through.
+      ASSERT_EQ(caps.size(), 2u) << name;
+      for (const Segment& cap : caps)
+        for (int end : {-1, 1}) {
+          double x = cap.cx + cap.dx * cap.half * end, z = cap.cz + cap.dz * cap.half * end, gap = 1e9;
+          for (const Segment& side : sides) gap = std::min(gap, side.distance(x, z));
+          EXPECT_LT(gap, 0.1) << name << ": a gap of " << gap << " m between a cap and the skirting";
+        }
       EXPECT_EQ(raisedWalls, 2 * levelRamps) << name << ": skirting raised on both sides of each ramp";
       ramps += levelRamps;
     }

@@ -95,6 +95,16 @@ struct Writer {
       wallPiece(q.x - rightX(q) * (off + 0.03), q.z - rightZ(q) * (off + 0.03), q.x + rightX(q) * (off + 0.03),
                 q.z + rightZ(q) * (off + 0.03), "E");
     }
+    // The skirting runs on beside the road up to both caps, so no gap opens between them: a car
+    // reversing from the start or rolling past the finish stays on the course.
+    Pose start = l.at(0), back = start;
+    back.x -= std::sin(start.yaw) * 0.8, back.z -= std::cos(start.yaw) * 0.8;
+    const Piece& last = l.pieces.back();
+    const std::pair<Pose, Pose> ends[] = {{back, start}, {last.at(last.length), last.at(last.length + 0.4)}};
+    for (const auto& [a, b] : ends)
+      for (int side : {-1, 1})
+        wallPiece(a.x + rightX(a) * off * side, a.z + rightZ(a) * off * side, b.x + rightX(b) * off * side,
+                  b.z + rightZ(b) * off * side, side < 0 ? "L" : "R");
   }
 
   std::string at(const std::string& tmpl, const std::string& name, double s, double lateral, double yawExtra = 0) {
