@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/SimulatedAdService.h"
+#include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
@@ -32,50 +33,10 @@ const Color kGlass{0.78f, 0.92f, 1.f, 1};
 const Color kTyre{0.12f, 0.12f, 0.14f, 1};
 const Color kHub{0.80f, 0.82f, 0.86f, 1};
 
-// Where a rectangle sits in its parent, in reference pixels (see RectTransform).
-struct Place {
-  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-  Vec2 position, size{100, 100};
-};
-
-Place centred(Vec2 position, Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
-Place fromTopLeft(Vec2 position, Vec2 size) { return {{0, 1}, {0, 1}, {0, 1}, position, size}; }
-Place fromTopRight(Vec2 position, Vec2 size) { return {{1, 1}, {1, 1}, {1, 1}, position, size}; }
-Place fromBottomLeft(Vec2 position, Vec2 size) { return {{0, 0}, {0, 0}, {0, 0}, position, size}; }
-Place stretched(Vec2 inset = {}) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * inset.x, -2 * inset.y}}; }
-
-GameObject* node(World& w, GameObject* parent, const std::string& name, const Place& at) {
-  GameObject* o = w.createObject(name, parent);
-  auto* rt = o->addComponent<RectTransform>();
-  rt->anchorMin = at.anchorMin;
-  rt->anchorMax = at.anchorMax;
-  rt->pivot = at.pivot;
-  rt->anchoredPosition = at.position;
-  rt->sizeDelta = at.size;
-  return o;
-}
-
-Image* paint(GameObject* o, const char* sprite, Color color, bool takesTouches = false) {
-  Image* img = o->addComponent<Image>();
-  AssetStore* assets = o->world().assets();
-  img->sprite = sprite && assets ? assets->get<Sprite>(sprite) : nullptr;
-  img->color = color;
-  img->raycastTarget = takesTouches;
-  return img;
-}
+using namespace uibuild;
 
 Image* shape(World& w, GameObject* parent, const std::string& name, const Place& at, const char* sprite, Color color) {
   return paint(node(w, parent, name, at), sprite, color);
-}
-
-Text* label(World& w, GameObject* parent, const std::string& name, const Place& at, const std::string& text,
-            float fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-  Text* t = node(w, parent, name, at)->addComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = align;
-  return t;
 }
 
 // A button whose tint shows on `face` (the whole button, or a part of it such as a card's

@@ -1,11 +1,12 @@
 #pragma once
-// Small builders for the game's own board screens, which are made in code (they open over any
-// scene, from the game-services platform). Sizes and positions are reference pixels of the
+// The colours and the button of the game's own board screens, which are made in code (they open
+// over any scene, from the game-services platform; the builders are platform/ui/UiBuilder.h). Sizes and positions are reference pixels of the
 // 1920x1080 canvas; the colours follow the menu: dark rounded panels, yellow accents.
 #include <functional>
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiGraphics.h"
 
 namespace cr {
@@ -27,24 +28,8 @@ inline constexpr Color kAccent{1, 0.86f, 0.24f, 1};
 inline constexpr Color kTextColor{1, 1, 1, 1};
 inline constexpr Color kDim{0.72f, 0.77f, 0.86f, 1};
 
-// A rectangle: anchors, pivot, position and size as on a RectTransform.
-struct Place {
-  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-  Vec2 position{}, size{100, 100};
-};
-// Full width of the parent at `top` reference pixels below its top edge, `height` high,
-// `inset` pixels in from each side.
-Place topStrip(float top, float height, float inset = 0);
-// The parent's whole rectangle.
-Place fill();
-
-GameObject* object(World& w, const std::string& name, GameObject* parent, const Place& at);
-// Sprite by name ("rounded", "pill"), or none when the world has no assets (tests).
-Image* image(GameObject* o, const char* sprite, Color color, bool raycastTarget = true);
-Text* label(World& w, GameObject* parent, const std::string& name, const std::string& text, const Place& at,
-            float fontSize, Color color = kTextColor, TextAnchor align = TextAnchor::MiddleCenter);
 // A pill button with its caption in a "Label" child; `back` makes Escape and the gamepad's B press it.
-Button* button(World& w, GameObject* parent, const std::string& name, const std::string& caption, const Place& at,
+Button* button(World& w, GameObject* parent, const std::string& name, const std::string& caption, const uibuild::Place& at,
                Color fill, Color textColor, std::function<void()> onClick, bool back = false);
 
 // Whole milliseconds as "m:ss.mmm" ("1:05.042"); "-" for a negative score (no time).

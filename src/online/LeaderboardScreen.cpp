@@ -16,6 +16,7 @@
 namespace cr {
 
 using namespace boardui;
+using namespace uibuild;
 
 namespace {
 
@@ -80,8 +81,8 @@ Place column(float x, float w) { return {{0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {w, 
 // Column captions over the rows.
 GameObject* header(World& w, GameObject* panel, const char* name,
                    std::initializer_list<std::tuple<const char*, float, float, TextAnchor>> columns) {
-  GameObject* h = object(w, name, panel, topStrip(kBodyTop - 44, 40, kInset));
-  for (const auto& [caption, x, width, align] : columns) label(w, h, caption, caption, column(x, width), 26, kDim, align);
+  GameObject* h = node(w, panel, name, topStrip(kBodyTop - 44, 40, kInset));
+  for (const auto& [caption, x, width, align] : columns) label(w, h, caption, column(x, width), caption, 26, kDim, align);
   return h;
 }
 
@@ -108,12 +109,12 @@ LeaderboardScreen* LeaderboardScreen::current(World& world) {
 void LeaderboardScreen::build() {
   World& w = world();
   // Covers the game: no tap reaches what is under the screen.
-  image(object(w, "Blocker", &gameObject(), fill()), nullptr, {0.02f, 0.03f, 0.06f, 0.62f});
-  _panel = object(w, "Panel", &gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kPanelW, kPanelH}});
-  image(_panel, "rounded", kPanel);
-  image(object(w, "Accent", _panel, topStrip(0, 10, 60)), "pill", kAccent, false);
-  _title = label(w, _panel, "Title", "", topStrip(30, 80, kInset), 58, kAccent);
-  _subtitle = label(w, _panel, "Subtitle", "", topStrip(112, 44, kInset), 30, kDim);
+  paint(node(w, &gameObject(), "Blocker", stretched()), nullptr, {0.02f, 0.03f, 0.06f, 0.62f}, true);
+  _panel = node(w, &gameObject(), "Panel", centred({}, {kPanelW, kPanelH}));
+  paint(_panel, "rounded", kPanel, true);
+  paint(node(w, _panel, "Accent", topStrip(0, 10, 60)), "pill", kAccent);
+  _title = label(w, _panel, "Title", topStrip(30, 80, kInset), "", 58, kAccent);
+  _subtitle = label(w, _panel, "Subtitle", topStrip(112, 44, kInset), "", 30, kDim);
   _boardHeader = header(w, _panel, "BoardHeader",
                         {{"Rank", 0, 130, TextAnchor::MiddleCenter},
                          {"Player", 150, 600, TextAnchor::MiddleLeft},
@@ -122,12 +123,12 @@ void LeaderboardScreen::build() {
                        {{"Level", 24, 470, TextAnchor::MiddleLeft},
                         {"Best", 500, 280, TextAnchor::MiddleRight},
                         {"You", 800, 288, TextAnchor::MiddleRight}});
-  _view = object(w, "Rows", _panel, topStrip(kBodyTop, kBodyH, kInset));
+  _view = node(w, _panel, "Rows", topStrip(kBodyTop, kBodyH, kInset));
   _viewRect = _view->getComponent<RectTransform>();
-  image(_view, nullptr, {0, 0, 0, 0.001f});  // takes the drags between rows
-  _content = object(w, "Content", _view, topStrip(0, 0))->getComponent<RectTransform>();
+  paint(_view, nullptr, {0, 0, 0, 0.001f}, true);  // takes the drags between rows
+  _content = node(w, _view, "Content", topStrip(0, 0))->getComponent<RectTransform>();
   _view->addComponent<ScrollRect>()->content = _content;
-  _message = label(w, _panel, "Message", "", topStrip(kBodyTop + 160, 160, 60), 40, kTextColor);
+  _message = label(w, _panel, "Message", topStrip(kBodyTop + 160, 160, 60), "", 40, kTextColor);
   _allBoardsButton = button(w, _panel, "AllBoardsButton", "All boards", {{0, 0}, {0, 0}, {0, 0}, {40, 34}, {340, 96}},
                             kRow, kTextColor, [this] { ShowAllBoards(); });
   button(w, _panel, "CloseButton", "Close", {{1, 0}, {1, 0}, {1, 0}, {-40, 34}, {300, 96}}, kHighlight, kOnHighlight,
@@ -223,14 +224,13 @@ void LeaderboardScreen::boardLoaded(LeaderboardStatus status, const LeaderboardP
 GameObject* LeaderboardScreen::boardRow(const LeaderboardEntry& e, int index, GameObject* parent) {
   World& w = world();
   const bool own = e.isLocalPlayer;
-  GameObject* row = object(w, own ? "OwnRow" : "Row" + std::to_string(index), parent,
-                           topStrip(float(index) * kRowStep, kRowH));
-  image(row, "rounded", own ? kHighlight : (index % 2 ? kRowAlt : kRow), false);
+  GameObject* row = node(w, parent, own ? "OwnRow" : "Row" + std::to_string(index), topStrip(float(index) * kRowStep, kRowH));
+  paint(row, "rounded", own ? kHighlight : (index % 2 ? kRowAlt : kRow));
   const Color text = own ? kOnHighlight : kTextColor;
-  label(w, row, "Rank", rankText(e.rank), column(0, 130), 32, own ? kOnHighlight : kAccent);
-  label(w, row, "Name", shownName(e.playerName) + (own ? "  (you)" : ""), column(150, 600), 32, text,
+  label(w, row, "Rank", column(0, 130), rankText(e.rank), 32, own ? kOnHighlight : kAccent);
+  label(w, row, "Name", column(150, 600), shownName(e.playerName) + (own ? "  (you)" : ""), 32, text,
         TextAnchor::MiddleLeft);
-  label(w, row, "Time", lapTime(e.score), column(760, 328), 32, text, TextAnchor::MiddleRight);
+  label(w, row, "Time", column(760, 328), lapTime(e.score), 32, text, TextAnchor::MiddleRight);
   return row;
 }
 
@@ -248,20 +248,20 @@ void LeaderboardScreen::allLoaded(LeaderboardStatus status, std::vector<Leaderbo
 
 void LeaderboardScreen::boardListRow(const LeaderboardPage& page, int index) {
   World& w = world();
-  GameObject* row = object(w, "Board" + std::to_string(index), &_content->gameObject(),
-                           topStrip(float(index) * kListRowStep, kListRowH));
+  GameObject* row = node(w, &_content->gameObject(), "Board" + std::to_string(index),
+                         topStrip(float(index) * kListRowStep, kListRowH));
   const Color fillColor = index % 2 ? kRowAlt : kRow;
   auto* b = row->addComponent<Button>();
-  b->targetGraphic = image(row, "rounded", fillColor);
+  b->targetGraphic = paint(row, "rounded", fillColor, true);
   b->colors.normalColor = fillColor;
   b->colors.pressedColor = kRowPressed;
   b->onClick.addListener([this, id = page.boardId](const EventArg&) { ShowBoard(id); });
-  label(w, row, "Level", boardHeading(page.boardId), column(24, 470), 32, kTextColor, TextAnchor::MiddleLeft);
-  label(w, row, "Best", page.top.empty() ? "-" : lapTime(page.top.front().score), column(500, 280), 32, kAccent,
+  label(w, row, "Level", column(24, 470), boardHeading(page.boardId), 32, kTextColor, TextAnchor::MiddleLeft);
+  label(w, row, "Best", column(500, 280), page.top.empty() ? "-" : lapTime(page.top.front().score), 32, kAccent,
         TextAnchor::MiddleRight);
   const std::string you =
       page.localPlayer ? lapTime(page.localPlayer->score) + "  " + rankText(page.localPlayer->rank) : "-";
-  label(w, row, "You", you, column(800, 288), 32, kTextColor, TextAnchor::MiddleRight);
+  label(w, row, "You", column(800, 288), you, 32, kTextColor, TextAnchor::MiddleRight);
 }
 
 }  // namespace cr
