@@ -14,10 +14,7 @@ void AdsInitializer::awake() {
 }
 
 void AdsInitializer::InitializeAds() {
-  _gameId = onIosPlatform(world()) ? _iOSGameId : _androidGameId;
-  AdService* ads = world().services().ads;
-  if (!ads) return log::error("AdsInitializer: no ad service to initialise");
-  ads->initialize(_gameId, _testMode, *this);
+  initializeAds(world(), *this, _androidGameId, _iOSGameId, _testMode, _gameId, "AdsInitializer");
 }
 
 void AdsInitializer::onInitializationComplete() {

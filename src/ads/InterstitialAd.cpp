@@ -63,7 +63,7 @@ void InterstitialAd::resumeGame() {
 void InterstitialAd::onShowComplete(const std::string&, AdCompletion) { resumeGame(); }
 
 void InterstitialAd::onShowFailure(const std::string& adUnit, AdShowError error, const std::string& message) {
-  log::warning("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  logAdShowFailure(adUnit, error, message);
   resumeGame();
 }
 

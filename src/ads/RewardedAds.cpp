@@ -1,5 +1,6 @@
 #include "ads/RewardedAds.h"
 
+#include "ads/AdPlatform.h"
 #include "ads/RewardedAdCounterManager.h"
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
@@ -63,11 +64,11 @@ void RewardedAds::onShowComplete(const std::string& adUnit, AdCompletion complet
 }
 
 void RewardedAds::onAdLoadFailed(const std::string& adUnit, AdLoadError error, const std::string& message) {
-  log::warning("Error loading Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  logAdLoadFailure(adUnit, error, message);
 }
 
 void RewardedAds::onShowFailure(const std::string& adUnit, AdShowError error, const std::string& message) {
-  log::warning("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  logAdShowFailure(adUnit, error, message);
 }
 
 }  // namespace cr

@@ -9,10 +9,7 @@ namespace cr {
 void CheckpointAdInitializer::awake() { InitializeAds(); }
 
 void CheckpointAdInitializer::InitializeAds() {
-  _gameId = onIosPlatform(world()) ? _iOSGameId : _androidGameId;
-  AdService* ads = world().services().ads;
-  if (!ads) return log::error("CheckpointAdInitializer: no ad service to initialise");
-  ads->initialize(_gameId, _testMode, *this);
+  initializeAds(world(), *this, _androidGameId, _iOSGameId, _testMode, _gameId, "CheckpointAdInitializer");
 }
 
 void CheckpointAdInitializer::onInitializationComplete() {

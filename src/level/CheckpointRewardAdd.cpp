@@ -1,5 +1,6 @@
 #include "level/CheckpointRewardAdd.h"
 
+#include "ads/AdPlatform.h"
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
@@ -47,11 +48,11 @@ void CheckpointRewardAdd::onShowComplete(const std::string& adUnit, AdCompletion
 }
 
 void CheckpointRewardAdd::onAdLoadFailed(const std::string& adUnit, AdLoadError error, const std::string& message) {
-  log::warning("Error loading Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  logAdLoadFailure(adUnit, error, message);
 }
 
 void CheckpointRewardAdd::onShowFailure(const std::string& adUnit, AdShowError error, const std::string& message) {
-  log::warning("Error showing Ad Unit " + adUnit + ": " + adErrorName(error) + " - " + message);
+  logAdShowFailure(adUnit, error, message);
 }
 
 }  // namespace cr

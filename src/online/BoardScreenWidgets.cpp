@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiLayout.h"
