@@ -28,11 +28,15 @@ void TimerRewaredAd::update() {
     _missingLogged = true;
     return;
   }
-  if (!_rewardedAdCounter->CounterDownActive) {
+  // The label changes once a second at most: it is written only then, not every frame.
+  const float left = std::max(0.f, _rewardedAdCounter->TimeRemaining);
+  const int shown = _rewardedAdCounter->CounterDownActive ? int(std::floor(left)) : kIdle;
+  if (shown == _shownSeconds) return;
+  _shownSeconds = shown;
+  if (shown == kIdle) {
     _text->text = "Tap to Spin";
     return;
   }
-  const float left = std::max(0.f, _rewardedAdCounter->TimeRemaining);
   const Culture* c = world().services().culture;
   _text->text = (c ? *c : Culture::invariant())
                     .format("{0:00}:{1:00}", {int(std::floor(left / 60.f)), int(std::floor(std::fmod(left, 60.f)))});

@@ -19,6 +19,8 @@ class TimerRewaredAd : public Component {
 
  private:
   bool _missingLogged = false;
+  static constexpr int kIdle = -1;  // "Tap to Spin"
+  int _shownSeconds = -2;           // whole seconds the label shows; -2: nothing written yet
 };
 
 }  // namespace cr
