@@ -265,7 +265,9 @@ std::string encodeReplay(const Replay& r) {
   auto posColumn = [&](auto get) {
     int64_t p1 = 0, d1 = 0;
     for (const GhostPose& p : r.poses) {
-      int64_t v = q(get(p), kPosScale), d = v - p1;
+      float c = get(p);
+      if (!std::isfinite(c)) c = 0;
+      int64_t v = q(std::clamp(c, -kMaxCoordinate, kMaxCoordinate), kPosScale), d = v - p1;
       w.s(d - d1);
       d1 = d;
       p1 = v;
@@ -301,7 +303,13 @@ std::string encodeReplay(const Replay& r) {
   for (int i = 0; i < 4; ++i) out[6 + i] = char((n >> (8 * i)) & 0xff);
   std::size_t bound = ZSTD_compressBound(w.out.size());
   out.resize(kOuterHeader + bound);
-  std::size_t z = ZSTD_compress(out.data() + kOuterHeader, bound, w.out.data(), w.out.size(), 19);
+  // The frame carries its checksum: a flipped bit anywhere is found, not read as other values.
+  ZSTD_CCtx* cctx = ZSTD_createCCtx();
+  if (!cctx) return {};
+  ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 19);
+  ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
+  std::size_t z = ZSTD_compress2(cctx, out.data() + kOuterHeader, bound, w.out.data(), w.out.size());
+  ZSTD_freeCCtx(cctx);
   if (ZSTD_isError(z)) return {};
   out.resize(kOuterHeader + z);
   return out;
