@@ -58,7 +58,10 @@ bool Autopilot::bind() {
     limits.lateralAccel = LateralAccel;
     _path = RacingPath(line->Points, limits);
     if (_path.empty()) {
-      log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      // bind() runs every frame until it succeeds: a short line is said once.
+      if (!_reportedShortLine)
+        log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      _reportedShortLine = true;
       return false;
     }
     // Axle geometry in the car's frame, from the wheels' hardpoints.

@@ -11,11 +11,10 @@ void TimerManager::awake() { Timer = 0; }
 void TimerManager::update() {
   if (!IsFinished) Timer += world().time().deltaTime;  // scaled: pauses and slow motion apply
   if (Timer > float(_secondsToAd) && !IsStarted) {
-    if (Preferences* p = world().services().prefs) {
+    Preferences* p = world().services().prefs;
+    if (_noPrefs.check(p, [] { return "TimerManager: no preference store for \"InterstitialAd\""; })) {
       p->setInt("InterstitialAd", 1);
       IsStarted = true;
-    } else {
-      log::error("TimerManager: no preference store for \"InterstitialAd\"");
     }
   }
   if (IsFinished) LapTime = Timer;

@@ -54,10 +54,7 @@ void TextDisplayManager::update() {
     if (isLetterOrComma(c)) ActualScene += c;
   if (scene == _shownFor && _actualSelectedLv) return;  // unchanged since the label was built
   const std::string label = labelFor(scene);
-  if (label.empty()) {
-    log::error("Ups... Something goeas wrong with TextDisplayManager");
-    return;
-  }
+  if (!_wrongScene.check(!label.empty(), [] { return "Ups... Something goeas wrong with TextDisplayManager"; })) return;
   if (_actualSelectedLv) _actualSelectedLv->text = label;
   _shownFor = scene;
 }

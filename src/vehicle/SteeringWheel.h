@@ -3,6 +3,7 @@
 // positive clockwise, within +-MaxSteerAngle) follows the finger's rotation about the centre; within
 // 20 pixels of the centre the wheel does not turn. Let go, it springs back to centre at
 // ReleaseSpeed degrees per second without overshooting.
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -28,6 +29,7 @@ class SteeringWheel : public Component {
   float pointerAngle(Vec2 p) const;
 
   void awake() override;
+  void start() override;
   void onDisable() override;
   void update() override;
   bool receivesPointerEvents() const override { return true; }
@@ -38,6 +40,8 @@ class SteeringWheel : public Component {
 
  private:
   void dragTo(Vec2 p);
+  bool hasWheel();  // Wheel is set; logged once while it is not
+  FaultOnce _noWheel;
 };
 
 }  // namespace cr
