@@ -2,6 +2,7 @@
 
 #include "ads/AdPlatform.h"
 #include "ads/RewardedAds.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
 
@@ -9,7 +10,7 @@ namespace cr {
 
 void AdsInitializer::awake() {
   InitializeAds();
-  if (Preferences* p = world().services().prefs) p->setInt("InterstitialAd", 0);
+  if (Preferences* p = world().services().prefs) p->setInt(keys::InterstitialAd, 0);
   else log::error("AdsInitializer: no preference store for \"InterstitialAd\"");
 }
 

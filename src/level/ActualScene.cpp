@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "level/FinishLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -82,11 +83,11 @@ bool ActualScene::findReferences(bool needFinishLine) {
 }
 
 void ActualScene::start() {
-  _buttonPrefs = "Button" + LevelDifficulty + "Pressed";
+  _buttonPrefs = keys::buttonPressed(LevelDifficulty);
   _sceneIndex = world().activeSceneBuildIndex();
   Preferences* p = prefsOf(world(), "Start");
   if (!p) return;
-  p->setString("ActualScene", ActualSceneOpened);
+  p->setString(keys::ActualScene, ActualSceneOpened);
   if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
   if (!findReferences(false)) return;
   _mainLevelManager->LevelUnlock(LevelDifficulty, SceneNumber);  // opening a level unlocks it
@@ -96,7 +97,7 @@ void ActualScene::start() {
 void ActualScene::countDownRestartsToAd() {
   if (_mainLevelManager->AdsDisabled) return;  // ad-free: the counter is left alone
   Preferences* p = world().services().prefs;
-  p->setInt("RestartsToAd", minusOne(p->getInt("RestartsToAd")));  // may go below 0
+  p->setInt(keys::RestartsToAd, minusOne(p->getInt(keys::RestartsToAd)));  // may go below 0
 }
 
 void ActualScene::GoToMainMenu() {
@@ -105,7 +106,7 @@ void ActualScene::GoToMainMenu() {
   if (_finishLine->IsFinished) {
     // The continue button then opens the next level, and the level select preselects it.
     ++SceneNumber;
-    p->setString("ActualScene", _levelNameNoDigits + std::to_string(SceneNumber));
+    p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(SceneNumber));
     p->setString(_buttonPrefs, std::to_string(SceneNumber));
   }
   _mainLevelManager->SavePlayerData();
@@ -126,10 +127,10 @@ void ActualScene::Continue() {
     const Difficulty* next = d && d->index + 1 < kDifficultyCount ? &difficulties()[d->index + 1] : nullptr;
     p->setString(_buttonPrefs, std::to_string(kLastLevel));
     if (next) {
-      p->setString("ActualScene", "Level" + std::string(next->name) + "1");
-      p->setString("Button" + std::string(next->name) + "Pressed", "1");
+      p->setString(keys::ActualScene, "Level" + std::string(next->name) + "1");
+      p->setString(keys::buttonPressed(next->name), "1");
     } else {
-      p->setString("ActualScene", _levelNameNoDigits + std::to_string(kLastLevel));
+      p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(kLastLevel));
     }
     _mainLevelManager->SavePlayerData();
     world().loadScene(std::string(names::MainMenuScene));

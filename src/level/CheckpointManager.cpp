@@ -1,6 +1,7 @@
 #include "level/CheckpointManager.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/CheckpointRewardAdd.h"
@@ -92,8 +93,8 @@ void CheckpointManager::showAd() {
   // RestartLevel counts the restart that follows the advert back down, so an advert-paid restart
   // does not bring the next interstitial closer while the counter is 3 or less.
   if (Preferences* p = world().services().prefs) {
-    const int32_t n = p->getInt("RestartsToAd");
-    if (n <= 3) p->setInt("RestartsToAd", n + 1);
+    const int32_t n = p->getInt(keys::RestartsToAd);
+    if (n <= 3) p->setInt(keys::RestartsToAd, n + 1);
   }
 }
 

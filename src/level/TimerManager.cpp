@@ -1,5 +1,6 @@
 #include "level/TimerManager.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -13,7 +14,7 @@ void TimerManager::update() {
   if (Timer > float(_secondsToAd) && !IsStarted) {
     Preferences* p = world().services().prefs;
     if (_noPrefs.check(p, [] { return "TimerManager: no preference store for \"InterstitialAd\""; })) {
-      p->setInt("InterstitialAd", 1);
+      p->setInt(keys::InterstitialAd, 1);
       IsStarted = true;
     }
   }

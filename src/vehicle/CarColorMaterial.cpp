@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -17,7 +18,7 @@ void CarColorMaterial::start() {
 void CarColorMaterial::update() {
   if (!_carColor) return;  // logged once where it started
   Preferences* prefs = world().services().prefs;
-  const int n = prefs ? prefs->getInt("StickerEquiped") : 0;
+  const int n = prefs ? prefs->getInt(keys::StickerEquiped) : 0;
   // A sticker number without an entry in every array (a store written by another version, or a
   // short list in the scene) keeps the current paint instead of reading past the arrays.
   auto fits = [n](std::size_t size) { return n >= 0 && std::size_t(n) < size; };
