@@ -2,15 +2,15 @@
 
 #include "ads/AdPlatform.h"
 #include "ads/RewardedAds.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 
 void AdsInitializer::awake() {
   InitializeAds();
-  if (Preferences* p = world().services().prefs) p->setInt(keys::InterstitialAd, 0);
+  if (Preferences* p = world().services().prefs) AdPacing(*p).serviceStarted();
   else log::error("AdsInitializer: no preference store for \"InterstitialAd\"");
 }
 

@@ -12,12 +12,12 @@
 #include "platform/services/Culture.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiWidgets.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 
 namespace {
 
-constexpr int kRestartsWhenMissing = 10;
 
 const Culture& cultureOf(World& w) { return w.services().culture ? *w.services().culture : Culture::invariant(); }
 
@@ -37,7 +37,7 @@ void RewardedAdCounterManager::awake() {
 void RewardedAdCounterManager::start() {
   TimeCheckerOnStart();
   Preferences* p = world().services().prefs;
-  if (p && !p->hasKey(keys::RestartsToAd)) p->setInt(keys::RestartsToAd, kRestartsWhenMissing);
+  if (p) AdPacing(*p).createForRewardTimer();
 }
 
 void RewardedAdCounterManager::TimeCheckerOnStart() {

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 #include "progress/Difficulty.h"
 #include "progress/MainLevelManager.h"
 #include "vehicle/RunReporter.h"
@@ -39,9 +40,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
 
 // Levels per difficulty: the last level of a room continues to the menu, not to the next scene.
 constexpr int kLastLevel = MainLevelManager::kLevelArrayLength - 1;
-
-// The preference counters are 32-bit and wrap around (two's complement) instead of overflowing.
-int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
 
 Preferences* prefsOf(World& w, const char* step) {
   Preferences* p = w.services().prefs;
@@ -97,7 +95,7 @@ void ActualScene::start() {
 void ActualScene::countDownRestartsToAd() {
   if (_mainLevelManager->AdsDisabled) return;  // ad-free: the counter is left alone
   Preferences* p = world().services().prefs;
-  p->setInt(keys::RestartsToAd, minusOne(p->getInt(keys::RestartsToAd)));  // may go below 0
+  AdPacing(*p).levelStarted();  // may go below 0
 }
 
 void ActualScene::GoToMainMenu() {

@@ -1,9 +1,9 @@
 #include "level/TimerManager.h"
 
-#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 
@@ -14,7 +14,7 @@ void TimerManager::update() {
   if (Timer > float(_secondsToAd) && !IsStarted) {
     Preferences* p = world().services().prefs;
     if (_noPrefs.check(p, [] { return "TimerManager: no preference store for \"InterstitialAd\""; })) {
-      p->setInt(keys::InterstitialAd, 1);
+      AdPacing(*p).levelRanLong();
       IsStarted = true;
     }
   }

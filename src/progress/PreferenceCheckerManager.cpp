@@ -1,5 +1,6 @@
 #include "progress/PreferenceCheckerManager.h"
 
+#include "progress/AdPacing.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -10,9 +11,7 @@ namespace cr {
 void PreferenceCheckerManager::start() {
   Preferences* p = world().services().prefs;
   if (!p) return log::error("PreferenceCheckerManager: no preference store");
-  // Level starts left before an interstitial; more than 6 is not a value the game ever sets.
-  if (!p->hasKey(keys::RestartsToAd) || p->getInt(keys::RestartsToAd) > 6) p->setInt(keys::RestartsToAd, 3);
-  if (!p->hasKey(keys::InterstitialAd)) p->setInt(keys::InterstitialAd, 1);
+  AdPacing(*p).checkAtStartup();
   if (!p->hasKey(keys::VibrationSettings)) p->setInt(keys::VibrationSettings, 0);
   // Finishing level 42 leaves "43" behind; the last level of the last difficulty is 42.
   if (p->hasKey(keys::ButtonUltraHardPressed) && p->getString(keys::ButtonUltraHardPressed) == "43")
