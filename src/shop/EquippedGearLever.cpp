@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
-#include "platform/ui/UiGraphics.h"
 #include "vehicle/GearBoxManager.h"
 
 namespace cr {
@@ -19,10 +18,7 @@ void EquippedGearLever::awake() {
   if (n < 0 || i >= _forwardSprites.size() || i >= _backwardSprites.size() || !_forwardSprites[i] ||
       !_backwardSprites[i])
     return log::error("EquippedGearLever: no lever pictures for gear box " + std::to_string(n));
-  _gearBoxManager->_gearBoxForward = _forwardSprites[i];
-  _gearBoxManager->_gearBoxBackward = _backwardSprites[i];
-  if (Image* img = _gearBoxManager->_gearBoxImage)
-    img->sprite = _gearBoxManager->DrivingForward ? _forwardSprites[i] : _backwardSprites[i];
+  _gearBoxManager->setLeverSprites(_forwardSprites[i], _backwardSprites[i]);
 }
 
 }  // namespace cr

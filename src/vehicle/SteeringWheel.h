@@ -23,6 +23,9 @@ class SteeringWheel : public Component {
   Vec2 _center;                    // the wheel's centre in screen pixels, taken at the press
   CarController* _carController = nullptr;
 
+  // What a finger other than the player's (the autopilot, keys) needs to know before it grips.
+  float angle() const { return _wheelAngle; }
+  bool held() const { return _wheelBeingHeld; }
   // -1..1, positive turns right.
   float OutPut() const { return _wheelAngle / MaxSteerAngle; }
   // Unsigned angle in degrees between screen-up and the finger at p, seen from _center.
