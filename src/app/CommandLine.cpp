@@ -53,6 +53,8 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
                  "watch a replay: its level, its run (window: Space pauses, - and + set 1/4x to 4x, Backspace restarts)")
       ->type_name("FILE");
   app.add_option("--record", cl.recordFile, "also write the replay of each level run to FILE")->type_name("FILE");
+  app.add_flag("--verbose", cl.verbose,
+               "show every log line on the terminal, not only warnings and errors (the log file has them all)");
   app.add_option("--ui-dump", cl.uiDump, "after the frames, write the widgets on screen as JSON (name, path, rect, ...)")
       ->type_name("FILE");
   app.add_option_function<std::string>(

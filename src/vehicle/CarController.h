@@ -6,6 +6,7 @@
 // It never moves or resets the car by itself.
 #include <vector>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "vehicle/AxleInfo.h"
@@ -14,7 +15,9 @@ namespace cr {
 
 class CarController;
 class GameObject;
+class GearBoxManager;
 class Rigidbody;
+class SteeringWheel;
 class WheelCollider;
 
 // The inputs one physics step consumes: steering (-1..1 of full lock, in steps of 1/4096 so a
@@ -71,6 +74,12 @@ class CarController : public Component {
   void fixedUpdate() override;
 
  private:
+  // The lever found under "GearBoxManager", or nullptr (logged once while it stays missing).
+  GearBoxManager* gearBox();
+  // The steering wheel component when the physics step has it; checks the axles' wheels and the
+  // rigid body too and logs the first missing part once while anything is missing.
+  cr::SteeringWheel* checkStepParts();
+  FaultOnce _gearFault, _stepFault;
   // Puts the wheel's first child (its visible mesh) where the physics wheel is.
   void ApplyLocalPositionToVisuals(WheelCollider& wheel);
 };
