@@ -111,59 +111,6 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
   return true;
 }
 
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error) {
-  // O_NONBLOCK so that a FIFO planted at the path cannot hang the caller; regular files ignore it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    setError(error, "open", path, errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    setError(error, "stat", path, errno);
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    if (error) *error = "not a regular file: " + path;
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
-    if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
-    ::close(fd);
-    return std::nullopt;
-  }
-  // One byte more than allowed is enough to tell "too large".
-  const size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
-  std::string bytes;
-  bytes.resize(size_t(st.st_size));
-  size_t got = 0;
-  // Read until end of file rather than trusting st_size: the file may grow or shrink meanwhile.
-  for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() >= cap) break;
-      bytes.resize(std::min(cap, std::max<size_t>(bytes.size() * 2, 4096)));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      setError(error, "read", path, errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  ::close(fd);
-  if (got > maxBytes) {
-    if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
-    return std::nullopt;
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
 bool pathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

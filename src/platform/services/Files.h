@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ReadFile.h"  // readFile: core reads content files with it too
+
 namespace cr {
 
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the old
@@ -17,11 +19,6 @@ namespace cr {
 // returned; the old file may already be replaced only when the final folder fsync failed.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          bool doFsync = true);
-
-// Reads a whole regular file of at most maxBytes bytes. Missing, unreadable, not a regular file
-// (a folder or a FIFO never blocks the caller) or larger than maxBytes: nullopt, with the reason in
-// `error` when given.
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error = nullptr);
 
 // True when something (file, folder, even a dangling symlink) exists at path.
 bool pathExists(const std::string& path);
