@@ -63,7 +63,8 @@ void GPGSManager::ProcessAuthentication(SignInStatus status) {
     if (_mainLevelManager) _mainLevelManager->FirstStart = false;
     return;
   }
-  log::warning("Play Game Service Not workking at all!!!!");
+  // An offline start is normal: the line is for the log file, not a fault shown on the terminal.
+  log::info("Play Game Service Not workking at all!!!!");
   // Without a network, or with the retry used, FirstStart stays set: the next GPGSManager of this
   // run (the next scene's) tries the silent sign-in again.
   Network* net = world().services().network;

@@ -244,7 +244,8 @@ std::optional<PrefMap> decodePreferences(std::string_view text, std::string* err
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and the rest alike: 1e400 is an out_of_range of the library, not a parse_error.
     return fail(std::string("not JSON: ") + e.what());
   }
   if (!doc.is_object()) return fail("not a JSON object");
