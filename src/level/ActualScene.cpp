@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "level/FinishLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 #include "progress/Difficulty.h"
 #include "progress/MainLevelManager.h"
 #include "vehicle/RunReporter.h"
@@ -38,9 +40,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
 
 // Levels per difficulty: the last level of a room continues to the menu, not to the next scene.
 constexpr int kLastLevel = MainLevelManager::kLevelArrayLength - 1;
-
-// The preference counters are 32-bit and wrap around (two's complement) instead of overflowing.
-int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
 
 Preferences* prefsOf(World& w, const char* step) {
   Preferences* p = w.services().prefs;
@@ -82,11 +81,11 @@ bool ActualScene::findReferences(bool needFinishLine) {
 }
 
 void ActualScene::start() {
-  _buttonPrefs = "Button" + LevelDifficulty + "Pressed";
+  _buttonPrefs = keys::buttonPressed(LevelDifficulty);
   _sceneIndex = world().activeSceneBuildIndex();
   Preferences* p = prefsOf(world(), "Start");
   if (!p) return;
-  p->setString("ActualScene", ActualSceneOpened);
+  p->setString(keys::ActualScene, ActualSceneOpened);
   if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
   if (!findReferences(false)) return;
   _mainLevelManager->LevelUnlock(LevelDifficulty, SceneNumber);  // opening a level unlocks it
@@ -96,7 +95,7 @@ void ActualScene::start() {
 void ActualScene::countDownRestartsToAd() {
   if (_mainLevelManager->AdsDisabled) return;  // ad-free: the counter is left alone
   Preferences* p = world().services().prefs;
-  p->setInt("RestartsToAd", minusOne(p->getInt("RestartsToAd")));  // may go below 0
+  AdPacing(*p).levelStarted();  // may go below 0
 }
 
 void ActualScene::GoToMainMenu() {
@@ -105,7 +104,7 @@ void ActualScene::GoToMainMenu() {
   if (_finishLine->IsFinished) {
     // The continue button then opens the next level, and the level select preselects it.
     ++SceneNumber;
-    p->setString("ActualScene", _levelNameNoDigits + std::to_string(SceneNumber));
+    p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(SceneNumber));
     p->setString(_buttonPrefs, std::to_string(SceneNumber));
   }
   _mainLevelManager->SavePlayerData();
@@ -126,10 +125,10 @@ void ActualScene::Continue() {
     const Difficulty* next = d && d->index + 1 < kDifficultyCount ? &difficulties()[d->index + 1] : nullptr;
     p->setString(_buttonPrefs, std::to_string(kLastLevel));
     if (next) {
-      p->setString("ActualScene", "Level" + std::string(next->name) + "1");
-      p->setString("Button" + std::string(next->name) + "Pressed", "1");
+      p->setString(keys::ActualScene, "Level" + std::string(next->name) + "1");
+      p->setString(keys::buttonPressed(next->name), "1");
     } else {
-      p->setString("ActualScene", _levelNameNoDigits + std::to_string(kLastLevel));
+      p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(kLastLevel));
     }
     _mainLevelManager->SavePlayerData();
     world().loadScene(std::string(names::MainMenuScene));

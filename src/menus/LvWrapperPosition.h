@@ -10,8 +10,6 @@ class RectTransform;
 
 class LvWrapperPosition : public Component {
  public:
-  static constexpr const char* kKey = "LastLvWrapperPos";
-
   void start() override;
   void update() override;
 

@@ -1,6 +1,7 @@
 #include "online/GPGSManager.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "online/CloudSaveString.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -127,7 +128,7 @@ void GPGSManager::SaveCallBack(SnapshotStatus status, SnapshotHandle /*metadata*
   }
   log::info("Successfully saved to the cloud");
   if (Preferences* prefs = world().services().prefs) {
-    prefs->setString(kLastSaveDateKey, cultureOf(world()).formatDateTime(nowLocal(world()), kLastSaveDatePattern));
+    prefs->setString(keys::LastSaveDate, cultureOf(world()).formatDateTime(nowLocal(world()), kLastSaveDatePattern));
     refreshSaveDateLabels();
   } else {
     log::error("GPGSManager: no preference store for the last save date");

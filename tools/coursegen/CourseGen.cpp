@@ -1,6 +1,7 @@
 // carpet-rally-coursegen: writes the 210 level scenes, the build order and the medal table from the
 // room catalogue (rooms.json), our per-room course curves (courses.json) and, when present, the
-// autopilot's measured laps (laps.json, written by tools/sweep.sh). Same inputs, same bytes: the
+// autopilot's measured laps (laps.json, written by tools/sweep.sh) and its times to the bonus coin
+// (coins.json, beside it). Same inputs, same bytes: the
 // seeds are fixed per level, the random streams and number formatting are our own.
 //
 //   carpet-rally-coursegen [--tools DIR] [--content DIR] [--out DIR] [--only LevelX]
@@ -32,6 +33,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLevels = 42;
+constexpr double kCoinSpare = 0.1;  // share of the coin's countdown left when the autopilot takes it
 constexpr std::uint64_t kSalt = 0xC0A57A11ull;  // bump to re-roll every course at once
 const char* const kDifficulties[] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
 
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
     std::vector<RoomDesc> rooms = readRooms(tools / "rooms.json");
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
+    json coins = readJson(tools / "coins.json", false);  // s from the level's start to the coin
     Doc intro;  // the first level of every room opens with the intro flight
     if (std::ifstream in{tools / "intro.json"}) intro = Doc::parse(in);
     std::set<std::string> handEdited;
@@ -246,6 +249,10 @@ int main(int argc, char** argv) {
           // room's coin factor, so a player who drives for it makes it.
           double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
           int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
+          // Never less than leaves a tenth of the countdown when the autopilot, driving for the
+          // coin on a first visit (intro and tips included), picks it up.
+          if (coins.is_object() && coins.contains(name))
+            coin = std::max(coin, int(std::ceil(coins.at(name).get<double>() / (1.0 - kCoinSpare))));
           text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : Doc(), room);
         }
         bool measured = laps.is_object() && laps.contains(name);
