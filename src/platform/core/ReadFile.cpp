@@ -19,25 +19,34 @@ void setError(std::string* error, std::string_view step, const std::string& path
 
 }  // namespace
 
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error) {
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error,
+                                    ReadProblem* problem) {
+  auto kind = [&](ReadProblem p) {
+    if (problem) *problem = p;
+  };
+  kind(ReadProblem::None);
   // O_NONBLOCK so that a FIFO planted at the path cannot hang the caller; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
+    kind(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen);
     setError(error, "open", path, errno);
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
+    kind(ReadProblem::CannotOpen);
     setError(error, "stat", path, errno);
     ::close(fd);
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
+    kind(ReadProblem::NotRegular);
     if (error) *error = "not a regular file: " + path;
     ::close(fd);
     return std::nullopt;
   }
   if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
+    kind(ReadProblem::TooLarge);
     if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
     ::close(fd);
     return std::nullopt;
@@ -56,6 +65,7 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, st
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
+      kind(ReadProblem::CannotOpen);
       setError(error, "read", path, errno);
       ::close(fd);
       return std::nullopt;
@@ -65,6 +75,7 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, st
   }
   ::close(fd);
   if (got > maxBytes) {
+    kind(ReadProblem::TooLarge);
     if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
     return std::nullopt;
   }

@@ -17,6 +17,9 @@ namespace cr {
 // skipped (still atomic against a crash of the process, not of the machine). On failure the
 // temporary file is removed, `error` (when given) says which step failed and why, and false is
 // returned; the old file may already be replaced only when the final folder fsync failed.
+// A symbolic link at `path` is written through: its target gets the bytes and the link stays. Something
+// other than a regular file at the end (a device such as /dev/full, a FIFO, a folder) is refused
+// and left as it is.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          bool doFsync = true);
 
