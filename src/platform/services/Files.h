@@ -15,13 +15,21 @@ namespace cr {
 // skipped (still atomic against a crash of the process, not of the machine). On failure the
 // temporary file is removed, `error` (when given) says which step failed and why, and false is
 // returned; the old file may already be replaced only when the final folder fsync failed.
+// A symbolic link at `path` is written through: its target gets the bytes and the link stays. Something
+// other than a regular file at the end (a device such as /dev/full, a FIFO, a folder) is refused
+// and left as it is.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          bool doFsync = true);
 
+// Why readFile gave nothing: a file that cannot be opened or read (permissions, a symlink loop, an
+// I/O error) is not the same as one that was read and is too large, and neither is damaged content.
+enum class ReadProblem { None, Missing, CannotOpen, NotRegular, TooLarge };
+
 // Reads a whole regular file of at most maxBytes bytes. Missing, unreadable, not a regular file
 // (a folder or a FIFO never blocks the caller) or larger than maxBytes: nullopt, with the reason in
-// `error` when given.
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error = nullptr);
+// `error` and its kind in `problem` when given.
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error = nullptr,
+                                    ReadProblem* problem = nullptr);
 
 // True when something (file, folder, even a dangling symlink) exists at path.
 bool pathExists(const std::string& path);
