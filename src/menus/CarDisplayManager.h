@@ -27,7 +27,6 @@ class CarDisplayManager : public Component {
   std::vector<GameObject*> _sceneObjects;     // one decoration group per difficulty
   std::vector<Material*> _platformMaterial;   // one per difficulty
   MeshRenderer* _platform = nullptr;
-  TextDisplayManager* _textDisplayManager = nullptr;  // on "TextDisplayManager", looked up on creation
 
   void awake() override;
   // After every update, so the selection the text display manager took this frame is shown.
@@ -39,6 +38,7 @@ class CarDisplayManager : public Component {
 
  private:
   bool _unknownScene = false;  // the log line was written for the current spell of bad frames
+  TextDisplayManager* _textDisplayManager = nullptr;  // on "TextDisplayManager", looked up on creation
 };
 
 }  // namespace cr
