@@ -14,6 +14,8 @@ class LvWrapperPosition : public Component {
   void update() override;
 
   RectTransform* _levelWrapper = nullptr;  // the list container (scene)
+
+ private:
   float _levelWrapperPos = 0;              // the offset restored at start
 };
 

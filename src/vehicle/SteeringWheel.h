@@ -20,8 +20,6 @@ class SteeringWheel : public Component {
   bool _wheelBeingHeld = false;
   float _wheelAngle = 0;           // degrees, positive clockwise
   float _lastWheelAngle = 0;       // unsigned angle (degrees) of the finger from screen-up at the last event
-  Vec2 _center;                    // the wheel's centre in screen pixels, taken at the press
-  CarController* _carController = nullptr;
 
   // What a finger other than the player's (the autopilot, keys) needs to know before it grips.
   float angle() const { return _wheelAngle; }
@@ -45,6 +43,8 @@ class SteeringWheel : public Component {
   void dragTo(Vec2 p);
   bool hasWheel();  // Wheel is set; logged once while it is not
   FaultOnce _noWheel;
+  Vec2 _center;                    // the wheel's centre in screen pixels, taken at the press
+  CarController* _carController = nullptr;
 };
 
 }  // namespace cr

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/services/Files.h"
+#include "platform/core/ReadFile.h"
 
 namespace cr {
 

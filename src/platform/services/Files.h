@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ReadFile.h"  // readFile: core reads content files with it too
+
 namespace cr {
 
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the old
@@ -20,16 +22,6 @@ namespace cr {
 // and left as it is.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          bool doFsync = true);
-
-// Why readFile gave nothing: a file that cannot be opened or read (permissions, a symlink loop, an
-// I/O error) is not the same as one that was read and is too large, and neither is damaged content.
-enum class ReadProblem { None, Missing, CannotOpen, NotRegular, TooLarge };
-
-// Reads a whole regular file of at most maxBytes bytes. Missing, unreadable, not a regular file
-// (a folder or a FIFO never blocks the caller) or larger than maxBytes: nullopt, with the reason in
-// `error` and its kind in `problem` when given.
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error = nullptr,
-                                    ReadProblem* problem = nullptr);
 
 // True when something (file, folder, even a dangling symlink) exists at path.
 bool pathExists(const std::string& path);
