@@ -114,7 +114,7 @@ void CarController::fixedUpdate() {
     // A replay hands the step its recorded inputs; the car then holds them as if a finger had.
     Acceleration = in.acceleration;
     if (in.brake != brake) in.brake ? BrakeInput() : BrakeInput2();
-    wheel->_wheelAngle = in.steer * wheel->MaxSteerAngle;
+    wheel->setOutPut(in.steer);
   }
   const float steer = MaxSteeringAngle * in.steer;
   const float torque = MaxMotorTorque * in.acceleration;
