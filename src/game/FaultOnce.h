@@ -12,15 +12,15 @@ namespace cr {
 
 class FaultOnce {
  public:
-  // True when ok. `line` (a callable returning the text) is built and logged as an error only the
-  // first time ok is false since the last time it was true.
+  // True when ok. `line` (a callable returning the text) is built and logged (an error unless
+  // told otherwise) only the first time ok is false since the last time it was true.
   template <class Line>
-  bool check(bool ok, Line&& line) {
+  bool check(bool ok, Line&& line, LogLevel level = LogLevel::Error) {
     if (ok) {
       _logged = false;
       return true;
     }
-    if (!_logged) log::error(std::string(line()));
+    if (!_logged) log::write(level, std::string(line()));
     _logged = true;
     return false;
   }

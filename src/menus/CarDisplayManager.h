@@ -6,6 +6,7 @@
 // (or no text display manager) writes one warning and leaves the display as it was.
 #include <vector>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 
 namespace cr {
@@ -37,7 +38,7 @@ class CarDisplayManager : public Component {
   void AccurateSceneObjects(int difficulty);
 
  private:
-  bool _unknownScene = false;  // the log line was written for the current spell of bad frames
+  FaultOnce _unknownScene;  // "ActualScene" names no level the display car knows
   TextDisplayManager* _textDisplayManager = nullptr;  // on "TextDisplayManager", looked up on creation
 };
 
