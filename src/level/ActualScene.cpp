@@ -5,10 +5,10 @@
 
 #include "game/ObjectNames.h"
 #include "level/FinishLine.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
-#include "progress/Difficulty.h"
 #include "progress/MainLevelManager.h"
 #include "vehicle/RunReporter.h"
 
@@ -35,9 +35,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
   out.append(s, i, std::string::npos);
   return out;
 }
-
-// Levels per difficulty: the last level of a room continues to the menu, not to the next scene.
-constexpr int kLastLevel = MainLevelManager::kLevelArrayLength - 1;
 
 // The preference counters are 32-bit and wrap around (two's complement) instead of overflowing.
 int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
@@ -118,25 +115,20 @@ void ActualScene::Continue() {
   countDownRestartsToAd();
   _mainLevelManager->CheckpointUsed = false;
   _mainLevelManager->CheckpointActive = false;
-  if (SceneNumber >= kLastLevel) {
-    // A room ends at its last level: the player goes back to the menu, which opens on the next
-    // room's first level (the last room's last level stays selected). The remembered level of
-    // this room stays on its last level, so its level select never points past the toggles.
-    const Difficulty* d = findDifficulty(LevelDifficulty);
-    const Difficulty* next = d && d->index + 1 < kDifficultyCount ? &difficulties()[d->index + 1] : nullptr;
-    p->setString(_buttonPrefs, std::to_string(kLastLevel));
-    if (next) {
-      p->setString("ActualScene", "Level" + std::string(next->name) + "1");
-      p->setString("Button" + std::string(next->name) + "Pressed", "1");
-    } else {
-      p->setString("ActualScene", _levelNameNoDigits + std::to_string(kLastLevel));
-    }
+  const int next = nextBuildIndex(world(), _sceneIndex);
+  if (next < 0) {
+    // The last scene of the build order has nothing after it: back to the menu, whose continue
+    // button and level select stay on this level.
+    p->setString("ActualScene", ActualSceneOpened);
+    if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
     _mainLevelManager->SavePlayerData();
     world().loadScene(std::string(names::MainMenuScene));
     return;
   }
   _mainLevelManager->SavePlayerData();
-  world().loadScene(_sceneIndex + 1);  // the build order puts the next level right after this one
+  // The build order puts the next level right after this one, and a room's level 42 before the
+  // next room's level 1.
+  world().loadScene(next);
 }
 
 void ActualScene::RestartLevel(bool UsingCheckpoint) {

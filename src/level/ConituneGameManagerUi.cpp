@@ -1,5 +1,6 @@
 #include "level/ConituneGameManagerUi.h"
 
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -12,6 +13,6 @@ void ConituneGameManagerUi::start() {
   _sceneToContinue = p->hasKey("ActualScene") ? p->getString("ActualScene") : _firstSceneToLoad;
 }
 
-void ConituneGameManagerUi::ContinueButton() { world().loadScene(_sceneToContinue); }
+void ConituneGameManagerUi::ContinueButton() { loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ConituneGameManagerUi"); }
 
 }  // namespace cr

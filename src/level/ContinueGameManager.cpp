@@ -1,5 +1,6 @@
 #include "level/ContinueGameManager.h"
 
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -12,6 +13,6 @@ void ContinueGameManager::update() {
   _sceneToContinue = p->hasKey("ActualScene") ? p->getString("ActualScene") : _firstSceneToLoad;
 }
 
-void ContinueGameManager::ContinueButton() { world().loadScene(_sceneToContinue); }
+void ContinueGameManager::ContinueButton() { loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ContinueGameManager"); }
 
 }  // namespace cr
