@@ -75,9 +75,15 @@ def met(report_lines, hazards, radius=0.35):
     return len(seen)
 
 
+# Scratch data folders live in memory where the machine has a tmpfs: each fresh folder costs the game
+# a dozen synced writes (save, preferences, services database) that a throwaway run does not need
+# on a disk. The game itself still syncs; only where its files land changes.
+SCRATCH = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+
+
 def run(exe, content, level):
     cps, nh, hazards, coin, limit = course_of(content, level)
-    with tempfile.TemporaryDirectory() as d:
+    with tempfile.TemporaryDirectory(prefix="cr-sweep-", dir=SCRATCH) as d:
         rep = os.path.join(d, "report.jsonl")
         t0 = time.monotonic()
         p = subprocess.run([exe, "--headless", "--autopilot", "--until-finish", "--scene", level, "--frames", str(FRAMES),
