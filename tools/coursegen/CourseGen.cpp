@@ -135,14 +135,16 @@ std::string replaceAll(std::string s, const std::string& what, const std::string
 }
 
 // `intro`: the level-template instance and the intro flight of a room's first level (intro.txt,
-// with @COIN@ and @ROOM@ to fill), empty for the other levels.
+// with @COIN@ and @ROOM@ to fill), empty for the other levels. `lastOfGame`: the last level of the
+// build order, whose finish panel shows the end-of-game banner.
 std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
-                      const std::string& intro, const RoomDesc& room) {
+                      const std::string& intro, const RoomDesc& room, bool lastOfGame) {
   std::string s = "{\n \"objects\": [\n  {\"template\": \"MainLevelManager\"},\n";
   std::string coin = "\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": {\"TimeToCoinDisappear\": " +
                      std::to_string(coinSeconds) + "}}";
   // Each room's own light: the level template's sun is the one light drawn.
   if (!room.sunLight.empty()) coin += ", \"Sun\": {\"Light\": " + room.sunLight + "}";
+  if (lastOfGame) coin += ", \"LevelTiming/FinishCanvas/FinishPanel/Card/EndOfGame\": {\"active\": true}";
   if (intro.empty()) s += "  {\"template\": \"Level\", \"overrides\": {" + coin + "}},\n";
   else s += replaceAll(replaceAll(intro, "@COIN@", "\n    " + coin + ","), "@ROOM@", room.room);
   s += "  {\"name\": \"Course\", \"components\": [{\"type\": \"RacingLine\", \"Points\": [" + pointsText(line) + "]},\n";
@@ -248,7 +250,8 @@ int main(int argc, char** argv) {
           // room's coin factor, so a player who drives for it makes it.
           double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
           int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
-          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : "", room);
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : "", room,
+                           r == 4 && n == kLevels);
         }
         bool measured = laps.is_object() && laps.contains(name);
         if (measured || line.size() >= 2) {
