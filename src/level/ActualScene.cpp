@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "level/FinishLine.h"
 #include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 #include "progress/MainLevelManager.h"
 #include "vehicle/RunReporter.h"
 
@@ -36,8 +38,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
   return out;
 }
 
-// The preference counters are 32-bit and wrap around (two's complement) instead of overflowing.
-int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
 
 Preferences* prefsOf(World& w, const char* step) {
   Preferences* p = w.services().prefs;
@@ -79,11 +79,11 @@ bool ActualScene::findReferences(bool needFinishLine) {
 }
 
 void ActualScene::start() {
-  _buttonPrefs = "Button" + LevelDifficulty + "Pressed";
+  _buttonPrefs = keys::buttonPressed(LevelDifficulty);
   _sceneIndex = world().activeSceneBuildIndex();
   Preferences* p = prefsOf(world(), "Start");
   if (!p) return;
-  p->setString("ActualScene", ActualSceneOpened);
+  p->setString(keys::ActualScene, ActualSceneOpened);
   if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
   if (!findReferences(false)) return;
   _mainLevelManager->LevelUnlock(LevelDifficulty, SceneNumber);  // opening a level unlocks it
@@ -93,7 +93,7 @@ void ActualScene::start() {
 void ActualScene::countDownRestartsToAd() {
   if (_mainLevelManager->AdsDisabled) return;  // ad-free: the counter is left alone
   Preferences* p = world().services().prefs;
-  p->setInt("RestartsToAd", minusOne(p->getInt("RestartsToAd")));  // may go below 0
+  AdPacing(*p).levelStarted();  // may go below 0
 }
 
 void ActualScene::GoToMainMenu() {
@@ -102,7 +102,7 @@ void ActualScene::GoToMainMenu() {
   if (_finishLine->IsFinished) {
     // The continue button then opens the next level, and the level select preselects it.
     ++SceneNumber;
-    p->setString("ActualScene", _levelNameNoDigits + std::to_string(SceneNumber));
+    p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(SceneNumber));
     p->setString(_buttonPrefs, std::to_string(SceneNumber));
   }
   _mainLevelManager->SavePlayerData();
@@ -119,7 +119,7 @@ void ActualScene::Continue() {
   if (next < 0) {
     // The last scene of the build order has nothing after it: back to the menu, whose continue
     // button and level select stay on this level.
-    p->setString("ActualScene", ActualSceneOpened);
+    p->setString(keys::ActualScene, ActualSceneOpened);
     if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
     _mainLevelManager->SavePlayerData();
     world().loadScene(std::string(names::MainMenuScene));

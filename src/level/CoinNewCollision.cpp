@@ -4,6 +4,7 @@
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/CoinGetInfoManager.h"
+#include "level/ExtraCoinManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Animation.h"
 #include "platform/core/Log.h"
@@ -53,7 +54,11 @@ void CoinNewCollision::onTriggerEnter(Collider& other) {
   if (_coinNewAnimator) _coinNewAnimator->Play("CoinDisappear");
   if (_coinCollectedExtraCoinManager) _coinCollectedExtraCoinManager->Play();
   _mainLevelManager->SavePlayerData();
-  RunReporter::post(world(), "coin", {{"value", CoinsAmount}});
+  // With the seconds its countdown still had, so a sweep can tell how close the coin was.
+  nlohmann::json fields{{"value", CoinsAmount}};
+  if (auto* timer = findComponent<ExtraCoinManager>(world(), names::ExtraCoinManager))
+    fields["left"] = timer->TimeToCoinDisappear, fields["limit"] = timer->countdownLength();
+  RunReporter::post(world(), "coin", fields);
 
   if (_completeParticle) {
     GameObject* effect = instantiate(world(), *_completeParticle, &gameObject());

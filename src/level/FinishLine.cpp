@@ -1,6 +1,7 @@
 #include "level/FinishLine.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/FinishPanelManager.h"
@@ -103,8 +104,9 @@ void FinishLine::LevelComplete() {
     }
   }
   if (Preferences* prefs = world().services().prefs) {
-    prefs->setString("Button" + _difficulty + "Pressed", std::to_string(p));
-    if (prefs->getInt(_difficulty) < p) prefs->setInt(_difficulty, p);  // highest level reached
+    prefs->setString(keys::buttonPressed(_difficulty), std::to_string(p));
+    if (prefs->getInt(keys::highestLevelReached(_difficulty)) < p)
+      prefs->setInt(keys::highestLevelReached(_difficulty), p);
   } else {
     log::error("FinishLine: no preference store");
   }

@@ -54,6 +54,9 @@ TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
   writeJson(dir / "templates/PlayerCar.json", car);
   // A scene that is not JSON.
   std::ofstream(dir / "scenes/Broken.json") << "{\"objects\": [";
+  // A number beyond a double's range, in a template a level instances and in a scene.
+  std::ofstream(dir / "templates/Huge.json") << R"({"root": {"name": "Huge", "position": [0, 1e400, 0]}})";
+  std::ofstream(dir / "scenes/HugeNumber.json") << R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})";
   // A reference to an object that does not exist.
   writeJson(dir / "scenes/Dangling.json",
             json::parse(R"({"objects": [{"name": "A", "components": [{"type": "Button",
@@ -66,7 +69,8 @@ TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
   std::string report;
   int problems = check(dir.string(), report);
   EXPECT_GE(problems, 4) << report;
-  for (const char* says : {"templates/PlayerCar.json", "NoSuchComponent", "scenes/Broken.json",
+  for (const char* says : {"templates/PlayerCar.json", "NoSuchComponent", "scenes/Broken.json", "templates/Huge.json",
+                           "scenes/HugeNumber.json",
                            "scenes/Dangling.json", "nowhere", "build_order.json: ", "NoSuchLevel"})
     EXPECT_NE(report.find(says), std::string::npos) << says << "\n" << report;
   // Scenes that use the broken template fail too; scenes that do not are not reported.

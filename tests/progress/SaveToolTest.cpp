@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "progress/PlayerDataText.h"
@@ -185,4 +188,27 @@ TEST(SaveTool, TheGameProgramRunsIt) {
   out.clear();
   EXPECT_EQ(run("inspect '" + kSaves + "other_root.vardoData'", out), 1);
   EXPECT_EQ(out, "none\n");
+}
+
+// `save write` onto a device or FIFO refuses it rather than replace it with a file; a linked save
+// is written through to the file the link names.
+TEST(SaveTool, WriteRefusesADeviceOrFifoAndWritesThroughALink) {
+  TempFolder dir;
+  const std::string text = playerDataToText(*SaveSystem::readSaveFile(kSaves + "full.vardoData"));
+  writeText(dir / "save.txt", text);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "device").c_str()), 0);
+  for (const char* out : {"fifo", "device"}) {
+    ToolRun r = tool({"write", dir / "save.txt", dir / out});
+    EXPECT_EQ(r.code, 1) << out;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    expectOneLine(r.err);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  ASSERT_EQ(::symlink("real.vardoData", (dir / "linked.vardoData").c_str()), 0);
+  ASSERT_EQ(tool({"write", dir / "save.txt", dir / "linked.vardoData"}).code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked.vardoData"));
+  EXPECT_EQ(playerDataToText(SaveSystem::readSaveFile(dir / "real.vardoData")), text);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/ui/TextLayout.h"
+#include "platform/gfx/TextLayout.h"
 
 namespace cr {
 

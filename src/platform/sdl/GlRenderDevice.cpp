@@ -9,7 +9,7 @@
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GlTargets.h"
 #include "platform/sdl/GlUiRenderer.h"
-#include "platform/ui/TextLayout.h"
+#include "platform/gfx/TextLayout.h"
 
 namespace cr {
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/DrawBatching.h"
-#include "platform/render/MeshPrimitives.h"
-#include "platform/render/RenderDevice.h"
-#include "platform/render/ShadowFit.h"
+#include "platform/gfx/DrawBatching.h"
+#include "platform/gfx/MeshPrimitives.h"
+#include "platform/gfx/RenderDevice.h"
+#include "platform/gfx/ShadowFit.h"
 
 namespace cr {
 

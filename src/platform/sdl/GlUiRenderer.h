@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/DrawBatching.h"
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/DrawBatching.h"
+#include "platform/gfx/RenderDevice.h"
 #include "platform/sdl/FontAtlas.h"
-#include "platform/ui/UiGeometry.h"
+#include "platform/gfx/UiGeometry.h"
 
 namespace cr {
 

@@ -7,7 +7,7 @@
 #include "platform/headless/NullRenderDevice.h"
 #include "platform/png/PngReader.h"
 #include "platform/render/FpsCounter.h"
-#include "platform/render/MeshPrimitives.h"
+#include "platform/gfx/MeshPrimitives.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/UiGraphics.h"

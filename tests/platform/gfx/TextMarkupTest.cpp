@@ -1,8 +1,8 @@
-#include "platform/ui/TextMarkup.h"
+#include "platform/gfx/TextMarkup.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/TextLayout.h"
+#include "platform/gfx/TextLayout.h"
 
 namespace cr {
 namespace {

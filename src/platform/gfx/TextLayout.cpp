@@ -1,4 +1,4 @@
-#include "platform/ui/TextLayout.h"
+#include "platform/gfx/TextLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/render/ShadowFit.h"
+#include "platform/gfx/ShadowFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr {
 

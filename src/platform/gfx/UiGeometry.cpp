@@ -1,4 +1,4 @@
-#include "platform/ui/UiGeometry.h"
+#include "platform/gfx/UiGeometry.h"
 
 #include <algorithm>
 #include <cmath>

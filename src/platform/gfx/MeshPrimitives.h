@@ -3,7 +3,7 @@
 // GPU. Every shape is centred on the origin and fits the unit cube [-0.5, 0.5]^3 unless noted;
 // scale it with the model matrix. Faces wind counter-clockwise seen from outside, normals point
 // out, uvs run 0..1 per face (caps and sides of round shapes wrap once around).
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr::mesh {
 

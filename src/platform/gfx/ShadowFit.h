@@ -5,8 +5,8 @@
 // the camera moves.
 #include <vector>
 
-#include "platform/render/MeshPrimitives.h"
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/MeshPrimitives.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr {
 

@@ -1,4 +1,4 @@
-#include "platform/render/RenderMath.h"
+#include "platform/gfx/RenderMath.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/render/DrawBatching.h"
+#include "platform/gfx/DrawBatching.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/ui/TextMarkup.h"
+#include "platform/gfx/TextMarkup.h"
 
 #include <algorithm>
 #include <cctype>

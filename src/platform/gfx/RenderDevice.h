@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/render/RenderMath.h"
+#include "platform/gfx/RenderMath.h"
 
 namespace cr {
 

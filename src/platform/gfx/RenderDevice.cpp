@@ -1,4 +1,4 @@
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/RenderDevice.h"
 
 #include <algorithm>
 #include <cmath>

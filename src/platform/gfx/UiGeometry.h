@@ -4,7 +4,7 @@
 // draws what this returns.
 #include <vector>
 
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/RenderMath.h"
+#include "platform/gfx/RenderMath.h"
 
 namespace cr {
 

@@ -1,4 +1,4 @@
-#include "platform/render/MeshPrimitives.h"
+#include "platform/gfx/MeshPrimitives.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/headless/NullRenderDevice.h"
-#include "platform/render/DrawBatching.h"
-#include "platform/render/MeshPrimitives.h"
-#include "platform/render/ShadowFit.h"
-#include "platform/ui/UiGeometry.h"
+#include "platform/gfx/DrawBatching.h"
+#include "platform/gfx/MeshPrimitives.h"
+#include "platform/gfx/ShadowFit.h"
+#include "platform/gfx/UiGeometry.h"
 
 namespace cr {
 namespace {

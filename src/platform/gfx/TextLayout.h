@@ -4,8 +4,8 @@
 // measures through GlyphMetrics, so the same layout serves the GL renderer and headless measuring.
 #include <vector>
 
-#include "platform/render/RenderDevice.h"
-#include "platform/ui/TextMarkup.h"
+#include "platform/gfx/RenderDevice.h"
+#include "platform/gfx/TextMarkup.h"
 
 namespace cr {
 
