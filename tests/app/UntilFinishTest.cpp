@@ -55,8 +55,8 @@ TEST(UntilFinish, TheBestTimeIsSavedBeforeTheRunEnds) {
   std::getline(fields, entry1, ',');
   EXPECT_EQ(entry0, "0");
   EXPECT_GT(std::stod(entry1), 10.0) << records;
-  EXPECT_EQ(saveField(data.file("playerSave.vardoData"), "Coins", data.file("save.txt")), "2")
-      << "the first-completion reward, paid once";
+  EXPECT_EQ(saveField(data.file("playerSave.vardoData"), "EasyLevels", data.file("save.txt")).substr(0, 4), "1,1,")
+      << "the next level unlocked";
 }
 
 TEST(UntilFinish, AnAutopilotRunEndsAtTheFinishWithALapTime) {
