@@ -98,7 +98,7 @@ void FinishLine::LevelComplete() {
     // Entry n belongs to level n + 1: still locked means level n was never completed before.
     if (levels->inRange(n) && levels->get(n) == 0) {
       IsCollectingCoin = true;
-      _mainLevelManager->Coins += completionReward(d);
+      _mainLevelManager->addCoins(completionReward(d));
       p = n + 1;
       _mainLevelManager->LevelUnlock(_difficulty, n + 1);
     }

@@ -145,9 +145,9 @@ void GPGSManager::LoadCallBack(SnapshotStatus status, std::vector<uint8_t> bytes
 void GPGSManager::LoadSavedString(const std::string& cloudData) {
   if (!_mainLevelManager) return log::error("GPGSManager: no MainLevelManager to load the cloud save into");
   PlayerData loaded = _mainLevelManager->toPlayerData();
-  // The parser replaces `loaded` only when every piece it reads parses (its log line says why
-  // not); the store is untouched until then.
-  if (!parseCloudSaveString(cloudData, cultureOf(world()), loaded)) return showFailureAfterRead();
+  // The parser replaces `loaded` only when every piece it reads parses and holds a value the game
+  // can hold (its log line says why not); the store is untouched until then.
+  if (!parseCloudProgress(cloudData, cultureOf(world()), loaded)) return showFailureAfterRead();
   _mainLevelManager->takeOver(loaded);
   world().loadScene(std::string(names::MainMenuScene));
 }

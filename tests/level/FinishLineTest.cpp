@@ -117,6 +117,15 @@ TEST_F(Finish, FirstFinishInSlowMotionPaysOnceUnlocksAndSaves) {
   EXPECT_EQ(summary()._valueCompletedLevel->color, summary()._completedTextColor);
 }
 
+// The completion reward on a balance at the top of the 32-bit range: held there, never wrapped.
+TEST_F(Finish, TheRewardOnABalanceAtTheTopStaysAtTheTop) {
+  level.store().Coins = 2147483647;
+  driveToFinish();
+  EXPECT_TRUE(finish().IsCollectingCoin);
+  EXPECT_EQ(level.store().Coins, 2147483647);
+  EXPECT_EQ(SaveSystem::LoadPlayer(level.data.path())->Coins, 2147483647);
+}
+
 TEST_F(Finish, BestTimeKeptOnlyWhenBetter) {
   struct Case {
     float before;     // the stored record going into the run (0: none)
