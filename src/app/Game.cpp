@@ -28,6 +28,9 @@
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
 #endif
+#ifndef CR_BUILD_DIR
+#define CR_BUILD_DIR ""
+#endif
 #ifndef CR_INSTALL_DATADIR
 #define CR_INSTALL_DATADIR ""
 #endif
@@ -35,8 +38,9 @@
 namespace cr {
 
 std::string defaultContentDir() {
-  // The source tree for a developer's build, else the installed game's share/carpet-rally.
-  static const std::string dir = findContentDir(CR_CONTENT_DIR, executablePath(), CR_INSTALL_DATADIR);
+  // The source tree for a program run from its build folder, else the installed game's
+  // share/carpet-rally.
+  static const std::string dir = findContentDir(CR_CONTENT_DIR, CR_BUILD_DIR, executablePath(), CR_INSTALL_DATADIR);
   return dir;
 }
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/gfx/DrawBatching.h"
-#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/internal/DrawBatching.h"
+#include "platform/gfx/internal/TextLayout.h"
 
 namespace cr {
 

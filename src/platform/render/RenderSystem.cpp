@@ -10,7 +10,7 @@
 #include "platform/gfx/MeshPrimitives.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"
-#include "platform/gfx/UiGeometry.h"
+#include "platform/gfx/internal/UiGeometry.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"

@@ -10,15 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gfx/DrawBatching.h"
 #include "platform/gfx/MeshPrimitives.h"
 #include "platform/gfx/RenderDevice.h"
-#include "platform/gfx/ShadowFit.h"
 
 namespace cr {
 
 class GlTargets;
 class GlUiRenderer;
+struct DrawBatch;
+struct DrawBatches;
+struct ShadowFit;
 
 struct PostSettings {
   float exposure = 0.9f;

@@ -6,10 +6,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/headless/NullRenderDevice.h"
-#include "platform/gfx/DrawBatching.h"
+#include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/MeshPrimitives.h"
-#include "platform/gfx/ShadowFit.h"
-#include "platform/gfx/UiGeometry.h"
+#include "platform/gfx/internal/ShadowFit.h"
+#include "platform/gfx/internal/UiGeometry.h"
 
 namespace cr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/internal/TextLayout.h"
 
 namespace cr {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/headless/NullRenderDevice.h"
 #include "platform/png/PngReader.h"
-#include "platform/render/FpsCounter.h"
+#include "platform/render/internal/FpsCounter.h"
 #include "platform/gfx/MeshPrimitives.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"

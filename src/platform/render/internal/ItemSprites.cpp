@@ -1,4 +1,4 @@
-#include "platform/render/ItemSprites.h"
+#include "platform/render/internal/ItemSprites.h"
 
 #include <algorithm>
 #include <array>

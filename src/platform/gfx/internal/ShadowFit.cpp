@@ -1,4 +1,4 @@
-#include "platform/gfx/ShadowFit.h"
+#include "platform/gfx/internal/ShadowFit.h"
 
 #include <algorithm>
 #include <cmath>

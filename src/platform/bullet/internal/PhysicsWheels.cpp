@@ -1,4 +1,4 @@
-#include "platform/bullet/PhysicsWheels.h"
+#include "platform/bullet/internal/PhysicsWheels.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,7 +9,7 @@
 
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/TyreModel.h"
+#include "platform/physics/internal/TyreModel.h"
 
 namespace cr {
 

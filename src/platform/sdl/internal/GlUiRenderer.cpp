@@ -1,10 +1,10 @@
-#include "platform/sdl/GlUiRenderer.h"
+#include "platform/sdl/internal/GlUiRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/internal/GlShaders.h"
 
 namespace cr {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/gfx/UiGeometry.h"
+#include "platform/gfx/internal/UiGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/internal/TextLayout.h"
 
 namespace cr {
 

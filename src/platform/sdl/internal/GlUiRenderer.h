@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/DrawBatching.h"
+#include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/RenderDevice.h"
-#include "platform/sdl/FontAtlas.h"
-#include "platform/gfx/UiGeometry.h"
+#include "platform/sdl/internal/FontAtlas.h"
+#include "platform/gfx/internal/UiGeometry.h"
 
 namespace cr {
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/DrawBatching.h"
+#include "platform/gfx/internal/DrawBatching.h"
 
 #include <algorithm>
 #include <map>

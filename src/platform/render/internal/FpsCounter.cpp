@@ -1,4 +1,4 @@
-#include "platform/render/FpsCounter.h"
+#include "platform/render/internal/FpsCounter.h"
 
 #include <cmath>
 

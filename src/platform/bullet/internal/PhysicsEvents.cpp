@@ -1,4 +1,4 @@
-#include "platform/bullet/PhysicsEvents.h"
+#include "platform/bullet/internal/PhysicsEvents.h"
 
 #include <algorithm>
 

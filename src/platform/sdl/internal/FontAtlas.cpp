@@ -1,4 +1,4 @@
-#include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/internal/FontAtlas.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

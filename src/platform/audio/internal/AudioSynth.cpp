@@ -1,4 +1,4 @@
-#include "platform/audio/AudioSynth.h"
+#include "platform/audio/internal/AudioSynth.h"
 
 #include <algorithm>
 #include <cmath>

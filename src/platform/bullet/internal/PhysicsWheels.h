@@ -2,7 +2,7 @@
 // The physics wheel on Bullet: each fixed step, before Bullet steps, every wheel casts a ray from the
 // highest ground it can climb (TyreDef::maxClimb) down its travel plus its radius (one broadphase query per car, boxes
 // tested exactly); the hit gives the wheel's centre, the contact point and the ground normal; faces
-// steeper than about 78 degrees are no ground. Our tyre model (platform/physics/TyreModel.h) then
+// steeper than about 78 degrees are no ground. Our tyre model (platform/physics/internal/TyreModel.h) then
 // does the rest, with this file supplying contact velocities and applying its impulses.
 //
 // A wheel's trigger sensor (a sphere at the wheel's centre, for trigger enter and leave) only
@@ -13,7 +13,7 @@
 #include <LinearMath/btVector3.h>
 
 #include "platform/physics/Physics.h"
-#include "platform/physics/TyreModel.h"
+#include "platform/physics/internal/TyreModel.h"
 
 class btCollisionObject;
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/internal/TextLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/internal/GlShaders.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/physics/TyreModel.h"
+#include "platform/physics/internal/TyreModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sdl/GlTargets.h"
+#include "platform/sdl/internal/GlTargets.h"
 
 #include <algorithm>
 #include <string>
