@@ -6,11 +6,11 @@
 #include "game/ObjectNames.h"
 #include "game/PrefKeys.h"
 #include "level/FinishLine.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
 #include "progress/AdPacing.h"
-#include "progress/Difficulty.h"
 #include "progress/MainLevelManager.h"
 #include "vehicle/RunReporter.h"
 
@@ -38,8 +38,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
   return out;
 }
 
-// Levels per difficulty: the last level of a room continues to the menu, not to the next scene.
-constexpr int kLastLevel = MainLevelManager::kLevelArrayLength - 1;
 
 Preferences* prefsOf(World& w, const char* step) {
   Preferences* p = w.services().prefs;
@@ -117,25 +115,20 @@ void ActualScene::Continue() {
   countDownRestartsToAd();
   _mainLevelManager->CheckpointUsed = false;
   _mainLevelManager->CheckpointActive = false;
-  if (SceneNumber >= kLastLevel) {
-    // A room ends at its last level: the player goes back to the menu, which opens on the next
-    // room's first level (the last room's last level stays selected). The remembered level of
-    // this room stays on its last level, so its level select never points past the toggles.
-    const Difficulty* d = findDifficulty(LevelDifficulty);
-    const Difficulty* next = d && d->index + 1 < kDifficultyCount ? &difficulties()[d->index + 1] : nullptr;
-    p->setString(_buttonPrefs, std::to_string(kLastLevel));
-    if (next) {
-      p->setString(keys::ActualScene, "Level" + std::string(next->name) + "1");
-      p->setString(keys::buttonPressed(next->name), "1");
-    } else {
-      p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(kLastLevel));
-    }
+  const int next = nextBuildIndex(world(), _sceneIndex);
+  if (next < 0) {
+    // The last scene of the build order has nothing after it: back to the menu, whose continue
+    // button and level select stay on this level.
+    p->setString(keys::ActualScene, ActualSceneOpened);
+    if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
     _mainLevelManager->SavePlayerData();
     world().loadScene(std::string(names::MainMenuScene));
     return;
   }
   _mainLevelManager->SavePlayerData();
-  world().loadScene(_sceneIndex + 1);  // the build order puts the next level right after this one
+  // The build order puts the next level right after this one, and a room's level 42 before the
+  // next room's level 1.
+  world().loadScene(next);
 }
 
 void ActualScene::RestartLevel(bool UsingCheckpoint) {

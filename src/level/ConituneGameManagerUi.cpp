@@ -1,6 +1,7 @@
 #include "level/ConituneGameManagerUi.h"
 
 #include "game/PrefKeys.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -13,6 +14,6 @@ void ConituneGameManagerUi::start() {
   _sceneToContinue = p->hasKey(keys::ActualScene) ? p->getString(keys::ActualScene) : _firstSceneToLoad;
 }
 
-void ConituneGameManagerUi::ContinueButton() { world().loadScene(_sceneToContinue); }
+void ConituneGameManagerUi::ContinueButton() { loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ConituneGameManagerUi"); }
 
 }  // namespace cr

@@ -1,6 +1,7 @@
 #include "level/ContinueGameManager.h"
 
 #include "game/PrefKeys.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -13,6 +14,6 @@ void ContinueGameManager::update() {
   _sceneToContinue = p->hasKey(keys::ActualScene) ? p->getString(keys::ActualScene) : _firstSceneToLoad;
 }
 
-void ContinueGameManager::ContinueButton() { world().loadScene(_sceneToContinue); }
+void ContinueGameManager::ContinueButton() { loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ContinueGameManager"); }
 
 }  // namespace cr
