@@ -7,7 +7,8 @@
 # The game code is built with the sanitizers (address, undefined) and libFuzzer's coverage
 # instrumentation too, so the fuzzer sees the branches of the code it tests, not only the target.
 # Corpora grow in build-fuzz/corpus/<target>/ and are kept between runs; they are seeded from the
-# reference files (the save reader from tests/fixtures/savefiles/ and tests/fixtures/fuzz/save/).
+# reference files (the save reader from tests/fixtures/savefiles/ and tests/fixtures/fuzz/save/, the
+# replay reader from tests/fixtures/fuzz/replay/).
 # Crashing, hanging or memory-hungry inputs land in build-fuzz/artifacts/<target>/: keep each one as
 # a regression file in tests/fixtures/fuzz/<area>/, where a unit test decodes them all.
 # A dictionary fuzz/<target>.dict, when present, is handed to the fuzzer.
@@ -29,6 +30,7 @@ seeds() {
   case "$1" in
     fuzz_save_reader) ls tests/fixtures/savefiles/*.vardoData tests/fixtures/fuzz/save/* 2>/dev/null || true ;;
     fuzz_cloud_string) ls tests/fixtures/culture/cloud_*.txt tests/fixtures/fuzz/cloud/* 2>/dev/null || true ;;
+    fuzz_replay_reader) ls tests/fixtures/fuzz/replay/* 2>/dev/null || true ;;
   esac
 }
 
