@@ -12,13 +12,15 @@
 # Crashing, hanging or memory-hungry inputs land in build-fuzz/artifacts/<target>/: keep each one as
 # a regression file in tests/fixtures/fuzz/<area>/, where a unit test decodes them all.
 # A dictionary fuzz/<target>.dict, when present, is handed to the fuzzer.
-# CR_FUZZ_FORKS=N runs N fuzzing processes per target (default 1). Exits non-zero when a target
+# CR_FUZZ_FORKS=N runs N fuzzing processes per target (default 1); CR_JOBS=N builds with N jobs
+# (default: every core). Exits non-zero when a target
 # failed to build or found a problem (artifacts left from earlier runs count until removed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang llvm  # libFuzzer ships with Debian's clang
 seconds="${1:-60}"
 forks="${CR_FUZZ_FORKS:-1}"
+jobs="${CR_JOBS:-$(nproc)}"
 build=build-fuzz
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -Wno-unknown-warning-option"
@@ -38,7 +40,7 @@ status=0
 for source in fuzz/*.cpp; do
   target="$(basename "$source" .cpp)"
   echo "=== $target: build"
-  if ! cmake --build "$build" -j"$(nproc)" --target "$target"; then
+  if ! cmake --build "$build" -j"$jobs" --target "$target"; then
     echo "=== $target: BUILD FAILED" >&2
     status=1
     continue
