@@ -26,6 +26,7 @@
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/StickerDisplayManager.h"
+#include "vehicle/StuckHint.h"
 #include "vehicle/UphillDetectionRotation.h"
 
 namespace cr {
@@ -140,6 +141,18 @@ void registerVehicleComponents(ComponentRegistry& r) {
       .field("SteerSpeed", &DesktopDrivingInput::SteerSpeed)
       .field("FingerRadius", &DesktopDrivingInput::FingerRadius)
       .field("StickDeadZone", &DesktopDrivingInput::StickDeadZone);
+  r.add<StuckHint>("StuckHint")
+      .field("_hint", &StuckHint::_hint)
+      .field("_hintText", &StuckHint::_hintText)
+      .field("StuckSeconds", &StuckHint::StuckSeconds, FieldRange::positive())
+      .field("StillSpeed", &StuckHint::StillSpeed)
+      .field("MovingSpeed", &StuckHint::MovingSpeed)
+      .field("_touchReverseText", &StuckHint::_touchReverseText)
+      .field("_keyboardReverseText", &StuckHint::_keyboardReverseText)
+      .field("_gamepadReverseText", &StuckHint::_gamepadReverseText)
+      .field("_touchForwardText", &StuckHint::_touchForwardText)
+      .field("_keyboardForwardText", &StuckHint::_keyboardForwardText)
+      .field("_gamepadForwardText", &StuckHint::_gamepadForwardText);
   registerPresentationComponents(r);
   registerCameraManagerComponents(r);
 }

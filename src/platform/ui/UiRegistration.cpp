@@ -13,7 +13,8 @@ static void selectableFields(TypeBuilder<T>& b) {
   b.template baseField<Selectable>("interactable", &Selectable::interactable)
       .template baseField<Selectable>("targetGraphic", &Selectable::targetGraphic)
       .template baseField<Selectable>("colors", &Selectable::colors)
-      .template baseField<Selectable>("navigable", &Selectable::navigable);
+      .template baseField<Selectable>("navigable", &Selectable::navigable)
+      .template baseField<Selectable>("focusOnShow", &Selectable::focusOnShow);
 }
 
 void registerUiComponents(ComponentRegistry& r) {
