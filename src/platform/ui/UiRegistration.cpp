@@ -41,7 +41,10 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment, FieldRange::between(0, 8))
-      .field("raycastTarget", &Text::raycastTarget);
+      .field("raycastTarget", &Text::raycastTarget)
+      .field("shrinkToFit", &Text::shrinkToFit)
+      .field("outlineColor", &Text::outlineColor)
+      .field("outlineWidth", &Text::outlineWidth, FieldRange::between(0, 20));
   {
     auto b = r.add<Button>("Button");
     selectableFields(b);
