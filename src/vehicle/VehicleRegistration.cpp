@@ -10,6 +10,7 @@
 #include "vehicle/CameraInputChanger.h"
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CameraSaveManager.h"
+#include "vehicle/CameraViewButtons.h"
 #include "vehicle/CamerasController.h"
 #include "vehicle/CarColorMaterial.h"
 #include "vehicle/CarController.h"
@@ -90,6 +91,14 @@ void registerCameraManagerComponents(ComponentRegistry& r) {
       .method("TopDownView", &CameraPriorityManager::TopDownView)
       .method("FreeLookView", &CameraPriorityManager::FreeLookView)
       .method("NewCameraIntro", &CameraPriorityManager::NewCameraIntro);
+  r.add<CameraViewButtons>("CameraViewButtons")
+      .field("_priorityManager", &CameraViewButtons::_priorityManager)
+      .field("_topDownButton", &CameraViewButtons::_topDownButton)
+      .field("_freeLookButton", &CameraViewButtons::_freeLookButton)
+      .field("ActiveColor", &CameraViewButtons::ActiveColor)
+      .field("ActiveInkColor", &CameraViewButtons::ActiveInkColor)
+      .field("IdleColor", &CameraViewButtons::IdleColor)
+      .field("IdleInkColor", &CameraViewButtons::IdleInkColor);
   r.add<CameraInputChanger>("CameraInputChanger")
       .field("TouchSensitivity_x", &CameraInputChanger::TouchSensitivity_x, FieldRange::positive())
       .field("TouchSensitivity_y", &CameraInputChanger::TouchSensitivity_y, FieldRange::positive())

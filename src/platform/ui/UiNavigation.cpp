@@ -35,8 +35,10 @@ bool isWithin(const GameObject* o, const GameObject* root) {
   return false;
 }
 
-// Reading order: rows of 24 screen pixels from the top, then left to right.
+// Tab order: by focusOrder, then reading order: rows of 24 screen pixels from the top, then left
+// to right.
 bool readsBefore(const Selectable* a, const Selectable* b) {
+  if (a->focusOrder != b->focusOrder) return a->focusOrder < b->focusOrder;
   ScreenRect ra = rectOf(*a), rb = rectOf(*b);
   float rowA = std::floor(-(ra.y + ra.h * 0.5f) / 24.f), rowB = std::floor(-(rb.y + rb.h * 0.5f) / 24.f);
   if (rowA != rowB) return rowA < rowB;

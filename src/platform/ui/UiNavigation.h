@@ -3,7 +3,8 @@
 // is marked by a frame drawn around it (a "FocusMarker" child object):
 //   arrows, the d-pad or the left stick   move the focus to the nearest reachable widget that way
 //                                        (a focused slider steps its value left and right)
-//   Tab                                   the next widget in reading order, wrapping
+//   Tab                                   the next widget in reading order (a higher
+//                                        Selectable::focusOrder after the rest), wrapping
 //   Enter, the gamepad's A                submit: what a tap on the focused widget does
 //   Space                                 submit too, once the focus is shown (never starts it:
 //                                        a space typed into a name field stays a space)
@@ -51,7 +52,7 @@ class UiNavigator final : public WorldSystem {
   // Seconds of real time after a focusOnShow widget took the focus in which submit is ignored.
   static constexpr float kShowGuardSeconds = 0.25f;
 
-  // The widgets keys can reach now, in reading order (top to bottom, left to right).
+  // The widgets keys can reach now, in Tab order (focusOrder, then top to bottom, left to right).
   static std::vector<Selectable*> reachable(World& world);
   static bool isReachable(World& world, Selectable& w, bool needNavigable = true);
 

@@ -14,7 +14,8 @@ static void selectableFields(TypeBuilder<T>& b) {
       .template baseField<Selectable>("targetGraphic", &Selectable::targetGraphic)
       .template baseField<Selectable>("colors", &Selectable::colors)
       .template baseField<Selectable>("navigable", &Selectable::navigable)
-      .template baseField<Selectable>("focusOnShow", &Selectable::focusOnShow);
+      .template baseField<Selectable>("focusOnShow", &Selectable::focusOnShow)
+      .template baseField<Selectable>("focusOrder", &Selectable::focusOrder);
 }
 
 void registerUiComponents(ComponentRegistry& r) {

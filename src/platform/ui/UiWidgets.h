@@ -37,6 +37,9 @@ class Selectable : public Component {
   // true: takes the keyboard and gamepad focus each time it is shown (a panel's or a tip's main
   // button), so one Enter presses it.
   bool focusOnShow = false;
+  // Tab walks widgets of a lower focusOrder first, each group in reading order (1: after the
+  // rest, such as a link out of the game).
+  int focusOrder = 0;
 
   // Enter or the gamepad's A on the focused widget: what a tap does.
   virtual void submit() {}
