@@ -118,6 +118,11 @@ void addContentCommands(CLI::App& app, CommandLine& cl) {
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
   check->callback([&cl] { cl.command = CommandLine::Command::ContentCheck; });
+  CLI::App* levels = app.add_subcommand("levels", "list the rooms, their levels' scene names and medal times");
+  levels->add_option("--content", cl.game.contentDir, "the content folder (default: the shipped content)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  levels->callback([&cl] { cl.command = CommandLine::Command::Levels; });
 }
 
 }  // namespace
@@ -131,7 +136,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
   app.footer(
       "Saves, preferences and the log live in ~/.local/share/carpet-rally and ~/.config/carpet-rally,\n"
       "or all under --data-dir. 'carpet-rally save --help', 'carpet-rally services --help' and\n"
-      "'carpet-rally content check --help' describe the tools.");
+      "'carpet-rally content check --help' describe the tools; 'carpet-rally levels' lists the scenes.");
   addPlayOptions(app, cl);
   addSaveCommands(app, cl);
   addServicesCommands(app, cl);
