@@ -39,6 +39,7 @@ int runApp(int argc, char** argv) {
   int code = 0;
   auto cl = parseCommandLine(argc, argv, std::cout, std::cerr, code);
   if (!cl) return code;
+  log::setVerbose(cl->verbose);
   switch (cl->command) {
     case CommandLine::Command::Save: return runSaveCommand(*cl, std::cout, std::cerr);
     case CommandLine::Command::Services: return runServicesCommand(*cl, std::cout, std::cerr);
@@ -77,6 +78,7 @@ int runApp(int argc, char** argv) {
   // arrives on the same frame every run.
   cl->game.lockstepServices = cl->game.headless;
   Game game(cl->game);
+  if (!game.valid()) return 1;  // the reason is logged
   if (player) player->attach(game.world());
   if (!cl->reportFile.empty()) {
     auto reporter = std::make_unique<RunReporter>(cl->reportFile);

@@ -49,6 +49,8 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_flag("--autopilot", cl.autopilot, "the autopilot drives the car along the level's racing line");
   app.add_flag("--until-finish", cl.untilFinish,
                "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
+  app.add_flag("--verbose", cl.verbose,
+               "show every log line on the terminal, not only warnings and errors (the log file has them all)");
   app.add_option("--ui-dump", cl.uiDump, "after the frames, write the widgets on screen as JSON (name, path, rect, ...)")
       ->type_name("FILE");
   app.add_option_function<std::string>(

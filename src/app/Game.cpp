@@ -15,6 +15,7 @@
 #include "platform/render/Sprites.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/Device.h"
 #include "platform/services/Files.h"
 #include "platform/services/GameServices.h"
@@ -27,6 +28,9 @@
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
 #endif
+#ifndef CR_BUILD_DIR
+#define CR_BUILD_DIR ""
+#endif
 #ifndef CR_INSTALL_DATADIR
 #define CR_INSTALL_DATADIR ""
 #endif
@@ -34,8 +38,9 @@
 namespace cr {
 
 std::string defaultContentDir() {
-  // The source tree for a developer's build, else the installed game's share/carpet-rally.
-  static const std::string dir = findContentDir(CR_CONTENT_DIR, executablePath(), CR_INSTALL_DATADIR);
+  // The source tree for a program run from its build folder, else the installed game's
+  // share/carpet-rally.
+  static const std::string dir = findContentDir(CR_CONTENT_DIR, CR_BUILD_DIR, executablePath(), CR_INSTALL_DATADIR);
   return dir;
 }
 
@@ -51,6 +56,23 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   installSpriteLoader(*_assets, readPng);
 
   DataFolders folders = DataFolders::resolve(_options.dataDir.empty() ? nullptr : _options.dataDir.c_str());
+  // Before anything reads or tidies the folder: a second game here would remove the first one's
+  // temporary save and, at its next save, overwrite that game's progress with its own.
+  std::string lockError;
+  switch (DataFolderLock::acquire(folders.data, _dataLock, &lockError)) {
+    case DataFolderLock::Result::Locked: break;
+    case DataFolderLock::Result::HeldElsewhere:
+      log::error("Carpet Rally is already running with the data folder " + folders.data +
+                 "; close that game first or start this one with another --data-dir");
+      _valid = false;
+      _options.memoryPrefs = true;
+      _options.memoryServices = true;
+      folders = DataFolders{};  // touch nothing of that folder: no save, no log, no database
+      break;
+    case DataFolderLock::Result::Failed:
+      log::warning("cannot lock the data folder (" + lockError + "); another game started on it could overwrite this one's progress");
+      break;
+  }
   if (_options.memoryPrefs) _prefs = std::make_unique<MemoryPreferences>();
   else _prefs = std::make_unique<FilePreferences>(folders.config + "/prefs.json");
   _network = std::make_unique<SystemNetwork>(_options.offline);
@@ -84,7 +106,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   _world.setSceneLoader([content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
     return buildSceneFile(w, content, name, roots, error);
   });
-  log::setFile(folders.data + "/carpet-rally.log");
+  if (!folders.data.empty()) log::setFile(folders.data + "/carpet-rally.log");
   addSystem(createPhysicsBackend());
   addSystem(std::make_unique<EventSystem>());
   addSystem(std::make_unique<UiNavigator>());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/SimulatedAdService.h"
 
 namespace cr {
@@ -45,7 +46,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // False when the options cannot be honoured (an unknown culture); the reason is logged.
+  // False when the options cannot be honoured (an unknown culture, a data folder another game
+  // holds); the reason is logged.
   bool valid() const { return _valid; }
   // Loads the start scene. False (with the reason logged) when it cannot be loaded.
   bool start();
@@ -68,6 +70,7 @@ class Game {
 
  private:
   GameOptions _options;
+  std::optional<DataFolderLock> _dataLock;  // held for the game's life
   World _world;
   std::unique_ptr<AssetStore> _assets;
   std::unique_ptr<Preferences> _prefs;

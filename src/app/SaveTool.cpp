@@ -9,8 +9,10 @@
 
 #include "online/CloudSaveString.h"
 #include "platform/services/Culture.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/Files.h"
 #include "progress/MainLevelManager.h"
+#include "progress/PlayerDataLimits.h"
 #include "progress/PlayerDataText.h"
 #include "progress/SaveCodec.h"
 #include "progress/SaveSystem.h"
@@ -38,6 +40,14 @@ PlayerData asStoreHoldsIt(const std::optional<PlayerData>& loaded) {
   return store.toPlayerData();
 }
 
+// A save written into the data folder of a running game would be overwritten by that game's next
+// save (or would overwrite what it saves): refused. The lock is held until the write is done.
+bool mayWrite(const std::string& path, std::optional<DataFolderLock>& lock, std::ostream& err) {
+  if (DataFolderLock::acquireIfUsed(folderOf(path), lock)) return true;
+  err << path << ": the game is running with this data folder; close it first (nothing written)\n";
+  return false;
+}
+
 bool readInput(const std::string& path, std::string& text, std::ostream& err) {
   if (path == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), {});
@@ -63,6 +73,8 @@ int inspect(const Args& a, std::ostream& out, std::ostream& err) {
 }
 
 int write(const Args& a, std::ostream& out, std::ostream& err) {
+  std::optional<DataFolderLock> lock;
+  if (!mayWrite(a.positional[1], lock, err)) return 1;
   std::string text;
   if (!readInput(a.positional[0], text, err)) return 1;
   std::string why;
@@ -70,6 +82,10 @@ int write(const Args& a, std::ostream& out, std::ostream& err) {
   if (!data) {
     if (why == "none") why = "the text holds no record (\"none\"); a save file always holds one";
     err << a.positional[0] << ": " << why << "\n";
+    return 1;
+  }
+  if (std::string never = valueTheGameNeverWrites(*data); !never.empty()) {
+    err << a.positional[0] << ": " << never << " (nothing written)\n";
     return 1;
   }
   if (!SaveSystem::writeSaveFile(a.positional[1], *data, &why)) {
@@ -95,6 +111,8 @@ int cloudExport(const Args& a, std::ostream& out, std::ostream& err) {
 int cloudImport(const Args& a, std::ostream& out, std::ostream& err) {
   const std::string& stringFile = a.positional[0];
   const std::string& saveFile = a.positional[1];
+  std::optional<DataFolderLock> lock;
+  if (!mayWrite(saveFile, lock, err)) return 1;
   std::string raw;
   if (!readInput(stringFile, raw, err)) return 1;
   // A string kept in a text file usually ends with a line break that the snapshot never has.
@@ -114,7 +132,7 @@ int cloudImport(const Args& a, std::ostream& out, std::ostream& err) {
     }
   }
   PlayerData progress = asStoreHoldsIt(loaded);
-  CloudLoadResult r = parseCloudSaveString(text, *a.culture, progress);
+  CloudLoadResult r = parseCloudProgress(text, *a.culture, progress);
   if (!r) {
     err << stringFile << ": " << (r.reason.empty() ? std::string("rejected") : r.reason) << "\n";
     return 1;

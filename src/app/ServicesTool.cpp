@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/Files.h"
 #include "platform/sqlite/LocalGameServices.h"
 #include "platform/sqlite/ServicesDatabase.h"
@@ -64,6 +65,13 @@ class Tool {
     return explain(_db.ensureOpen());
   }
   bool exists() const { return pathExists(_path); }
+  // Before a write into the data folder: false (with one line) while a game holds the folder,
+  // whose own writes would then race ours. The lock is kept until the tool ends.
+  bool lockForWriting() {
+    if (DataFolderLock::acquireIfUsed(folderOf(_path), _lock)) return true;
+    _err << folderOf(_path) << ": the game is running with this data folder; close it first (nothing changed)\n";
+    return false;
+  }
   const std::string& path() const { return _path; }
   ServicesDatabase& db() { return _db; }
   std::ostream& out() { return _out; }
@@ -96,6 +104,7 @@ class Tool {
   std::ostream& _err;
   SystemClock _clock;
   std::string _path;
+  std::optional<DataFolderLock> _lock;  // outlives the database handle
   ServicesDatabase _db;
 };
 
@@ -175,12 +184,13 @@ std::string refusal(const std::string& bytes, const Culture& culture) {
       return "byte " + std::to_string(i) + " is not 7-bit ASCII; a cloud save is";
   PlayerData scratch;
   LogCapture quiet;  // the parser's own log line would repeat the reason given below
-  CloudLoadResult r = parseCloudSaveString(bytes, culture, scratch);
+  CloudLoadResult r = parseCloudProgress(bytes, culture, scratch);
   if (!r) return r.reason.empty() ? std::string("does not read as a cloud save string") : r.reason;
   return {};
 }
 
 int importSnapshot(Tool& t, const std::string& file, const Culture& culture) {
+  if (!t.lockForWriting()) return 1;
   std::string why;
   std::optional<std::string> bytes = readFile(file, LocalGameServices::kMaxSnapshotBytes + 2, &why);
   if (!bytes) {

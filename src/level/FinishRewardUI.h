@@ -43,6 +43,9 @@ class FinishRewardUI : public Component {
 
   void awake() override;
   void start() override;
+  // The summary has been filled (the run's time recorded and reported): a finish is fully
+  // processed once this holds.
+  bool filled() const { return _filled; }
 
  private:
   void fillBestTime(MainLevelManager& store, const std::string& d, int n, float t);
@@ -53,6 +56,7 @@ class FinishRewardUI : public Component {
   MainLevelManager* _mainLevelManager = nullptr;
   FinishLine* _finishLine = nullptr;
   ActualScene* _sceneManager = nullptr;
+  bool _filled = false;
 };
 
 }  // namespace cr

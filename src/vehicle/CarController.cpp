@@ -46,20 +46,43 @@ void CarController::BrakeInput2() {
 }
 
 void CarController::start() {
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
-  rb->setCenterOfMass(_centerOfMass);
+  // Found once here, not on every step: each step below returns quietly while its part is missing.
+  gearBox();
+  checkStepParts();
+  if (rb) rb->setCenterOfMass(_centerOfMass);
+}
+
+GearBoxManager* CarController::gearBox() {
+  GameObject* g = world().find(names::GearBoxManager);
+  GearBoxManager* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
+  _gearFault.check(gear, [] { return "CarController: no GearBoxManager found under \"GearBoxManager\""; });
+  return gear;
+}
+
+cr::SteeringWheel* CarController::checkStepParts() {
+  cr::SteeringWheel* wheel = SteeringWheel ? SteeringWheel->getComponent<cr::SteeringWheel>() : nullptr;
+  std::size_t brokenAxle = axleInfos.size();
+  for (std::size_t i = 0; i < axleInfos.size() && brokenAxle == axleInfos.size(); ++i)
+    if (!axleInfos[i].leftWheel || !axleInfos[i].rightWheel) brokenAxle = i;
+  const bool ok = wheel && brokenAxle == axleInfos.size() && rb;
+  _stepFault.check(ok, [&]() -> std::string {
+    if (!wheel) return "CarController: no SteeringWheel component on the steering wheel object";
+    if (brokenAxle < axleInfos.size())
+      return "CarController: axle " + std::to_string(brokenAxle) + " is missing a wheel";
+    return "CarController: no rigid body set on '" + gameObject().name() + "'";
+  });
+  return wheel;
 }
 
 void CarController::update() {
-  GameObject* g = world().find(names::GearBoxManager);
-  GearBoxManager* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
-  if (!gear) return log::error("CarController: no GearBoxManager found under \"GearBoxManager\"");
+  GearBoxManager* gear = gearBox();
+  if (!gear) return;
   _drivingForward = gear->DrivingForward;
   CarStuckChecker();
 }
 
 void CarController::CarStuckChecker() {
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  if (!rb) return;  // logged once by the step check
   auto speed = [this] { return rb->velocity().length(); };
   int state = 0;  // 1 stuck step, -1 free step, 0 nothing
   if (Acceleration == 1 && speed() < kStuckSpeed) state = 1;
@@ -78,14 +101,13 @@ void CarController::CarStuckChecker() {
 
 void CarController::fixedUpdate() {
   const float maxSteer = MaxSteeringAngle, acceleration = Acceleration, maxTorque = MaxMotorTorque;
-  cr::SteeringWheel* wheel = SteeringWheel ? SteeringWheel->getComponent<cr::SteeringWheel>() : nullptr;
-  if (!wheel) return log::error("CarController: no SteeringWheel component on the steering wheel object");
+  // A missing part stops the step where it is needed, as far as the step got; logged once.
+  cr::SteeringWheel* wheel = checkStepParts();
+  if (!wheel) return;
   const float steer = maxSteer * wheel->OutPut();
   const float torque = maxTorque * acceleration;
-  for (std::size_t i = 0; i < axleInfos.size(); ++i) {
-    AxleInfo& a = axleInfos[i];
-    if (!a.leftWheel || !a.rightWheel)
-      return log::error("CarController: axle " + std::to_string(i) + " is missing a wheel");
+  for (AxleInfo& a : axleInfos) {
+    if (!a.leftWheel || !a.rightWheel) return;
     if (a.steering) {
       a.leftWheel->steerAngle = steer;
       a.rightWheel->steerAngle = steer;
@@ -97,7 +119,7 @@ void CarController::fixedUpdate() {
     ApplyLocalPositionToVisuals(*a.leftWheel);
     ApplyLocalPositionToVisuals(*a.rightWheel);
   }
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  if (!rb) return;
   ActualSpeed();
   if (ScaledSpeed > kCapFromKmh) {
     Vec3 v = rb->velocity();
@@ -107,7 +129,7 @@ void CarController::fixedUpdate() {
 }
 
 void CarController::ActualSpeed() {
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  if (!rb) return;  // logged once by the step check
   ScaledSpeed = rb->velocity().length() * 3.6f;
   if (ScaledSpeed < 0.1f) ScaledSpeed = 0;
 }

@@ -6,6 +6,7 @@
 // It never moves or resets the car by itself.
 #include <vector>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "vehicle/AxleInfo.h"
@@ -13,7 +14,9 @@
 namespace cr {
 
 class GameObject;
+class GearBoxManager;
 class Rigidbody;
+class SteeringWheel;
 class WheelCollider;
 
 class CarController : public Component {
@@ -49,6 +52,12 @@ class CarController : public Component {
   void fixedUpdate() override;
 
  private:
+  // The lever found under "GearBoxManager", or nullptr (logged once while it stays missing).
+  GearBoxManager* gearBox();
+  // The steering wheel component when the physics step has it; checks the axles' wheels and the
+  // rigid body too and logs the first missing part once while anything is missing.
+  cr::SteeringWheel* checkStepParts();
+  FaultOnce _gearFault, _stepFault;
   // Puts the wheel's first child (its visible mesh) where the physics wheel is.
   void ApplyLocalPositionToVisuals(WheelCollider& wheel);
 };

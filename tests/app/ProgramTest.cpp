@@ -1,14 +1,19 @@
 // The program as players and scripts start it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/services/DataFolderLock.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,8 +23,9 @@ struct RunResult {
 };
 
 // Runs the game with arguments (already shell-quoted by the caller), stdout and stderr together.
-RunResult run(const std::string& args) {
-  std::string cmd = std::string("'") + CR_CARPET_EXE + "' " + args + " 2>&1";
+// With bare, args is the whole command.
+RunResult run(const std::string& args, bool bare = false) {
+  std::string cmd = (bare ? args : std::string("'") + CR_CARPET_EXE + "' " + args) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf{};
@@ -101,4 +107,62 @@ TEST(Program, ScriptedDrivingReportsAreReproducible) {
     moved |= j.at("ScaledSpeed").get<double>() > 5;
   }
   EXPECT_TRUE(moved);
+}
+
+// Two games on one data folder would each save their own progress over the other's: the second
+// one says so in one line and leaves the folder (and the first game's temporary save) alone, and
+// the tools write nothing into it while the game holds it.
+TEST(Program, ASecondGameOnAHeldDataFolderSaysSoAndChangesNothing) {
+  cr::test::TempDir data;
+  std::optional<cr::DataFolderLock> running;
+  ASSERT_EQ(cr::DataFolderLock::acquire(data.path(), running), cr::DataFolderLock::Result::Locked);
+  data.write("playerSave.vardoData.tmp-Ab12Cd", "the running game's save in progress");
+  const std::string dd = " --data-dir '" + data.path() + "'";
+  RunResult r = run("--headless --frames 5" + dd);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("already running with the data folder " + data.path()), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(data.file("playerSave.vardoData.tmp-Ab12Cd")));
+  EXPECT_FALSE(std::filesystem::exists(data.file("prefs.json")));
+  EXPECT_FALSE(std::filesystem::exists(data.file("carpet-rally.log")));
+
+  data.write("save.txt", "none\n");
+  data.write("cloud.txt", "x\n");
+  for (const std::string& tool : {"save write '" + data.file("save.txt") + "' '" + data.file("playerSave.vardoData") + "'",
+                                  "save cloud-import '" + data.file("cloud.txt") + "' '" + data.file("playerSave.vardoData") + "'",
+                                  "services snapshot import '" + data.file("cloud.txt") + "'" + dd}) {
+    RunResult t = run(tool);
+    EXPECT_EQ(t.code, 1) << tool;
+    EXPECT_NE(t.output.find("the game is running with this data folder"), std::string::npos) << tool << "\n" << t.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(data.file("playerSave.vardoData")));
+
+  running.reset();
+  EXPECT_EQ(run("--headless --frames 5" + dd).code, 0);
+}
+
+// The terminal shows warnings and errors; the log file, and the terminal with --verbose, every line.
+TEST(Program, TheTerminalShowsInfoLinesOnlyWithVerbose) {
+  cr::test::TempDir data;
+  const std::string dd = " --data-dir '" + data.path() + "'";
+  RunResult quiet = run("--headless --frames 200 --offline" + dd);
+  ASSERT_EQ(quiet.code, 0) << quiet.output;
+  for (const char* chatter : {"Loading Ad: Rewarded_Android", "Play Game Service Not workking at all!!!!"})
+    EXPECT_EQ(quiet.output.find(chatter), std::string::npos) << quiet.output;
+  std::ifstream in(data.file("carpet-rally.log"));
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(file.find("Play Game Service Not workking at all!!!!"), std::string::npos) << file;
+  RunResult verbose = run("--headless --frames 200 --offline --verbose" + dd);
+  EXPECT_NE(verbose.output.find("Play Game Service Not workking at all!!!!"), std::string::npos) << verbose.output;
+}
+
+// A FIFO where the log belongs would block a plain open for ever; the game logs to the terminal.
+TEST(Program, AFifoNamedLikeTheLogDoesNotStopTheGame) {
+  cr::test::TempDir data;
+  ASSERT_EQ(::mkfifo(data.file("carpet-rally.log").c_str(), 0600), 0);
+  RunResult r = run("timeout 60 '" + std::string(CR_CARPET_EXE) + "' --headless --frames 30 --data-dir '" +
+                    data.path() + "'", /*bare=*/true);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("carpet-rally.log: not a regular file; logging to the terminal only"), std::string::npos)
+      << r.output;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/MedalTable.h"
+#include "platform/core/ContentText.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,18 @@ TEST(CourseGen, SameInputsWriteTheSameBytes) {
   EXPECT_LT(order.find("\"MainMenu1\""), order.find("\"LevelEasy1\""));
   EXPECT_LT(order.find("\"LevelEasy42\""), order.find("\"LevelMedium1\""));
   EXPECT_NE(order.find("\"LevelUltraHard42\"\n"), std::string::npos) << "the order ends on the last level";
+}
+
+// The scenes come out of the engine's content writer: read back and written again, each is the
+// same text, keys in the order the generator gave them.
+TEST(CourseGen, ScenesAreInTheContentLayout) {
+  TempFolder out;
+  ASSERT_EQ(generate(out.path()), 0);
+  for (const char* name : {"LevelEasy4", "LevelMedium1", "LevelUltraHard42"}) {
+    std::string text = readAll(fs::path(out.path()) / "scenes" / (std::string(name) + ".json"));
+    EXPECT_EQ(cr::toContentText(nlohmann::ordered_json::parse(text)), text) << name;
+    EXPECT_NE(text.find("{\"template\": \"MainLevelManager\"}"), std::string::npos) << name;
+  }
 }
 
 TEST(CourseGen, LeavesAHandEditedLevelAloneAndStillRatesIt) {

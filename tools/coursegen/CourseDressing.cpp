@@ -6,9 +6,15 @@
 
 namespace coursegen {
 
-std::string num(double v) {
+double mm(double v) {
   double r = std::round(v * 1000.0) / 1000.0;
-  if (r == 0) r = 0;  // no "-0.0" in the files
+  return r == 0 ? 0.0 : r;  // no "-0.0" in the files
+}
+
+Doc vec(double x, double y, double z) { return Doc::array({mm(x), mm(y), mm(z)}); }
+
+std::string num(double v) {
+  double r = mm(v);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.3f", r);
   std::string s = buf;
@@ -22,8 +28,15 @@ namespace {
 constexpr double kWallThick = 0.06, kWallHigh = 0.1;  // m: twice the wheel radius, so no wheel climbs it
 constexpr double kDeg = 180.0 / M_PI;
 
-std::string vec(double x, double y, double z) { return "[" + num(x) + ", " + num(y) + ", " + num(z) + "]"; }
-std::string yawOf(double yawRad) { return "[0, " + num(yawRad * kDeg) + ", 0]"; }
+Doc yawOf(double yawRad) { return Doc::array({0, mm(yawRad * kDeg), 0}); }
+Doc yawDegrees(int deg) { return Doc::array({0, deg, 0}); }
+
+// An instance of a template: {"template", "name"?, "position", "rotation"} in that order.
+Doc instance(const std::string& tmpl, const std::string& name = "") {
+  Doc o = {{"template", tmpl}};
+  if (!name.empty()) o["name"] = name;
+  return o;
+}
 
 struct Writer {
   const Layout& l;
@@ -39,9 +52,11 @@ struct Writer {
   void wallPiece(double ax, double az, double bx, double bz, const std::string& side, double base = 0) {
     double len = std::hypot(bx - ax, bz - az) + 0.04;  // a little overlap hides the joints
     double yaw = std::atan2(bx - ax, bz - az);
-    d.children.push_back("{\"template\": \"" + room.wall + "\", \"name\": \"Wall" + side + std::to_string(++walls) +
-                         "\", \"position\": " + vec((ax + bx) / 2, base + kWallHigh / 2, (az + bz) / 2) +
-                         ", \"rotation\": " + yawOf(yaw) + ", \"scale\": " + vec(kWallThick, kWallHigh, len) + "}");
+    Doc o = instance(room.wall, "Wall" + side + std::to_string(++walls));
+    o["position"] = vec((ax + bx) / 2, base + kWallHigh / 2, (az + bz) / 2);
+    o["rotation"] = yawOf(yaw);
+    o["scale"] = vec(kWallThick, kWallHigh, len);
+    d.children.push_back(std::move(o));
   }
 
   // Distance (m) from the centre line to the skirting's middle at arc length s: the road's half
@@ -107,12 +122,13 @@ struct Writer {
                   b.z + rightZ(b) * off * side, side < 0 ? "L" : "R");
   }
 
-  std::string at(const std::string& tmpl, const std::string& name, double s, double lateral, double yawExtra = 0) {
+  // A template instance on the course: `lateral` m to the right of the centre line at arc length s.
+  Doc at(const std::string& tmpl, const std::string& name, double s, double lateral, double yawExtra = 0) {
     Pose q = l.at(s);
-    std::string out = "{\"template\": \"" + tmpl + "\"";
-    if (!name.empty()) out += ", \"name\": \"" + name + "\"";
-    return out + ", \"position\": " + vec(q.x + rightX(q) * lateral, 0, q.z + rightZ(q) * lateral) +
-           ", \"rotation\": " + yawOf(q.yaw + yawExtra);
+    Doc o = instance(tmpl, name);
+    o["position"] = vec(q.x + rightX(q) * lateral, 0, q.z + rightZ(q) * lateral);
+    o["rotation"] = yawOf(q.yaw + yawExtra);
+    return o;
   }
 };
 
@@ -151,25 +167,27 @@ void hazards(Writer& w, Rng& rng, const std::vector<double>& checkpoints, std::v
     std::string id = std::to_string(++n);
     if (kind == "Bollard") {
       for (int k = 0; k < 3; ++k)
-        w.d.children.push_back(w.at("Bollard", "Bollard" + id + char('a' + k), s + 0.25 * k, (k - 1) * 0.12) + "}");
+        w.d.children.push_back(w.at("Bollard", "Bollard" + id + char('a' + k), s + 0.25 * k, (k - 1) * 0.12));
     } else if (kind == "BollardOneHit") {
       double side = rng.below(2) ? 1.0 : -1.0;
-      w.d.children.push_back(w.at("BollardOneHit", "OneHit" + id, s, side * (w.half() - 0.12)) + "}");
+      w.d.children.push_back(w.at("BollardOneHit", "OneHit" + id, s, side * (w.half() - 0.12)));
     } else if (kind == "ObstacleRotator") {
       // Pivot off the line: the arm sweeps across the car's lane and leaves a gap each half turn
       // when it lies along the road. Speed rises through the room (degrees per second).
       double side = rng.below(2) ? 1.0 : -1.0;
       int speed = int(std::lround(w.p.rotatorSpeed[0] + (w.p.rotatorSpeed[1] - w.p.rotatorSpeed[0]) * w.p.intensity));
-      w.d.children.push_back(w.at(kind, kind + id, s, side * 0.18) + ", \"overrides\": {\"Spin\": {\"ObstacleRotator\": "
-                             "{\"_rotatorSpeed\": " + std::to_string(speed) + "}}}}");
+      Doc o = w.at(kind, kind + id, s, side * 0.18);
+      o["overrides"]["Spin"]["ObstacleRotator"]["_rotatorSpeed"] = speed;
+      w.d.children.push_back(std::move(o));
     } else if (kind == "ObstacleRotatorZ") {
       // The pencil propeller on the centre line: its arms sweep the whole lane and the car waits
       // for the gap while both stand clear of the road. Slower than the ruler, since it is timed.
       int speed = int(std::lround(w.p.rotatorZSpeed[0] + (w.p.rotatorZSpeed[1] - w.p.rotatorZSpeed[0]) * w.p.intensity));
-      w.d.children.push_back(w.at(kind, kind + id, s, 0) + ", \"overrides\": {\"Rotor\": {\"ObstacleRotatorZ\": "
-                             "{\"_rotatorSpeed\": " + std::to_string(speed) + "}}}}");
+      Doc o = w.at(kind, kind + id, s, 0);
+      o["overrides"]["Rotor"]["ObstacleRotatorZ"]["_rotatorSpeed"] = speed;
+      w.d.children.push_back(std::move(o));
     } else {
-      w.d.children.push_back(w.at(kind, kind + id, s, 0) + "}");
+      w.d.children.push_back(w.at(kind, kind + id, s, 0));
     }
     w.d.hazardKinds.push_back(kind);
     w.d.hazardS.push_back(s);
@@ -194,10 +212,9 @@ void features(Writer& w, Rng& rng, const std::vector<double>& hazardS, std::vect
     for (double s : out) {
       std::string id = std::to_string(++n);
       if (!tmpl) continue;
-      std::string part = "{\"scale\": " + vec(w.p.layout.width, kRampHeight, kRampSlope) + "}";
-      w.d.children.push_back(w.at(tmpl, std::string(tmpl) + id, s, 0) + ", \"overrides\": {\"Up\": " + part +
-                             ", \"Top\": {\"scale\": " + vec(w.p.layout.width, kRampHeight, kRampTop) +
-                             "}, \"Down\": " + part + "}}");
+      Doc o = w.at(tmpl, std::string(tmpl) + id, s, 0), slope = {{"scale", vec(w.p.layout.width, kRampHeight, kRampSlope)}};
+      o["overrides"] = {{"Up", slope}, {"Top", {{"scale", vec(w.p.layout.width, kRampHeight, kRampTop)}}}, {"Down", slope}};
+      w.d.children.push_back(std::move(o));
     }
   };
   // A ramp: its ends 0.6 m from the straight's ends. No hazard within 6.5 m of it: the car takes
@@ -231,8 +248,10 @@ void props(Writer& w, Rng& rng, const std::vector<Pose>& line, double minX, doub
       Pose q = w.l.at(s);
       double x = q.x + Writer::rightX(q) * off * side, z = q.z + Writer::rightZ(q) * off * side;
       if (minDistToRoad(line, x, z) < off - 0.05) continue;
-      w.d.children.push_back("{\"template\": \"" + n + "\", \"position\": " + vec(x, 0, z) + ", \"rotation\": [0, " +
-                             std::to_string(int(rng.below(360))) + ", 0]}");
+      Doc o = instance(n);
+      o["position"] = vec(x, 0, z);
+      o["rotation"] = yawDegrees(int(rng.below(360)));
+      w.d.children.push_back(std::move(o));
     }
   // Furniture on free floor, away from the road.
   int placed = 0;
@@ -242,8 +261,10 @@ void props(Writer& w, Rng& rng, const std::vector<Pose>& line, double minX, doub
     double r = std::hypot(f.x, f.z) / 2;
     double x = rng.range(minX + r, maxX - r), z = rng.range(minZ + r, maxZ - r);
     if (minDistToRoad(line, x, z) < w.half() + 0.5 + r) continue;
-    w.d.children.push_back("{\"template\": \"" + n + "\", \"position\": " + vec(x, 0, z) + ", \"rotation\": [0, " +
-                           std::to_string(int(rng.below(360))) + ", 0]}");
+    Doc o = instance(n);
+    o["position"] = vec(x, 0, z);
+    o["rotation"] = yawDegrees(int(rng.below(360)));
+    w.d.children.push_back(std::move(o));
     ++placed;
   }
 }
@@ -303,12 +324,14 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
   const double margin = 4.5;  // floor beyond the road: the car may leave it at a gap, props stand there
   minX -= margin, maxX += margin, minZ -= margin, maxZ += margin;
   double sx = maxX - minX, sz = maxZ - minZ;
-  w.d.children.push_back("{\"template\": \"" + room.shell + "\", \"position\": " + vec((minX + maxX) / 2, 0, (minZ + maxZ) / 2) +
-                         ", \"overrides\": {\"Floor\": {\"scale\": " + vec(sx, 1, sz) + "}, \"WallN\": {\"position\": " +
-                         vec(0, 1.25, sz / 2) + ", \"scale\": " + vec(sx, 2.5, 0.1) + "}, \"WallS\": {\"position\": " +
-                         vec(0, 1.25, -sz / 2) + ", \"scale\": " + vec(sx, 2.5, 0.1) + "}, \"WallE\": {\"position\": " +
-                         vec(sx / 2, 1.25, 0) + ", \"scale\": " + vec(0.1, 2.5, sz) + "}, \"WallW\": {\"position\": " +
-                         vec(-sx / 2, 1.25, 0) + ", \"scale\": " + vec(0.1, 2.5, sz) + "}}}");
+  Doc shell = instance(room.shell);
+  shell["position"] = vec((minX + maxX) / 2, 0, (minZ + maxZ) / 2);
+  shell["overrides"] = {{"Floor", {{"scale", vec(sx, 1, sz)}}},
+                        {"WallN", {{"position", vec(0, 1.25, sz / 2)}, {"scale", vec(sx, 2.5, 0.1)}}},
+                        {"WallS", {{"position", vec(0, 1.25, -sz / 2)}, {"scale", vec(sx, 2.5, 0.1)}}},
+                        {"WallE", {{"position", vec(sx / 2, 1.25, 0)}, {"scale", vec(0.1, 2.5, sz)}}},
+                        {"WallW", {{"position", vec(-sx / 2, 1.25, 0)}, {"scale", vec(0.1, 2.5, sz)}}}};
+  w.d.children.push_back(std::move(shell));
   // Checkpoints at equal fractions of the course, each moved to the nearest straight.
   std::vector<double> spots = straightSpots(l, 0.8, 0.5, 8.0, l.length - 5.0), cps, taken;
   for (int k = 1; k <= p.checkpoints && !spots.empty(); ++k) {
@@ -317,7 +340,7 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
     for (double s : spots)
       if (std::fabs(s - target) < std::fabs(best - target) && farFrom(s, cps, 10.0)) best = s;
     cps.push_back(best);
-    w.d.children.push_back(w.at("CheckPoint", "CheckPoint" + std::to_string(k), best, 0) + "}");
+    w.d.children.push_back(w.at("CheckPoint", "CheckPoint" + std::to_string(k), best, 0));
   }
   taken = cps;
   hazards(w, hazardRng, cps, taken);
@@ -332,13 +355,13 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
     }
   }
   double side = coinRng.below(2) ? 1.0 : -1.0;
-  w.d.children.push_back(w.at("CoinNew", "", coinS, side * w.half() * 0.4) + "}");
+  w.d.children.push_back(w.at("CoinNew", "", coinS, side * w.half() * 0.4));
   w.d.coinS = coinS;
   taken.push_back(coinS);
   Rng featureRng(seed, 6);
   features(w, featureRng, w.d.hazardS, taken);
   w.skirting();
-  w.d.children.push_back(w.at("FinishLine", "", l.length, 0) + "}");
+  w.d.children.push_back(w.at("FinishLine", "", l.length, 0));
   props(w, propRng, line, minX + 0.5, maxX - 0.5, minZ + 0.5, maxZ - 0.5);
   return w.d;
 }

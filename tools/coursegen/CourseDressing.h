@@ -1,14 +1,18 @@
 #pragma once
 // What stands on and beside a laid course: skirting, checkpoints, hazards, the bonus coin, the
-// finish, the room shell and its props, each as one scene-file line, plus the timing estimates the
+// finish, the room shell and its props, each as one scene-file object, plus the timing estimates the
 // coin and the medals are derived from. Units: metres, seconds, degrees in the written files.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "CourseLayout.h"
 
 namespace coursegen {
+
+// A scene-file object as written: keys in the order they were added ("template" and "name" first).
+using Doc = nlohmann::ordered_json;
 
 struct Footprint {
   double x = 0.5, z = 0.5;  // m, extent of a prop on the floor
@@ -18,7 +22,7 @@ struct RoomDesc {
   std::string difficulty, room, shell = "LivingRoom", wall = "CourseWall";
   std::vector<std::string> obstacles, decor;
   std::map<std::string, Footprint> footprint;
-  std::string sunLight;  // the room's Light fields as JSON text (override of the level's "Sun"), or empty
+  Doc sunLight;  // the room's Light fields (override of the level's "Sun"), or null
 };
 
 // One level's knobs, already interpolated along its room's difficulty curve.
@@ -37,13 +41,8 @@ struct LevelParams {
   double narrowShare = 0.7;           // width of a narrow stretch as a share of the road's
 };
 
-struct Placed {
-  std::string line;  // one child of "Course", as written
-  std::string kind;  // hazard kind for counting, empty for the rest
-};
-
 struct Dressing {
-  std::vector<std::string> children;
+  std::vector<Doc> children;  // of "Course", in the order written
   std::vector<std::string> hazardKinds;  // one entry per hazard placed, in course order
   double coinS = 0;                      // arc length of the bonus coin, m
   std::vector<double> hazardS;
@@ -58,7 +57,9 @@ inline constexpr double kRampSlope = 0.3, kRampTop = 0.5, kRampHeight = 0.06;
 inline constexpr double kRampLength = 2 * kRampSlope + kRampTop;
 inline constexpr double kNarrowLength = 2.5, kNarrowTaper = 0.6;  // m at the narrow width, m of taper each end
 
-std::string num(double v);  // millimetres, no negative zero, at least one decimal
+std::string num(double v);  // millimetres, no negative zero, at least one decimal (medal table)
+double mm(double v);  // rounded to millimetres, no negative zero
+Doc vec(double x, double y, double z);  // a vector in millimetres
 Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed);
 // Racing-line points every metre from the start to 2 m past the finish.
 std::vector<Pose> racingLine(const Layout& l);

@@ -1,9 +1,13 @@
 // carpet-rally-coursegen: writes the 210 level scenes, the build order and the medal table from the
 // room catalogue (rooms.json), our per-room course curves (courses.json) and, when present, the
-// autopilot's measured laps (laps.json, written by tools/sweep.sh). Same inputs, same bytes: the
+// autopilot's measured laps (laps.json, written by tools/sweep.sh) and its times to the bonus coin
+// (coins.json, beside it). Same inputs, same bytes: the
 // seeds are fixed per level, the random streams and number formatting are our own.
 //
 //   carpet-rally-coursegen [--tools DIR] [--content DIR] [--out DIR] [--only LevelX]
+//
+// Scenes are built as documents and written by the engine's content writer (toContentText), so
+// they have the layout of every other content file.
 //
 // Levels named in courses.json "handEdited" are never written; their medals still are.
 #include <algorithm>
@@ -15,12 +19,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CourseDressing.h"
 #include "CourseLayout.h"
+#include "platform/core/ContentText.h"
 
 using namespace coursegen;
 namespace fs = std::filesystem;
@@ -29,6 +33,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLevels = 42;
+constexpr double kCoinSpare = 0.1;  // share of the coin's countdown left when the autopilot takes it
 constexpr std::uint64_t kSalt = 0xC0A57A11ull;  // bump to re-roll every course at once
 const char* const kDifficulties[] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
 
@@ -55,7 +60,7 @@ std::vector<RoomDesc> readRooms(const fs::path& file) {
       d.decor = r.value("decor", std::vector<std::string>{});
       if (r.contains("footprint"))
         for (auto& [k, v] : r.at("footprint").items()) d.footprint[k] = {v.at(0).get<double>(), v.at(1).get<double>()};
-      if (r.contains("sunLight")) d.sunLight = r.at("sunLight").dump();
+      if (r.contains("sunLight")) d.sunLight = Doc::parse(r.at("sunLight").dump());
       rooms.push_back(d);
     }
   // Without a catalogue every room is dressed as the Living Room.
@@ -119,39 +124,40 @@ Medals medalsFor(double lap, const json& ratios) {
           std::ceil(lap * ratios.at(2).get<double>() * 2) / 2};
 }
 
-std::string pointsText(const std::vector<Pose>& pts) {
-  std::string out;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    out += (i % 6 == 0) ? "\n   " : " ";
-    out += "[" + num(pts[i].x) + ", 0, " + num(pts[i].z) + "]";
-    if (i + 1 < pts.size()) out += ",";
-  }
+Doc pointsOf(const std::vector<Pose>& pts) {
+  Doc out = Doc::array();
+  for (const Pose& q : pts) out.push_back(Doc::array({mm(q.x), 0, mm(q.z)}));
   return out;
 }
 
-std::string replaceAll(std::string s, const std::string& what, const std::string& with) {
-  for (std::size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += with.size()) s.replace(at, what.size(), with);
-  return s;
-}
-
-// `intro`: the level-template instance and the intro flight of a room's first level (intro.txt,
-// with @COIN@ and @ROOM@ to fill), empty for the other levels.
+// `intro`: the level-template instance and the intro flight of a room's first level (intro.json;
+// the coin, the room's light and the title are filled in here), null for the other levels.
+// `lastOfGame`: the last level of the build order, whose finish panel shows the end-of-game banner.
 std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
-                      const std::string& intro, const RoomDesc& room) {
-  std::string s = "{\n \"objects\": [\n  {\"template\": \"MainLevelManager\"},\n";
-  std::string coin = "\"LevelTiming/ExtraCoinManager\": {\"ExtraCoinManager\": {\"TimeToCoinDisappear\": " +
-                     std::to_string(coinSeconds) + "}}";
+                      const Doc& intro, const RoomDesc& room, bool lastOfGame) {
+  Doc objects = Doc::array({Doc{{"template", "MainLevelManager"}}});
+  Doc levelOverrides = {{"LevelTiming/ExtraCoinManager", {{"ExtraCoinManager", {{"TimeToCoinDisappear", coinSeconds}}}}}};
   // Each room's own light: the level template's sun is the one light drawn.
-  if (!room.sunLight.empty()) coin += ", \"Sun\": {\"Light\": " + room.sunLight + "}";
-  if (intro.empty()) s += "  {\"template\": \"Level\", \"overrides\": {" + coin + "}},\n";
-  else s += replaceAll(replaceAll(intro, "@COIN@", "\n    " + coin + ","), "@ROOM@", room.room);
-  s += "  {\"name\": \"Course\", \"components\": [{\"type\": \"RacingLine\", \"Points\": [" + pointsText(line) + "]},\n";
-  s += "   {\"type\": \"LevelMedals\", \"Gold\": " + num(m.gold) + ", \"Silver\": " + num(m.silver) +
-       ", \"Bronze\": " + num(m.bronze) + "}],\n   \"children\": [\n";
-  for (std::size_t i = 0; i < d.children.size(); ++i)
-    s += "    " + d.children[i] + (i + 1 < d.children.size() ? ",\n" : "\n");
-  s += "   ]}\n ]\n}\n";
-  return s;
+  if (!room.sunLight.is_null()) levelOverrides["Sun"] = {{"Light", room.sunLight}};
+  if (lastOfGame) levelOverrides["LevelTiming/FinishCanvas/FinishPanel/Card/EndOfGame"] = {{"active", true}};
+  if (intro.is_null()) objects.push_back({{"template", "Level"}, {"overrides", levelOverrides}});
+  else
+    for (Doc o : intro) {
+      if (o.value("template", "") == "Level") {
+        for (auto& [k, v] : o.at("overrides").items()) levelOverrides[k] = v;
+        o["overrides"] = levelOverrides;
+      } else if (o.value("template", "") == "Intro") {
+        o["overrides"]["IntroCanvas/IntroTitle"]["Text"]["text"] = room.room;
+      }
+      objects.push_back(std::move(o));
+    }
+  Doc course = {{"name", "Course"}};
+  course["components"] = Doc::array({Doc{{"type", "RacingLine"}, {"Points", pointsOf(line)}},
+                                     Doc{{"type", "LevelMedals"}, {"Gold", mm(m.gold)}, {"Silver", mm(m.silver)},
+                                         {"Bronze", mm(m.bronze)}}});
+  course["children"] = d.children;
+  objects.push_back(std::move(course));
+  return cr::toContentText(Doc{{"objects", objects}});
 }
 
 void writeFile(const fs::path& p, const std::string& text) {
@@ -202,12 +208,9 @@ int main(int argc, char** argv) {
     std::vector<RoomDesc> rooms = readRooms(tools / "rooms.json");
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
-    std::string intro;  // the first level of every room opens with the intro flight
-    if (std::ifstream in{tools / "intro.txt", std::ios::binary}) {
-      std::ostringstream t;
-      t << in.rdbuf();
-      intro = t.str();
-    }
+    json coins = readJson(tools / "coins.json", false);  // s from the level's start to the coin
+    Doc intro;  // the first level of every room opens with the intro flight
+    if (std::ifstream in{tools / "intro.json"}) intro = Doc::parse(in);
     std::set<std::string> handEdited;
     for (const json& h : courses.value("handEdited", json::array())) handEdited.insert(h.get<std::string>());
     std::vector<std::string> order;
@@ -248,7 +251,12 @@ int main(int argc, char** argv) {
           // room's coin factor, so a player who drives for it makes it.
           double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
           int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
-          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : "", room);
+          // Never less than leaves a tenth of the countdown when the autopilot, driving for the
+          // coin on a first visit (intro and tips included), picks it up.
+          if (coins.is_object() && coins.contains(name))
+            coin = std::max(coin, int(std::ceil(coins.at(name).get<double>() / (1.0 - kCoinSpare))));
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : Doc(), room,
+                           r == 4 && n == kLevels);
         }
         bool measured = laps.is_object() && laps.contains(name);
         if (measured || line.size() >= 2) {

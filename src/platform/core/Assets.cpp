@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/services/Files.h"
+#include "platform/core/ReadFile.h"
 
 namespace cr {
 
@@ -46,7 +46,9 @@ bool readContentJson(const std::string& path, nlohmann::json& out, std::string& 
   }
   try {
     out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Every error of the library, not only syntax: a number beyond a double's range (1e400) is an
+    // out_of_range, which would otherwise end the program.
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     error = path + ": malformed JSON (" + what + ")";

@@ -486,52 +486,6 @@ Json serializeScene(World& world) {
   return Json{{"objects", objs}};
 }
 
-namespace {
-constexpr std::size_t kContentWidth = 100;
-
-bool isContainer(const Json& v) { return v.is_object() || v.is_array(); }
-
-std::string oneLine(const Json& v) {
-  if (!isContainer(v)) return v.dump(-1, ' ', false, Json::error_handler_t::replace);
-  std::string s(1, v.is_object() ? '{' : '[');
-  bool first = true;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (!first) s += ", ";
-    first = false;
-    if (v.is_object()) s += Json(it.key()).dump() + ": ";
-    s += oneLine(*it);
-  }
-  return s + (v.is_object() ? '}' : ']');
-}
-
-// lead: columns already taken on the line (indent and key).
-void writeContent(const Json& v, int indent, std::size_t lead, std::string& out) {
-  std::string flat = oneLine(v);
-  bool plainArray = v.is_array() && std::none_of(v.begin(), v.end(), isContainer);
-  if (!isContainer(v) || v.empty() || plainArray || lead + flat.size() <= kContentWidth) {
-    out += flat;
-    return;
-  }
-  std::string inner(std::size_t(indent + 1) * 2, ' ');
-  out += v.is_object() ? "{\n" : "[\n";
-  bool first = true;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (!first) out += ",\n";
-    first = false;
-    std::string head = inner + (v.is_object() ? Json(it.key()).dump() + ": " : "");
-    out += head;
-    writeContent(*it, indent + 1, head.size(), out);
-  }
-  out += "\n" + std::string(std::size_t(indent) * 2, ' ') + (v.is_object() ? '}' : ']');
-}
-}  // namespace
-
-std::string toContentText(const Json& doc) {
-  std::string out;
-  writeContent(doc, 0, 0, out);
-  return out + "\n";
-}
-
 GameObject* instantiate(World& world, GameObject& original, GameObject* parent) {
   std::vector<const GameObject*> external;
   Writer w;

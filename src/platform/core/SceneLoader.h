@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/ContentText.h"
 #include "platform/core/GameObject.h"
 
 namespace cr {
@@ -60,9 +61,6 @@ GameObject* instantiate(World& world, GameObject& original, GameObject* parent =
 nlohmann::json serializeObject(const GameObject& root);
 // Every root object that does not survive loads, as a scene document.
 nlohmann::json serializeScene(World& world);
-// A scene or template document as file text: two-space indent; an array of plain values (a vector,
-// a colour, a list of names) on one line, any other array or object on one line when that line
-// stays within 100 columns. tools/compact_content.py writes the same layout.
-std::string toContentText(const nlohmann::json& doc);
+// A scene or template document as file text: toContentText (ContentText.h).
 
 }  // namespace cr

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FrameInput.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
@@ -160,7 +161,9 @@ class World {
   // --- services
   Services& services() { return _services; }
   Random& random() { return _random; }
-  Input& input() { return *_input; }
+  // The frame's input, made on first use. The input module defines this (Input.cpp): it owns the
+  // type, and only code that includes Input.h can use the result.
+  Input& input();
   ScreenInfo& screen() { return _screen; }
   AssetStore* assets() const { return _assets; }
   void setAssets(AssetStore* a) { _assets = a; }
@@ -215,7 +218,7 @@ class World {
   SceneManager _scenes;
   Services _services;
   Random _random;
-  std::unique_ptr<Input> _input;
+  std::unique_ptr<FrameInput> _input;  // an Input once input() was first called
   ScreenInfo _screen;
   AssetStore* _assets = nullptr;
 };

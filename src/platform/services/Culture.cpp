@@ -1,5 +1,7 @@
 #include "platform/services/Culture.h"
 
+#include "platform/services/internal/FloatDigits.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -106,34 +108,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Seven significant digits of |v| (v finite, non-zero), rounded half away from zero on the exact
 // binary value, as d1..d7 with value = d1.d2...d7 x 10^exponent.
-void sevenDigits(float v, char digits[7], int& exponent) {
-  // 120 significant digits hold every float's exact decimal expansion.
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%.119e", std::fabs(double(v)));
-  // buf = "d.ddd...e[+-]XX"
-  char all[121] = {};
-  int n = 0;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (isDigit(*p) && n < 120) all[n++] = *p;
-  exponent = std::atoi(p + 1);
-  bool up = n > 7 && all[7] >= '5';
-  for (int i = 0; i < 7; ++i) digits[i] = all[i];
-  for (int i = 6; up && i >= 0; --i) {
-    if (digits[i] == '9') {
-      digits[i] = '0';
-    } else {
-      ++digits[i];
-      up = false;
-    }
-  }
-  if (up) {  // 9999999.5 -> 1000000 x 10^(e+1)
-    digits[0] = '1';
-    for (int i = 1; i < 7; ++i) digits[i] = '0';
-    ++exponent;
-  }
-}
-
 // ---- number parsing ---------------------------------------------------------------------------
 
 bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -319,7 +293,7 @@ std::string Culture::formatFloat(float v) const {
   if (v == 0.0f) return "0";
   char digits[7];
   int exponent = 0;
-  sevenDigits(v, digits, exponent);
+  sevenSignificantDigits(v, digits, exponent);
   int count = 7;
   while (count > 1 && digits[count - 1] == '0') --count;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/services/Culture.h"
+#include "platform/services/internal/FloatDigits.h"
 
 namespace cr {
 namespace {
@@ -53,13 +54,11 @@ Decimal fromFloat(float v) {
   Decimal d;
   d.negative = std::signbit(v);
   if (v == 0) return d;
-  char buf[160];  // 120 significant digits hold every float's exact expansion
-  std::snprintf(buf, sizeof buf, "%.119e", std::fabs(double(v)));
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-  d.scale = std::atoi(p + 1) + 1;
-  roundToDigits(d, 7);
+  char digits[7];
+  int exponent = 0;
+  sevenSignificantDigits(v, digits, exponent);
+  d.digits.assign(digits, 7);
+  d.scale = exponent + 1;
   trimTrailingZeros(d);
   return d;
 }

@@ -97,6 +97,7 @@ TEST_F(SceneFiles, BadFilesNameFileObjectAndFieldAndKeepTheCurrentScene) {
       {R"({"objects": [{"name": "O", "template": "NoSuchTemplate"}]})", "missing template 'NoSuchTemplate'"},
       {R"({"objects": [{"name": "O", "id": "x"}, {"name": "P", "id": "x"}]})", "duplicate id 'x'"},
       {R"({"objects": [{"name": "O",)", "malformed JSON"},
+      {R"({"objects": [{"name": "O", "components": [{"type": "Probe", "Count": 1e400}]}]})", "malformed JSON"},
       {R"({"things": []})", "\"objects\" array"},
   };
   for (const Case& c : cases) {

@@ -240,6 +240,8 @@ TEST(FilePreferences, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
       {"bad float bits", head + R"({"A": {"floatBits": "7fc0"}}})"},
       {"bad hex string", head + R"({"A": {"stringHex": "zz"}}})"},
       {"unknown type", head + R"({"A": {"double": 3}}})"},
+      {"beyond a double", R"({"a": 1e400})"},
+      {"int beyond a double", head + R"({"A": {"int": -1e400}}})"},
   };
   for (const auto& [name, content] : cases) {
     TempFolder dir;
