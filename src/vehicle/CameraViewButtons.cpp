@@ -3,7 +3,6 @@
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/CameraRig.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 #include "vehicle/CameraPriorityManager.h"
@@ -14,11 +13,7 @@ void CameraViewButtons::awake() {
   if (!_priorityManager) _priorityManager = findComponent<CameraPriorityManager>(world(), names::CameraPriorityManager);
 }
 
-bool CameraViewButtons::topDownOn() const {
-  const CameraPriorityManager* m = _priorityManager;
-  if (!m || !m->_topDownLocked || !m->_freeLook) return true;
-  return m->_topDownLocked->priority >= m->_freeLook->priority;
-}
+bool CameraViewButtons::topDownOn() const { return !_priorityManager || _priorityManager->topDownShown(); }
 
 void CameraViewButtons::update() {
   const bool top = topDownOn();
