@@ -74,7 +74,7 @@ int runApp(int argc, char** argv) {
     if (!reporter->ok()) return 1;
     game.addSystem(std::move(reporter));
   }
-  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>());
+  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>(cl->autopilotStyle));
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();
