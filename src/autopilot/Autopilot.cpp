@@ -102,7 +102,10 @@ bool Autopilot::bind() {
     _limits = limits;
     _path = RacingPath(line->Points, limits);
     if (_path.empty()) {
-      log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      // bind() runs every frame until it succeeds: a short line is said once.
+      if (!_reportedShortLine)
+        log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      _reportedShortLine = true;
       return false;
     }
     if (UseCorridor) _path = RacingPath(lineInCorridor(), limits);
@@ -414,10 +417,10 @@ void Autopilot::steerTo(float target, float dt) {
     if (touchListener) touchListener(what, e.position);
   };
   if (!_fingerDown) {
-    if (_wheel->_wheelBeingHeld) return;  // someone else's finger has it
+    if (_wheel->held()) return;  // someone else's finger has it
     // A touch lands inside the rim and, the next frame, slides out to it at the same angle: past
     // the distance a touch moves before it counts as a drag, without turning the wheel.
-    _fingerAngle = _wheel->_wheelAngle;
+    _fingerAngle = _wheel->angle();
     e.position = e.pressPosition = fingerAt(_fingerAngle, kPressRadius);
     _wheel->onPointerDown(e);
     touch("down");
@@ -435,7 +438,7 @@ void Autopilot::steerTo(float target, float dt) {
   // centre neither half of the wheel owns the finger, so it steps past that angle.
   float left = SteerRate * dt;
   while (left > 0) {
-    float want = target - _wheel->_wheelAngle;
+    float want = target - _wheel->angle();
     if (std::fabs(want) < 0.05f) break;
     float step = std::min({left, 10.f, std::fabs(want)});
     left -= step;

@@ -118,6 +118,7 @@ class Autopilot : public Component {
   int _recoveries = 0;
   double _recoveryAt[3] = {-1e9, -1e9, -1e9};  // game time of the last three recoveries, ring by count
   bool _reportedStuck = false;
+  bool _reportedShortLine = false;
 };
 
 }  // namespace cr

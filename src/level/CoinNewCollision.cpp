@@ -47,7 +47,7 @@ void CoinNewCollision::onTriggerEnter(Collider& other) {
   _coinGetText = findComponent<Text>(world(), names::CoinGetText);
   if (_coinGetText) _coinGetText->text = "+" + std::to_string(CoinsAmount) + " $";
 
-  _mainLevelManager->Coins += CoinsAmount;
+  _mainLevelManager->addCoins(CoinsAmount);
   // A difficulty outside the five still pays; it only has no flag to set.
   if (RefArray<bool>* flags = _mainLevelManager->extraCoinsOf(d)) flags->set(n, true);
 

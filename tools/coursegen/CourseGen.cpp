@@ -133,12 +133,14 @@ Doc pointsOf(const std::vector<Pose>& pts) {
 
 // `intro`: the level-template instance and the intro flight of a room's first level (intro.json;
 // the coin, the room's light and the title are filled in here), null for the other levels.
+// `lastOfGame`: the last level of the build order, whose finish panel shows the end-of-game banner.
 std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
-                      const Doc& intro, const RoomDesc& room) {
+                      const Doc& intro, const RoomDesc& room, bool lastOfGame) {
   Doc objects = Doc::array({Doc{{"template", "MainLevelManager"}}});
   Doc levelOverrides = {{"LevelTiming/ExtraCoinManager", {{"ExtraCoinManager", {{"TimeToCoinDisappear", coinSeconds}}}}}};
   // Each room's own light: the level template's sun is the one light drawn.
   if (!room.sunLight.is_null()) levelOverrides["Sun"] = {{"Light", room.sunLight}};
+  if (lastOfGame) levelOverrides["LevelTiming/FinishCanvas/FinishPanel/Card/EndOfGame"] = {{"active", true}};
   if (intro.is_null()) objects.push_back({{"template", "Level"}, {"overrides", levelOverrides}});
   else
     for (Doc o : intro) {
@@ -254,7 +256,8 @@ int main(int argc, char** argv) {
           // coin on a first visit (intro and tips included), picks it up.
           if (coins.is_object() && coins.contains(name))
             coin = std::max(coin, int(std::ceil(coins.at(name).get<double>() / (1.0 - kCoinSpare))));
-          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : Doc(), room);
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : Doc(), room,
+                           r == 4 && n == kLevels);
         }
         bool measured = laps.is_object() && laps.contains(name);
         if (measured || line.size() >= 2) {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/MeshPrimitives.h"
+#include "platform/gfx/MeshPrimitives.h"
 
 namespace cr {
 
