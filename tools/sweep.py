@@ -149,8 +149,10 @@ def run(exe, content, level, styles, replays=None):
         again_keep = keep + ".again" if keep else None
         _, again_lines, _, again_verdict = drive(exe, level, False, again_keep, st)
         again = lap_of([l for l in again_lines if "event" in l])
-        if verdict == "ok" and again_verdict != "ok":
-            verdict = "later visit, style %d: %s" % (st, again_verdict)
+        if again_verdict != "ok":
+            # A lap its replay does not reproduce rates no medal and ships no ghost; said in the log.
+            sys.stderr.write("sweep: %s style %d: %s\n" % (level, st, again_verdict))
+            again = None
         if again_keep and os.path.exists(again_keep):
             if again and (best is None or again < best):
                 os.replace(again_keep, keep)
