@@ -1,6 +1,7 @@
 #include "vehicle/CarController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
@@ -100,12 +101,23 @@ void CarController::CarStuckChecker() {
 }
 
 void CarController::fixedUpdate() {
-  const float maxSteer = MaxSteeringAngle, acceleration = Acceleration, maxTorque = MaxMotorTorque;
   // A missing part stops the step where it is needed, as far as the step got; logged once.
   cr::SteeringWheel* wheel = checkStepParts();
   if (!wheel) return;
-  const float steer = maxSteer * wheel->OutPut();
-  const float torque = maxTorque * acceleration;
+  DriveInput in;
+  in.steer = std::round(wheel->OutPut() * DriveInput::kSteerSteps) / DriveInput::kSteerSteps;
+  in.acceleration = Acceleration;
+  in.brake = brakeHeld();
+  in.forward = _drivingForward;
+  const bool brake = in.brake;
+  if (inputHook && inputHook->stepInput(*this, in)) {
+    // A replay hands the step its recorded inputs; the car then holds them as if a finger had.
+    Acceleration = in.acceleration;
+    if (in.brake != brake) in.brake ? BrakeInput() : BrakeInput2();
+    wheel->setOutPut(in.steer);
+  }
+  const float steer = MaxSteeringAngle * in.steer;
+  const float torque = MaxMotorTorque * in.acceleration;
   for (AxleInfo& a : axleInfos) {
     if (!a.leftWheel || !a.rightWheel) return;
     if (a.steering) {
@@ -126,6 +138,12 @@ void CarController::fixedUpdate() {
     float cap = std::max(0.f, _maxSpeed / 3.6f);
     if (v.length() > cap) rb->setVelocity(v.normalized() * cap);
   }
+}
+
+bool CarController::brakeHeld() const {
+  for (const AxleInfo& a : axleInfos)
+    if (a.motor && a.leftWheel) return a.leftWheel->brakeTorque > 0;
+  return false;
 }
 
 void CarController::ActualSpeed() {

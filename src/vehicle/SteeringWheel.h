@@ -26,6 +26,8 @@ class SteeringWheel : public Component {
   bool held() const { return _wheelBeingHeld; }
   // -1..1, positive turns right.
   float OutPut() const { return _wheelAngle / MaxSteerAngle; }
+  // Turns the wheel to an output of -1..1 (a replay holds it where the recorded step had it).
+  void setOutPut(float output) { _wheelAngle = output * MaxSteerAngle; }
   // Unsigned angle in degrees between screen-up and the finger at p, seen from _center.
   float pointerAngle(Vec2 p) const;
 

@@ -213,7 +213,7 @@ TEST(LevelFlow, RestartPlainAndFromACheckpoint) {
 TEST(LevelFlow, ALevelOpenedDirectlyHasItsOwnStore) {
   GameRun r("LevelEasy3");
   EXPECT_EQ(r.storeObjects(), 1);
-  EXPECT_NE(DontDestroyMainLVManager::Instance(), nullptr);
+  EXPECT_NE(DontDestroyMainLVManager::Instance(r.world()), nullptr);
   EXPECT_EQ(r.store().EasyLevels.get(2), 1);
   EXPECT_EQ(r.store().EasyLevels.get(0), 1) << "the fresh store's values";
   EXPECT_TRUE(r.store().Stickers.get(0));
@@ -222,7 +222,7 @@ TEST(LevelFlow, ALevelOpenedDirectlyHasItsOwnStore) {
 TEST(LevelFlow, LaterStoreCopiesDestroyThemselvesAndChangeNothing) {
   GameRun r;
   MainLevelManager* store = &r.store();
-  DontDestroyMainLVManager* keeper = DontDestroyMainLVManager::Instance();
+  DontDestroyMainLVManager* keeper = DontDestroyMainLVManager::Instance(r.world());
   ASSERT_NE(keeper, nullptr);
   EXPECT_EQ(&keeper->gameObject(), &store->gameObject());
   // Progress made during the run, different from the copies' authored values.
@@ -236,7 +236,7 @@ TEST(LevelFlow, LaterStoreCopiesDestroyThemselvesAndChangeNothing) {
     r.settle();
     EXPECT_EQ(r.storeObjects(), 1);
     EXPECT_EQ(&r.store(), store);
-    EXPECT_EQ(DontDestroyMainLVManager::Instance(), keeper);
+    EXPECT_EQ(DontDestroyMainLVManager::Instance(r.world()), keeper);
   }
   EXPECT_EQ(store->Coins, 777);
   EXPECT_FALSE(store->FirstStart) << "the store is created once per run";

@@ -89,6 +89,7 @@ AssetStore::AssetStore(std::string contentDir) : _contentDir(std::move(contentDi
 }
 
 Asset* AssetStore::get(const std::string& kind, const std::string& name) {
+  if (onRequest) onRequest(kind, name);
   auto key = std::make_pair(kind, name);
   if (auto it = _cache.find(key); it != _cache.end()) return it->second.get();
   if (_missing.count(key)) return nullptr;

@@ -56,6 +56,8 @@ class AssetStore {
   // asset loaded or simply does not exist. Loaders report it with noteLoadError.
   const std::string* loadError(const std::string& kind, const std::string& name) const;
   void noteLoadError(const std::string& kind, const std::string& name, std::string error);
+  // Told of every get (found in the cache or not): the app lists what a scene load used.
+  std::function<void(const std::string& kind, const std::string& name)> onRequest;
 
  private:
   std::string _contentDir;

@@ -385,6 +385,10 @@ void World::discardStaged(const std::vector<GameObject*>& roots) {
   flushDestroyed();
 }
 
+void World::sceneStarting() {
+  for (WorldSystem* s : _systems) s->sceneStarting(*this);
+}
+
 void World::unloadScene() {
   for (WorldSystem* s : _systems) s->sceneUnloading(*this);
   // The new objects stay staged (not findable) while the old scene gets its last calls.

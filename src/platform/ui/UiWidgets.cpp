@@ -32,6 +32,7 @@ void Button::onPointerClick(PointerEvent&) { press(); }
 
 void Button::press() {
   if (!interactable || !isActiveAndEnabled()) return;
+  if (auto* events = world().system<EventSystem>(); events && events->onButtonPressed) events->onButtonPressed(*this);
   onClick.invoke();
 }
 
