@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Device.h"
+#include "replay/GhostRacer.h"
 #include "replay/ReplayRecorder.h"
 #include "vehicle/RunReporter.h"
 
@@ -89,7 +90,7 @@ int runApp(int argc, char** argv) {
     if (!reporter->ok()) return 1;
     game.addSystem(std::move(reporter));
   }
-  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>());
+  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>(cl->autopilotStyle));
   // Every level run is recorded; a new best lap becomes the level's ghost.
   ReplayRecorder::Options ro;
   ro.gameVersion = programVersion();
@@ -101,6 +102,7 @@ int runApp(int argc, char** argv) {
   auto recorderOwned = std::make_unique<ReplayRecorder>(std::move(ro));
   ReplayRecorder* recorder = recorderOwned.get();
   game.addSystem(std::move(recorderOwned));
+  game.addSystem(std::make_unique<GhostRacer>());
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "app/Game.h"
 #include "level/FinishLine.h"
