@@ -23,6 +23,7 @@
 
 #include "CourseDressing.h"
 #include "CourseLayout.h"
+#include "RoomDressing.h"
 #include "platform/core/ContentText.h"
 
 using namespace coursegen;
@@ -56,6 +57,7 @@ std::vector<RoomDesc> readRooms(const fs::path& file) {
       d.wall = r.value("wall", "CourseWall");
       d.obstacles = r.value("obstacles", std::vector<std::string>{});
       d.decor = r.value("decor", std::vector<std::string>{});
+      d.dressing = r.value("dressing", std::vector<std::string>{});
       if (r.contains("footprint"))
         for (auto& [k, v] : r.at("footprint").items()) d.footprint[k] = {v.at(0).get<double>(), v.at(1).get<double>()};
       if (r.contains("sunLight")) d.sunLight = Doc::parse(r.at("sunLight").dump());
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
           Layout l = layCourse(p.layout, seed);
           line = racingLine(l);
           d = dressCourse(l, p, room, seed);
+          dressRoom(l, p, room, seed, d);
           ramps += int(d.rampS.size()), narrows += int(d.narrowS.size());
           propellers += int(std::count(d.hazardKinds.begin(), d.hazardKinds.end(), "ObstacleRotatorZ"));
           double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);
