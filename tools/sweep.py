@@ -1,17 +1,25 @@
 #!/usr/bin/env python3
-"""Drives levels headless with the autopilot and writes a table: level, finished or not, lap time,
+"""Drives levels headless with the autopilot and writes a table: level, finished or not, lap time and
+its change against the laps the medals come from,
 checkpoints passed of those on the course, hazards on the course and met, recoveries, real-time
-factor. Also per room the median lap and hazard count, so a rising difficulty shows.
+factor, and whether the bonus coin was collected with the seconds its countdown had left (each run
+is a first visit: a room's first level plays its intro). Also per room the median lap and hazard
+count, so a rising difficulty shows.
 
   tools/sweep.py --exe build/carpet-rally [--levels LevelEasy4 ...] [--sample N] [--jobs N]
-                 [--table FILE] [--laps tools/coursegen/laps.json]
+                 [--table FILE] [--laps tools/coursegen/laps.json] [--replays DIR]
 
 --sample N takes N levels spread over every room; --laps writes the measured laps the course
-generator turns into medals and coin times. Exit status 1 when a level was not finished.
+generator turns into medals, and beside them coins.json, the game seconds to the coin (intro
+included) it sets the coin times from. Every run is recorded as a replay and re-simulated with
+`carpet-rally replay verify` (column "replay": ok, or the verifier's line); --replays DIR keeps the
+replay of each level's lap as DIR/LEVEL.replay (the shipped medal ghosts come from there). Exit
+status 1 when a level was not finished or a replay did not reproduce.
 """
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -81,29 +89,78 @@ def met(report_lines, hazards, radius=0.35):
 SCRATCH = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
 
 
-def run(exe, content, level):
-    cps, nh, hazards, coin, limit = course_of(content, level)
+def verify(exe, replay):
+    """'ok' when the replay re-simulates to its recorded lap, else the verifier's line."""
+    if not os.path.exists(replay):
+        return "no replay"
+    v = subprocess.run([exe, "replay", "verify", replay], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return "ok" if v.returncode == 0 else v.stdout.strip() or "exit %d" % v.returncode
+
+
+def drive(exe, level, first_visit, keep=None):
+    """One autopilot run, recorded and verified; (exit code, report lines, wall seconds, replay verdict).
+    keep: where to copy the replay."""
     with tempfile.TemporaryDirectory(prefix="cr-sweep-", dir=SCRATCH) as d:
         rep = os.path.join(d, "report.jsonl")
+        if first_visit:
+            # A first visit after the game starts: a room's first level plays its intro flight and
+            # its tips, and the coin's countdown runs through them.
+            with open(os.path.join(d, "prefs.json"), "w") as f:
+                f.write('{"format": "carpet-rally preferences", "keys": {"1EasyCamDemoSkip": {"int": 1}}, "version": 1}\n')
         t0 = time.monotonic()
+        replay = os.path.join(d, "run.replay")
         p = subprocess.run([exe, "--headless", "--autopilot", "--until-finish", "--scene", level, "--frames", str(FRAMES),
-                            "--data-dir", d, "--report", rep], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            "--data-dir", d, "--report", rep, "--record", replay],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wall = time.monotonic() - t0
         lines = []
         if os.path.exists(rep):
             with open(rep) as f:
                 lines = [json.loads(l) for l in f if l.strip()]
+        verdict = verify(exe, replay)
+        if keep and os.path.exists(replay):
+            shutil.copyfile(replay, keep)
+    return p.returncode, lines, wall, verdict
+
+
+def lap_of(events):
+    fin = [e for e in events if e["event"] == "finish"]
+    return fin[0]["lapMs"] / 1000 if fin and fin[0].get("lapMs") is not None else None
+
+
+def run(exe, content, level, replays=None):
+    cps, nh, hazards, coin, limit = course_of(content, level)
+    keep = os.path.join(replays, level + ".replay") if replays else None
+    code, lines, wall, verdict = drive(exe, level, True, keep)
     events = [l for l in lines if "event" in l]
     fin = [e for e in events if e["event"] == "finish"]
     game = max((l.get("time", 0) for l in lines), default=0)
+    got = next((e for e in events if e["event"] == "coin"), None)
+    lap = lap_of(events)
+    with open(os.path.join(content, "scenes", level + ".json")) as f:
+        intro = '"template": "Intro"' in f.read()
+    if intro and lap:
+        # The lap the medals come from is a later visit's: no intro, no tips lifting the pedals.
+        again_keep = keep + ".again" if keep else None
+        _, again_lines, _, again_verdict = drive(exe, level, False, again_keep)
+        again = lap_of([l for l in again_lines if "event" in l])
+        if verdict == "ok" and again_verdict != "ok":
+            verdict = "later visit: " + again_verdict
+        if again_keep and os.path.exists(again_keep):
+            if again and again < lap:
+                os.replace(again_keep, keep)
+            else:
+                os.remove(again_keep)
+        lap = min(lap, again) if again else lap
     return {
-        "level": level, "finished": p.returncode == 0 and bool(fin),
-        "lap": fin[0]["lapMs"] / 1000 if fin and fin[0].get("lapMs") is not None else None,
+        "level": level, "finished": code == 0 and bool(fin), "lap": lap,
         "checkpoints": len({e["name"] for e in events if e["event"] == "checkpoint"}), "courseCheckpoints": cps,
         "hazards": nh, "met": met(lines, hazards),
         "recoveries": sum(1 for e in events if e["event"] in ("returned", "stuckBegin")),
         "wall": wall, "rtf": game / wall if wall > 0 else 0,
         "coin": coin_time(lines, coin), "coinLimit": limit,
+        "coinLeft": got.get("left") if got else None, "coinTotal": got.get("limit") if got else None,
+        "replay": verdict,
     }
 
 
@@ -116,7 +173,14 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--table")
     ap.add_argument("--laps")
+    ap.add_argument("--replays", help="keep each level's replay as DIR/LEVEL.replay")
+    ap.add_argument("--previous", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "coursegen", "laps.json"),
+                    help="laps to compare with (default: the ones the medals come from)")
     a = ap.parse_args()
+    previous = {}
+    if a.previous and os.path.exists(a.previous):
+        with open(a.previous) as f:
+            previous = json.load(f)
     if a.levels:
         levels = a.levels
     elif a.sample:
@@ -126,26 +190,37 @@ def main():
         levels = ["Level%s%d" % (r, n) for r in ROOMS for n in range(1, 43)]
     t0 = time.monotonic()
     with ThreadPoolExecutor(a.jobs) as pool:
-        rows = list(pool.map(lambda l: run(a.exe, a.content, l), levels))
+        if a.replays:
+            os.makedirs(a.replays, exist_ok=True)
+        rows = list(pool.map(lambda l: run(a.exe, a.content, l, a.replays), levels))
     wall = time.monotonic() - t0
-    out = ["level\tfinished\tlap_s\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\trealtime_x"]
+    out = ["level\tfinished\tlap_s\tvs_previous\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\tcoin_collected_left\trealtime_x\treplay"]
     for r in rows:
         coin = "%s/%s" % ("%.1f" % r["coin"] if r["coin"] is not None else "-", r["coinLimit"] if r["coinLimit"] is not None else "template")
-        out.append("%s\t%s\t%s\t%d/%d\t%d\t%d\t%d\t%s\t%.0f" % (
-            r["level"], "yes" if r["finished"] else "NO", "%.3f" % r["lap"] if r["lap"] else "-",
-            r["checkpoints"], r["courseCheckpoints"], r["hazards"], r["met"], r["recoveries"], coin, r["rtf"]))
+        got = "yes %.1f s (%.0f%%)" % (r["coinLeft"], 100 * r["coinLeft"] / r["coinTotal"]) if r["coinLeft"] is not None else "NO"
+        prev = previous.get(r["level"])
+        vs = "%+.1f%%" % (100 * (r["lap"] - prev) / prev) if prev and r["lap"] else "-"
+        out.append("%s\t%s\t%s\t%s\t%d/%d\t%d\t%d\t%d\t%s\t%s\t%.0f\t%s" % (
+            r["level"], "yes" if r["finished"] else "NO", "%.3f" % r["lap"] if r["lap"] else "-", vs,
+            r["checkpoints"], r["courseCheckpoints"], r["hazards"], r["met"], r["recoveries"], coin, got, r["rtf"],
+            r["replay"]))
     out.append("")
-    out.append("room\tlevels\tfinished\tmedian_lap_s\tmedian_hazards")
+    out.append("room\tlevels\tfinished\tmedian_lap_s\tmedian_previous_s\tmedian_hazards\tcoins_collected\tleast_coin_left")
     for room in ROOMS:
         rr = [r for r in rows if r["level"][5:].rstrip("0123456789") == room]
         if not rr:
             continue
         laps = [r["lap"] for r in rr if r["lap"]]
-        out.append("%s\t%d\t%d\t%s\t%s" % (room, len(rr), sum(r["finished"] for r in rr),
-                                           "%.2f" % statistics.median(laps) if laps else "-",
-                                           statistics.median(r["hazards"] for r in rr)))
+        prev = [previous[r["level"]] for r in rr if r["level"] in previous]
+        left = [r["coinLeft"] / r["coinTotal"] for r in rr if r["coinLeft"] is not None]
+        out.append("%s\t%d\t%d\t%s\t%s\t%s\t%d\t%s" % (room, len(rr), sum(r["finished"] for r in rr),
+                                                   "%.2f" % statistics.median(laps) if laps else "-",
+                                                   "%.2f" % statistics.median(prev) if prev else "-",
+                                                   statistics.median(r["hazards"] for r in rr), len(left),
+                                                   "%.0f%%" % (100 * min(left)) if left else "-"))
     rtfs = [r["rtf"] for r in rows if r["rtf"]]
     out.append("")
+    out.append("replays reproduced: %d/%d levels" % (sum(r["replay"] == "ok" for r in rows), len(rows)))
     out.append("wall time %.1f s for %d levels on %d jobs; real-time factor per level median %.0fx, lowest %.0fx" % (
         wall, len(rows), a.jobs, statistics.median(rtfs) if rtfs else 0, min(rtfs) if rtfs else 0))
     text = "\n".join(out) + "\n"
@@ -161,7 +236,18 @@ def main():
         laps.update({r["level"]: r["lap"] for r in rows if r["lap"]})
         with open(a.laps, "w") as f:
             f.write("{\n" + ",\n".join(' "%s": %.3f' % (k, laps[k]) for k in sorted(laps, key=level_key)) + "\n}\n")
-    return 0 if all(r["finished"] for r in rows) else 1
+        # Beside the laps: game seconds from the level's start (intro included) to the coin.
+        coins_file = os.path.join(os.path.dirname(os.path.abspath(a.laps)), "coins.json")
+        coins = {}
+        if os.path.exists(coins_file):
+            with open(coins_file) as f:
+                coins = json.load(f)
+        # A coin missed for time counts from the car's closest pass.
+        coins.update({r["level"]: r["coinTotal"] - r["coinLeft"] if r["coinLeft"] is not None else r["coin"]
+                      for r in rows if r["coinLeft"] is not None or r["coin"] is not None})
+        with open(coins_file, "w") as f:
+            f.write("{\n" + ",\n".join(' "%s": %.2f' % (k, coins[k]) for k in sorted(coins, key=level_key)) + "\n}\n")
+    return 0 if all(r["finished"] and r["replay"] == "ok" for r in rows) else 1
 
 
 def level_key(name):

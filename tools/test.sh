@@ -19,6 +19,8 @@ gl_tests='^(RenderGl|SdlWindow)\.'
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ./build/carpet-rally content check
+# Game code keeps out of other components' underscore fields (docs/architecture.md).
+python3 tools/check_fields.py
 # The autopilot finishes three levels of every room (first, middle, last): a few seconds.
 python3 tools/sweep.py --exe build/carpet-rally --sample 3 --jobs "$jobs"
 # Walls: a throttle-only run misses bronze and every jammed car backs out (two levels a room).

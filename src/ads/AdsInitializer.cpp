@@ -4,12 +4,13 @@
 #include "ads/RewardedAds.h"
 #include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 
 void AdsInitializer::awake() {
   InitializeAds();
-  if (Preferences* p = world().services().prefs) p->setInt("InterstitialAd", 0);
+  if (Preferences* p = world().services().prefs) AdPacing(*p).serviceStarted();
   else log::error("AdsInitializer: no preference store for \"InterstitialAd\"");
 }
 

@@ -6,6 +6,7 @@
 #include "game/SceneLookup.h"
 #include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {
@@ -21,21 +22,20 @@ void InterstitialAd::start() {
   Preferences* p = world().services().prefs;
   if (!_mainLevelManager || !p) return log::error("InterstitialAd: no MainLevelManager or no preference store");
   if (_mainLevelManager->AdsDisabled) return;
-  AdWillPlay = p->getInt("InterstitialAd");
-  const int32_t restartsToAd = p->getInt("RestartsToAd");
-  if (restartsToAd >= 1 && AdWillPlay < 1) return;  // not due
+  AdPacing pacing(*p);
+  AdWillPlay = pacing.longRunFlag();
+  if (!pacing.interstitialDue(AdWillPlay)) return;
 
   Network* net = world().services().network;
   if (!net || !net->reachable()) {
-    p->setInt("RestartsToAd", 3);  // "InterstitialAd" stays: the next scene start is due again
+    pacing.interstitialMissed();
     // The notice's confirm button resumes the game; without a notice nothing could.
     if (!_uiAdNoWebManager) return log::error("InterstitialAd: no UiAdNoWebManager on \"UIAdNoWebConection\"");
     _uiAdNoWebManager->ShowNoNetInfo();
     world().time().timeScale = 0.f;
     return;
   }
-  p->setInt("InterstitialAd", 0);
-  p->setInt("RestartsToAd", 6);
+  pacing.interstitialShown();
   ShowAd();
 }
 

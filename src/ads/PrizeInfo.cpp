@@ -20,7 +20,7 @@ void PrizeInfo::onEnable() {
   if (_text) _text->text = std::to_string(prize) + "$";
   if (!_mainLevelManager) _mainLevelManager = findComponent<MainLevelManager>(world(), names::MainLevelManager);
   if (!_mainLevelManager) return log::error("PrizeInfo: no MainLevelManager");
-  _mainLevelManager->Coins = int32_t(uint32_t(_mainLevelManager->Coins) + uint32_t(prize));
+  _mainLevelManager->addCoins(prize);
   _mainLevelManager->SavePlayerData();
 }
 

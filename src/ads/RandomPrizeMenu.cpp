@@ -33,8 +33,7 @@ void RandomPrizeMenu::DrawAPrize() {
   if (!_mainLevelManager) return log::error("RandomPrizeMenu: no MainLevelManager");
   _activeDraw = false;
   const int coins = world().random().range(kDrawMin, kDrawEnd);
-  // Wraps around in 32 bits instead of overflowing, as the store's own coin draw does.
-  _mainLevelManager->Coins = int32_t(uint32_t(_mainLevelManager->Coins) + uint32_t(coins));
+  _mainLevelManager->addCoins(coins);
 }
 
 }  // namespace cr

@@ -4,6 +4,7 @@
 
 #include "ads/RewardedAds.h"
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -11,16 +12,12 @@
 #include "platform/services/Culture.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiWidgets.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 
 namespace {
 
-constexpr const char* kActiveKey = "CounterDownActive";
-constexpr const char* kTimeKey = "CounterDownTime";
-constexpr const char* kLastDateKey = "LastDate";
-constexpr const char* kRestartsKey = "RestartsToAd";
-constexpr int kRestartsWhenMissing = 10;
 
 const Culture& cultureOf(World& w) { return w.services().culture ? *w.services().culture : Culture::invariant(); }
 
@@ -31,8 +28,8 @@ void RewardedAdCounterManager::awake() {
   if (TimeRemainingNext == 0) TimeRemainingNext = kDefaultLength;
   if (!RewardedAdButton) RewardedAdButton = findComponent<Button>(world(), names::RewardedAdButton);
   Preferences* p = world().services().prefs;
-  if (p && !p->hasKey(kActiveKey)) {
-    p->setInt(kActiveKey, 0);
+  if (p && !p->hasKey(keys::CounterDownActive)) {
+    p->setInt(keys::CounterDownActive, 0);
     CounterDownActive = false;
   }
 }
@@ -40,7 +37,7 @@ void RewardedAdCounterManager::awake() {
 void RewardedAdCounterManager::start() {
   TimeCheckerOnStart();
   Preferences* p = world().services().prefs;
-  if (p && !p->hasKey(kRestartsKey)) p->setInt(kRestartsKey, kRestartsWhenMissing);
+  if (p) AdPacing(*p).createForRewardTimer();
 }
 
 void RewardedAdCounterManager::TimeCheckerOnStart() {
@@ -49,17 +46,17 @@ void RewardedAdCounterManager::TimeCheckerOnStart() {
   if (!p || !clock) return log::error("RewardedAdCounterManager: no preference store or clock");
   const Culture& culture = cultureOf(world());
   const DateTime now = clock->nowLocal();
-  if (!p->hasKey(kLastDateKey)) p->setString(kLastDateKey, culture.formatDateTime(now, "yyyyMMdd"));
-  if (!p->hasKey(kTimeKey)) p->setString(kTimeKey, culture.formatDateTime(now));
+  if (!p->hasKey(keys::LastDate)) p->setString(keys::LastDate, culture.formatDateTime(now, "yyyyMMdd"));
+  if (!p->hasKey(keys::CounterDownTime)) p->setString(keys::CounterDownTime, culture.formatDateTime(now));
 
-  const std::string stored = p->getString(kTimeKey);
+  const std::string stored = p->getString(keys::CounterDownTime);
   const std::optional<DateTime> started = culture.parseDateTime(stored);
   if (!started) {
     // Written in another culture (the device's language or region changed) or damaged: the
     // elapsed time is unknown, so the cool-down counts as over and a readable time replaces it.
     log::warning("RewardedAdCounterManager: unreadable CounterDownTime '" + stored + "'; cool-down ended");
-    p->setString(kTimeKey, culture.formatDateTime(now));
-    p->setInt(kActiveKey, 0);
+    p->setString(keys::CounterDownTime, culture.formatDateTime(now));
+    p->setInt(keys::CounterDownActive, 0);
     TimeRemaining = 0;
   } else {
     // A clock set back makes the start lie in the future: that counts as just started, never
@@ -70,10 +67,10 @@ void RewardedAdCounterManager::TimeCheckerOnStart() {
     } else {
       CounterDownActive = false;
       TimeRemaining = 0;
-      p->setInt(kActiveKey, 0);
+      p->setInt(keys::CounterDownActive, 0);
     }
   }
-  CounterDownActive = p->getInt(kActiveKey) == 1;
+  CounterDownActive = p->getInt(keys::CounterDownActive) == 1;
 }
 
 void RewardedAdCounterManager::update() {
@@ -86,7 +83,7 @@ void RewardedAdCounterManager::update() {
 
 void RewardedAdCounterManager::endCoolDown() {
   CounterDownActive = false;
-  if (Preferences* p = world().services().prefs) p->setInt(kActiveKey, 0);
+  if (Preferences* p = world().services().prefs) p->setInt(keys::CounterDownActive, 0);
   TimeRemaining = TimeRemainingNext;
   // Without a loaded advert the button stays off: the advert turns it on when one loads.
   if (RewardedAdButton && _rewardedAds && _rewardedAds->IsLoaded) RewardedAdButton->setInteractable(true);
@@ -97,8 +94,8 @@ void RewardedAdCounterManager::CounterDownStart() {
   Clock* clock = world().services().clock;
   if (!p || !clock) return log::error("RewardedAdCounterManager: no preference store or clock");
   CounterDownActive = true;
-  p->setInt(kActiveKey, 1);
-  p->setString(kTimeKey, cultureOf(world()).formatDateTime(clock->nowLocal()));
+  p->setInt(keys::CounterDownActive, 1);
+  p->setString(keys::CounterDownTime, cultureOf(world()).formatDateTime(clock->nowLocal()));
   // The full length from now, as measuring against the time just stored would give.
   TimeRemaining = TimeRemainingNext;
 }

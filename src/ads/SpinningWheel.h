@@ -27,12 +27,10 @@ class SpinningWheel : public Component {
 
   int32_t Prize = 0;  // coins won by the last spin
   bool _isSpining = false;
-  bool _readyForSpin = false;
   int32_t _finalAngle = 0;  // degrees, where the last spin stopped
   MainLevelManager* _mainLevelManager = nullptr;
   GameObject* _prizeInfo = nullptr;  // scene value: the prize notice (PrizeInfo)
   float _rotSpeed = 0;               // degrees per frame
-  Vec3 _oldEulerAngles;              // degrees, the wheel's angles in the previous frame
 
   void start() override;
   void onEnable() override;
@@ -48,6 +46,8 @@ class SpinningWheel : public Component {
   Routine ConfirmationUiAfterTime();
   // A stopped spin whose notice has not been shown yet (the menu was closed during the wait).
   bool _noticePending = false;
+  bool _readyForSpin = false;
+  Vec3 _oldEulerAngles;              // degrees, the wheel's angles in the previous frame
 };
 
 }  // namespace cr

@@ -23,11 +23,9 @@ void TimerRewaredAd::start() {
 }
 
 void TimerRewaredAd::update() {
-  if (!_text || !_rewardedAdCounter) {
-    if (!_missingLogged) log::error("TimerRewaredAd: no label or no RewardedAdCounterManager");
-    _missingLogged = true;
+  if (!_missing.check(_text && _rewardedAdCounter,
+                      [] { return "TimerRewaredAd: no label or no RewardedAdCounterManager"; }))
     return;
-  }
   // The label changes once a second at most: it is written only then, not every frame.
   const float left = std::max(0.f, _rewardedAdCounter->TimeRemaining);
   const int shown = _rewardedAdCounter->CounterDownActive ? int(std::floor(left)) : kIdle;

@@ -1,6 +1,7 @@
 #pragma once
 // The label on the prize advert's button: "Tap to Spin" while no cool-down runs, otherwise the
 // time left as minutes and seconds ("04:59").
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 
 namespace cr {
@@ -18,7 +19,7 @@ class TimerRewaredAd : public Component {
   void update() override;
 
  private:
-  bool _missingLogged = false;
+  FaultOnce _missing;
   static constexpr int kIdle = -1;  // "Tap to Spin"
   int _shownSeconds = -2;           // whole seconds the label shows; -2: nothing written yet
 };

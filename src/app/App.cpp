@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/FinishWatcher.h"
+#include "app/ReplayViewer.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
 #include "app/ServicesTool.h"
@@ -17,6 +18,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Device.h"
+#include "replay/GhostRacer.h"
+#include "replay/ReplayRecorder.h"
 #include "vehicle/RunReporter.h"
 
 namespace cr {
@@ -47,8 +50,10 @@ int runApp(int argc, char** argv) {
       o.contentDir = cl->game.contentDir;
       return checkContent(o, std::cout) == 0 ? 0 : 1;
     }
+    case CommandLine::Command::ReplayVerify: return runReplayVerify(*cl, std::cout);
     case CommandLine::Command::Play: break;
   }
+  if (!cl->replayFile.empty()) return runReplayViewer(*cl, std::cout);
   std::string error;
   std::unique_ptr<InputScriptPlayer> player;
   if (!cl->inputScript.empty()) {
@@ -75,6 +80,18 @@ int runApp(int argc, char** argv) {
     game.addSystem(std::move(reporter));
   }
   if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>());
+  // Every level run is recorded; a new best lap becomes the level's ghost.
+  ReplayRecorder::Options ro;
+  ro.gameVersion = programVersion();
+  ro.contentDigest = [&game](const std::string& level) { return game.contentDigest(level); };
+  ro.seed = cl->game.seed;
+  ro.adMode = uint8_t(cl->game.ads);
+  ro.offline = cl->game.offline;
+  ro.recordPath = cl->recordFile;
+  auto recorderOwned = std::make_unique<ReplayRecorder>(std::move(ro));
+  ReplayRecorder* recorder = recorderOwned.get();
+  game.addSystem(std::move(recorderOwned));
+  game.addSystem(std::make_unique<GhostRacer>());
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();
@@ -101,6 +118,7 @@ int runApp(int argc, char** argv) {
   if (!game.start()) return 1;
   int rc = window ? window->run() : runHeadless(game, *cl, player.get());
   if (!cl->uiDump.empty() && !writeUiDump(game.world(), cl->uiDump) && rc == 0) rc = 1;
+  recorder->finishRun(game.world());
   game.shutdown();
   // --until-finish: a run that used up its frames before the finish says so.
   if (finish && rc == 0 && !finish->finished()) rc = 3;

@@ -49,6 +49,10 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_flag("--autopilot", cl.autopilot, "the autopilot drives the car along the level's racing line");
   app.add_flag("--until-finish", cl.untilFinish,
                "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
+  app.add_option("--replay", cl.replayFile,
+                 "watch a replay: its level, its run (window: Space pauses, - and + set 1/4x to 4x, Backspace restarts)")
+      ->type_name("FILE");
+  app.add_option("--record", cl.recordFile, "also write the replay of each level run to FILE")->type_name("FILE");
   app.add_flag("--verbose", cl.verbose,
                "show every log line on the terminal, not only warnings and errors (the log file has them all)");
   app.add_option("--ui-dump", cl.uiDump, "after the frames, write the widgets on screen as JSON (name, path, rect, ...)")
@@ -122,6 +126,20 @@ void addContentCommands(CLI::App& app, CommandLine& cl) {
   check->callback([&cl] { cl.command = CommandLine::Command::ContentCheck; });
 }
 
+void addReplayCommands(CLI::App& app, CommandLine& cl) {
+  CLI::App* replay = app.add_subcommand("replay", "work with recorded runs");
+  replay->require_subcommand(1);
+  CLI::App* verify = replay->add_subcommand(
+      "verify", "re-simulate a replay headless; exit 0 when its lap comes out the same to the millisecond, "
+                "1 when it differs, 2 when the file is unreadable or from another game version or content");
+  verify->add_option("FILE", cl.verifyFile, "the replay file")->required();
+  verify->add_option("--content", cl.game.contentDir, "the content folder (default: the shipped content)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  verify->add_option("--report", cl.reportFile, "write the re-simulated run's report lines to FILE")->type_name("FILE");
+  verify->callback([&cl] { cl.command = CommandLine::Command::ReplayVerify; });
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err,
@@ -133,11 +151,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
   app.footer(
       "Saves, preferences and the log live in ~/.local/share/carpet-rally and ~/.config/carpet-rally,\n"
       "or all under --data-dir. 'carpet-rally save --help', 'carpet-rally services --help' and\n"
-      "'carpet-rally content check --help' describe the tools.");
+      "'carpet-rally content check --help' and 'carpet-rally replay --help' describe the tools.");
   addPlayOptions(app, cl);
   addSaveCommands(app, cl);
   addServicesCommands(app, cl);
   addContentCommands(app, cl);
+  addReplayCommands(app, cl);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

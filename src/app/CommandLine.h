@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: playing (the default), `save ...`, `services ...` and `content check`. Parsed by
+// The program's command line: playing (the default), `save ...`, `services ...`, `replay verify` and `content check`. Parsed by
 // CLI11, so every subcommand has its own --help and values are checked before anything starts.
 #include <iosfwd>
 #include <optional>
@@ -11,7 +11,7 @@
 namespace cr {
 
 struct CommandLine {
-  enum class Command { Play, Save, ContentCheck, Services };
+  enum class Command { Play, Save, ContentCheck, Services, ReplayVerify };
   Command command = Command::Play;
 
   // Playing.
@@ -27,6 +27,11 @@ struct CommandLine {
   bool untilFinish = false;   // --until-finish: end the run at the finish (exit 3 if frames run out)
   std::string uiDump;         // --ui-dump FILE: the widgets on screen as JSON after the run
   int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)
+  std::string replayFile;     // --replay FILE: watch a replay instead of playing
+  std::string recordFile;     // --record FILE: also write each level run's replay here
+
+  // `replay verify FILE`.
+  std::string verifyFile;
 
   // `save CMD ARGS... [--culture C]`.
   std::string saveCommand;    // inspect, write, cloud-export, cloud-import

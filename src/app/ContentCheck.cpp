@@ -7,7 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
+#include "level/MedalTable.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
@@ -106,6 +109,13 @@ void checkBuildOrder(const std::string& contentDir, const std::set<std::string>&
   if (order.empty()) r.problem("build_order.json", "lists no scene");
 }
 
+// The medal table the level select reads: every entry in order and within an hour.
+void checkMedalTable(const std::string& contentDir, Reporter& r) {
+  LogCapture capture;
+  MedalTable::load(contentDir + "/medals.json");
+  r.problems("medals.json", capture.errors());
+}
+
 }  // namespace
 
 int checkContent(const ContentCheckOptions& options, std::ostream& out) {
@@ -123,6 +133,7 @@ int checkContent(const ContentCheckOptions& options, std::ostream& out) {
   for (const std::string& t : templates) checkTemplate(o, dataDir, t, r);
   for (const std::string& s : scenes) checkScene(o, dataDir, s, r);
   checkBuildOrder(o.contentDir, std::set<std::string>(scenes.begin(), scenes.end()), r);
+  checkMedalTable(o.contentDir, r);
   log::setQuiet(false);
   fs::remove_all(dataDir, ec);
   out << "checked " << scenes.size() << " scenes and " << templates.size() << " templates: " << r.count()

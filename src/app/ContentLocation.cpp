@@ -1,5 +1,6 @@
 #include "app/ContentLocation.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,10 +8,23 @@ namespace cr {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> contentDirCandidates(const std::string& sourceContentDir, const std::string& exePath,
-                                              const std::string& installDataDir) {
+bool runFromBuildFolder(const std::string& exePath, const std::string& buildDir) {
+  if (exePath.empty() || buildDir.empty()) return false;
+  std::error_code ec;
+  const fs::path exe = fs::weakly_canonical(exePath, ec);
+  if (ec) return false;
+  const fs::path build = fs::weakly_canonical(buildDir, ec);
+  if (ec || build.empty()) return false;
+  // Component-wise prefix: /a/build-2/x is not inside /a/build.
+  const fs::path dir = exe.parent_path();
+  auto [b, d] = std::mismatch(build.begin(), build.end(), dir.begin(), dir.end());
+  return b == build.end() || (std::next(b) == build.end() && b->empty());  // a trailing "/" of buildDir
+}
+
+std::vector<std::string> contentDirCandidates(const std::string& sourceContentDir, const std::string& buildDir,
+                                              const std::string& exePath, const std::string& installDataDir) {
   std::vector<std::string> out;
-  if (!sourceContentDir.empty()) out.push_back(sourceContentDir);
+  if (!sourceContentDir.empty() && runFromBuildFolder(exePath, buildDir)) out.push_back(sourceContentDir);
   if (!exePath.empty()) {
     fs::path prefix = fs::path(exePath).parent_path().parent_path();
     out.push_back((prefix / "share" / "carpet-rally" / "content").string());
@@ -19,9 +33,9 @@ std::vector<std::string> contentDirCandidates(const std::string& sourceContentDi
   return out;
 }
 
-std::string findContentDir(const std::string& sourceContentDir, const std::string& exePath,
-                           const std::string& installDataDir) {
-  auto candidates = contentDirCandidates(sourceContentDir, exePath, installDataDir);
+std::string findContentDir(const std::string& sourceContentDir, const std::string& buildDir,
+                           const std::string& exePath, const std::string& installDataDir) {
+  auto candidates = contentDirCandidates(sourceContentDir, buildDir, exePath, installDataDir);
   for (const std::string& dir : candidates) {
     std::error_code ec;
     if (fs::is_regular_file(fs::path(dir) / "build_order.json", ec)) return dir;

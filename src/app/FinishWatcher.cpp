@@ -2,6 +2,7 @@
 
 #include "game/ObjectNames.h"
 #include "level/FinishLine.h"
+#include "level/FinishRewardUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Device.h"
 
@@ -12,6 +13,9 @@ void FinishWatcher::afterUpdate(World& w) {
   GameObject* g = w.find(names::FinishLine);
   auto* finish = g ? g->getComponent<FinishLine>() : nullptr;
   if (!finish || !finish->IsFinished) return;
+  // The panel (and its summary) is hidden until the finish's routine opens it.
+  const auto* summary = w.findObjectOfType<FinishRewardUI>(true);
+  if (summary && !summary->filled()) return;
   _finished = true;
   if (Device* d = w.services().device) d->requestQuit();
 }

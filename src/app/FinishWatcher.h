@@ -1,6 +1,9 @@
 #pragma once
-// `--until-finish`: ends the run (a quit request at the end of the frame) once the level's
-// finish line reports the car across it (FinishLine.IsFinished on "FinishLine").
+// `--until-finish`: ends the run (a quit request at the end of the frame) once the level's finish
+// is fully processed: the finish line reports the car across it (FinishLine.IsFinished on
+// "FinishLine") and the finish panel's summary has been filled, which records the best time,
+// writes the save and sends the board report (0.35 s of game time after the line). A scene
+// without a summary ends at the line.
 #include "platform/core/World.h"
 
 namespace cr {

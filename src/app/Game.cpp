@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include <cstdio>
+#include <set>
+
 #include "ads/TestAdvertScreen.h"
 #include "app/Backends.h"
 #include "app/GameServicesSetup.h"
@@ -28,6 +31,9 @@
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
 #endif
+#ifndef CR_BUILD_DIR
+#define CR_BUILD_DIR ""
+#endif
 #ifndef CR_INSTALL_DATADIR
 #define CR_INSTALL_DATADIR ""
 #endif
@@ -35,8 +41,9 @@
 namespace cr {
 
 std::string defaultContentDir() {
-  // The source tree for a developer's build, else the installed game's share/carpet-rally.
-  static const std::string dir = findContentDir(CR_CONTENT_DIR, executablePath(), CR_INSTALL_DATADIR);
+  // The source tree for a program run from its build folder, else the installed game's
+  // share/carpet-rally.
+  static const std::string dir = findContentDir(CR_CONTENT_DIR, CR_BUILD_DIR, executablePath(), CR_INSTALL_DATADIR);
   return dir;
 }
 
@@ -99,8 +106,18 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
 
   std::string content = _options.contentDir;
   _world.setBuildOrder(readBuildOrder(content));
-  _world.setSceneLoader([content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
-    return buildSceneFile(w, content, name, roots, error);
+  _world.setSceneLoader([this, content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
+    // The files the scene asks for while it is built make its content digest (replays name it).
+    std::set<std::string> files{"scenes/" + name + ".json"};
+    _assets->onRequest = [&files](const std::string& kind, const std::string& asset) {
+      if (kind == Template::kAssetKind) files.insert("templates/" + asset + ".json");
+      else if (kind == AnimatorController::kAssetKind) files.insert("animations/" + asset + ".json");
+      else if (kind == Mesh::kAssetKind) files.insert("meshes/" + asset + ".json");
+    };
+    bool ok = buildSceneFile(w, content, name, roots, error);
+    _assets->onRequest = nullptr;
+    if (ok) _sceneDigests[name] = digestOf(files);
+    return ok;
   });
   if (!folders.data.empty()) log::setFile(folders.data + "/carpet-rally.log");
   addSystem(createPhysicsBackend());
@@ -170,6 +187,33 @@ bool Game::runUntil(const std::function<bool()>& pred, int maxFrames) {
     frame(_options.fixedFrameTime);
   }
   return pred();
+}
+
+std::string Game::digestOf(const std::set<std::string>& files) {
+  // FNV-1a, 64 bits, over each file's name and content hash in name order: it tells content
+  // apart, it is no seal against someone who wants to forge one.
+  auto fnv = [](uint64_t h, std::string_view bytes) {
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+  };
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const std::string& f : files) {
+    auto it = _fileHashes.find(f);
+    if (it == _fileHashes.end()) {
+      auto bytes = readFile(_options.contentDir + "/" + f, kMaxContentFileBytes);
+      it = _fileHashes.emplace(f, bytes ? fnv(0xcbf29ce484222325ull, *bytes) : 0).first;
+    }
+    h = fnv(h, f);
+    h = fnv(h, std::string_view(reinterpret_cast<const char*>(&it->second), sizeof it->second));
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+std::string Game::contentDigest(const std::string& scene) const {
+  auto it = _sceneDigests.find(scene);
+  return it == _sceneDigests.end() ? std::string() : it->second;
 }
 
 void Game::shutdown() {

@@ -2,8 +2,10 @@
 // One running game: the world with its services, content, systems and the frame loop. The
 // program (headless or windowed), tests and benchmarks all build the game through this class.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,10 @@ class Game {
   void addSystem(std::unique_ptr<WorldSystem> s);
   // Flushes the preference store; called at exit and by the world after each scene load.
   void shutdown();
+  // Digest (16 hex digits) of the content files the last load of `scene` read: the scene file and
+  // the templates, animation clips and meshes it asked for (what shapes the simulation; pictures,
+  // sounds and materials only change how it looks). "" when the scene was never loaded.
+  std::string contentDigest(const std::string& scene) const;
 
  private:
   GameOptions _options;
@@ -80,6 +86,9 @@ class Game {
   std::unique_ptr<GameServices> _gameServices;
   std::unique_ptr<SimulatedAdService> _ads;
   std::vector<std::unique_ptr<WorldSystem>> _systems;
+  std::string digestOf(const std::set<std::string>& files);
+  std::map<std::string, std::string> _sceneDigests;  // scene name -> digest of its last load
+  std::map<std::string, uint64_t> _fileHashes;         // content path -> hash, read once a run
   bool _shutDown = false;
   bool _valid = true;
 };

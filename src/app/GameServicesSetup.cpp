@@ -5,6 +5,7 @@
 #include "online/PlayerNamePrompt.h"
 #include "platform/services/GameServices.h"
 #include "platform/sqlite/LocalGameServices.h"
+#include "progress/Difficulty.h"
 
 namespace cr {
 
@@ -16,6 +17,11 @@ std::unique_ptr<GameServices> createGameServices(const GameOptions& options, Wor
   installPlayerNamePrompt(*local, world);
   // The provider has no screens of its own: its board screens are the game's.
   local->setBoardScreen([&world](const std::string& boardId) { LeaderboardScreen::show(world, boardId); });
+  // "All boards" are the game's own 70, not every id someone left in the file.
+  std::vector<std::string> boards;
+  for (const Difficulty& d : difficulties())
+    for (int level = 1; level <= d.lastLevelWithBoard; ++level) boards.push_back(d.boardId(level));
+  local->setGameBoards(std::move(boards));
   return local;
 }
 

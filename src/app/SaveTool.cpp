@@ -12,6 +12,7 @@
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/Files.h"
 #include "progress/MainLevelManager.h"
+#include "progress/PlayerDataLimits.h"
 #include "progress/PlayerDataText.h"
 #include "progress/SaveCodec.h"
 #include "progress/SaveSystem.h"
@@ -83,6 +84,10 @@ int write(const Args& a, std::ostream& out, std::ostream& err) {
     err << a.positional[0] << ": " << why << "\n";
     return 1;
   }
+  if (std::string never = valueTheGameNeverWrites(*data); !never.empty()) {
+    err << a.positional[0] << ": " << never << " (nothing written)\n";
+    return 1;
+  }
   if (!SaveSystem::writeSaveFile(a.positional[1], *data, &why)) {
     err << a.positional[1] << ": cannot write: " << why << "\n";
     return 1;
@@ -127,7 +132,7 @@ int cloudImport(const Args& a, std::ostream& out, std::ostream& err) {
     }
   }
   PlayerData progress = asStoreHoldsIt(loaded);
-  CloudLoadResult r = parseCloudSaveString(text, *a.culture, progress);
+  CloudLoadResult r = parseCloudProgress(text, *a.culture, progress);
   if (!r) {
     err << stringFile << ": " << (r.reason.empty() ? std::string("rejected") : r.reason) << "\n";
     return 1;

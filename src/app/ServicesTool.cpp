@@ -184,7 +184,7 @@ std::string refusal(const std::string& bytes, const Culture& culture) {
       return "byte " + std::to_string(i) + " is not 7-bit ASCII; a cloud save is";
   PlayerData scratch;
   LogCapture quiet;  // the parser's own log line would repeat the reason given below
-  CloudLoadResult r = parseCloudSaveString(bytes, culture, scratch);
+  CloudLoadResult r = parseCloudProgress(bytes, culture, scratch);
   if (!r) return r.reason.empty() ? std::string("does not read as a cloud save string") : r.reason;
   return {};
 }

@@ -163,6 +163,7 @@ int WindowedRunner::interactive() {
   int vsyncFor = 0;  // the target frame rate the swap interval was last set for
   bool vsyncSet = false;
   auto last = SteadyClock::now();
+  double carry = 0;  // real seconds not yet handed to the game
   for (int i = 0; _options.frames < 0 || i < _options.frames; ++i) {
     const auto frameStart = SteadyClock::now();
     if (!pump()) break;
@@ -174,9 +175,13 @@ int WindowedRunner::interactive() {
       vsyncFor = target;
       vsyncSet = true;
     }
-    float dt = std::chrono::duration<float>(frameStart - last).count();
+    // The game gets frame times in whole milliseconds, the rest carried to the next frame: a
+    // replay keeps them in a few bytes a minute and runs them again exactly.
+    carry += std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, 0.25);
     last = frameStart;
-    _game.frame(std::clamp(dt, 0.f, 0.25f));
+    const double ms = std::floor(carry * 1000.0);
+    carry -= ms / 1000.0;
+    _game.frame(float(ms / 1000.0));
     present();
     if (device && device->quitRequested()) break;
     if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(

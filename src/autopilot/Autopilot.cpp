@@ -5,6 +5,11 @@
 #include <cstdio>
 
 #include "game/ObjectNames.h"
+#include "hazards/BallordOneHitColl.h"
+#include "hazards/ObstacleRotator.h"
+#include "hazards/ObstacleRotatorZ.h"
+#include "hazards/SmasherAnimControler.h"
+#include "level/CoinNewCollision.h"
 #include "level/RacingLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -33,6 +38,11 @@ constexpr float kReverseDistance = 0.35f;  // m backed out per recovery
 constexpr float kReverseTime = 1.2f;       // s of reversing at most
 constexpr float kResumeTime = 0.6f;        // s of gentle driving after a recovery
 constexpr float kResumeSpeed = 1.0f;       // m/s during those
+constexpr float kCoinIn = 3.5f;    // m of line over which the aim point moves across to the coin
+constexpr float kCoinHold = 1.2f;  // m before the coin from which it is held on the coin's side
+constexpr float kCoinPast = 0.3f;  // m past the coin it is held there
+constexpr float kCoinOut = 2.5f;   // m over which it moves back to the line
+constexpr float kCoinClear = 0.6f; // m of line kept straight on each side of a hazard (oil is driven over)
 
 float wrap180(float a) {
   a = std::fmod(a + 180.f, 360.f);
@@ -58,7 +68,10 @@ bool Autopilot::bind() {
     limits.lateralAccel = LateralAccel;
     _path = RacingPath(line->Points, limits);
     if (_path.empty()) {
-      log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      // bind() runs every frame until it succeeds: a short line is said once.
+      if (!_reportedShortLine)
+        log::error("Autopilot: the racing line on '" + line->gameObject().name() + "' has fewer than two points");
+      _reportedShortLine = true;
       return false;
     }
     // Axle geometry in the car's frame, from the wheels' hardpoints.
@@ -71,6 +84,7 @@ bool Autopilot::bind() {
       _rearOffset = rear;
     }
     _hazards.scan(world(), _path);
+    if (GameObject* coin = world().find(names::CoinNew); coin && coin->activeInHierarchy()) planCoin(*coin);
     // The car may start anywhere on the line (a checkpoint restart): search all of it once.
     _s = _path.project(_car->transform().position(), 0, 0, _path.length());
     _checkS = _s;
@@ -131,6 +145,43 @@ void Autopilot::update() {
   }
 }
 
+void Autopilot::planCoin(GameObject& coin) {
+  Vec3 c = coin.transform().position();
+  _coinS = _path.project(c, 0, 0, _path.length());
+  Vec3 tan = _path.tangentAt(_coinS), d = c - _path.pointAt(_coinS);
+  _coinSide = d.x * tan.z - d.z * tan.x;  // right of the line is (tan.z, 0, -tan.x)
+  // The detour keeps clear of every hazard near the line: it starts after the last one before
+  // the coin and ends before the next one, or is not taken at all.
+  std::vector<Vec3> hazards;
+  for (auto* h : world().findObjectsOfType<BallordOneHitColl>()) hazards.push_back(h->transform().position());
+  for (auto* h : world().findObjectsOfType<ObstacleRotator>()) hazards.push_back(h->transform().position());
+  for (auto* h : world().findObjectsOfType<ObstacleRotatorZ>()) hazards.push_back(h->transform().position());
+  for (auto* h : world().findObjectsOfType<SmasherAnimControler>()) hazards.push_back(h->transform().position());
+  _coinFrom = _coinS - kCoinHold - kCoinIn;
+  _coinTo = _coinS + kCoinPast + kCoinOut;
+  for (Vec3 h : hazards) {
+    float sh = _path.project(h, _coinS, 8.f, 8.f);
+    if (distance(Vec3{h.x, 0, h.z}, _path.pointAt(sh)) > 1.5f) continue;  // another leg of the course
+    if (sh <= _coinS) _coinFrom = std::max(_coinFrom, sh + kCoinClear);
+    else _coinTo = std::min(_coinTo, sh - kCoinClear);
+  }
+  if (_coinFrom > _coinS - 0.6f || _coinTo < _coinS + 0.5f) return;  // no room to swing out
+  _coin = &coin;
+}
+
+float Autopilot::coinSideAt(float s) const {
+  if (!_coin || !world().alive(_coin) || !_coin->activeInHierarchy()) return 0;
+  if (auto* c = _coin->getComponent<CoinNewCollision>(); c && c->CollectedThisTime) return 0;
+  // Across over kCoinIn metres, on the coin's side from kCoinHold before it to just past it, back
+  // over kCoinOut: gentle enough to take at full speed on the straight the coin stands on.
+  // (shortened where a hazard stands close).
+  auto ease = [](float x) { return 0.5f - 0.5f * std::cos(std::clamp(x, 0.f, 1.f) * kPi); };
+  const float hold = std::min(kCoinHold, 0.5f * (_coinS - _coinFrom)), past = std::min(kCoinPast, 0.5f * (_coinTo - _coinS));
+  const float in0 = _coinFrom, in1 = _coinS - hold, out0 = _coinS + past, out1 = _coinTo;
+  float w = s < in1 ? ease((s - in0) / (in1 - in0)) : s < out0 ? 1.f : 1.f - ease((s - out0) / (out1 - out0));
+  return _coinSide * w;
+}
+
 float Autopilot::pursuit(Vec3 p) const {
   const Transform& t = _car->transform();
   Vec3 rear = t.position() + t.forward() * _rearOffset;
@@ -150,7 +201,7 @@ void Autopilot::drive(float dt, float v) {
   // The aim point keeps to the line, or beside it where a hazard is passed on its far side.
   const float aimS = _s + ld;
   const Vec3 tan = _path.tangentAt(aimS);
-  const float side = _hazards.lateralAt(aimS);
+  const float side = _hazards.lateralAt(aimS) + coinSideAt(aimS);
   float steer = pursuit(_path.pointAt(aimS) + Vec3{tan.z, 0, -tan.x} * side);
   float lock = std::max(1.f, _car->MaxSteeringAngle);
   steerTo(std::clamp(steer / lock, -1.f, 1.f) * _wheel->MaxSteerAngle, dt);
@@ -284,10 +335,10 @@ void Autopilot::steerTo(float target, float dt) {
     if (touchListener) touchListener(what, e.position);
   };
   if (!_fingerDown) {
-    if (_wheel->_wheelBeingHeld) return;  // someone else's finger has it
+    if (_wheel->held()) return;  // someone else's finger has it
     // A touch lands inside the rim and, the next frame, slides out to it at the same angle: past
     // the distance a touch moves before it counts as a drag, without turning the wheel.
-    _fingerAngle = _wheel->_wheelAngle;
+    _fingerAngle = _wheel->angle();
     e.position = e.pressPosition = fingerAt(_fingerAngle, kPressRadius);
     _wheel->onPointerDown(e);
     touch("down");
@@ -305,7 +356,7 @@ void Autopilot::steerTo(float target, float dt) {
   // centre neither half of the wheel owns the finger, so it steps past that angle.
   float left = SteerRate * dt;
   while (left > 0) {
-    float want = target - _wheel->_wheelAngle;
+    float want = target - _wheel->angle();
     if (std::fabs(want) < 0.05f) break;
     float step = std::min({left, 10.f, std::fabs(want)});
     left -= step;

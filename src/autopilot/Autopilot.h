@@ -15,6 +15,8 @@
 //   - before a smasher or a spinning barrier on the line it rolls its pass forward in time and,
 //     when the pass would meet the hazard, stops short of it and goes when a pass is clear
 //     (HazardPlanner); flattening bollards are driven over, one-hit bollards stand off the line;
+//   - while the level's bonus coin is still out it leaves the line for it: the aim point moves
+//     across to the coin's side over the few metres before it and back after it (coinSideAt);
 //   - past the line's end it brakes and holds.
 #include <functional>
 #include <string>
@@ -69,6 +71,11 @@ class Autopilot : public Component {
   void shift(bool forward);
   void steerTo(float wheelAngle, float dt);
   void releaseWheel();
+  // Metres right of the line the aim point moves at s to pass through the bonus coin; 0 once the
+  // coin is gone (collected, expired, or never there).
+  float coinSideAt(float s) const;
+  // Where the detour to the coin starts and ends; leaves _coin unset when hazards leave no room.
+  void planCoin(GameObject& coin);
   // Steer angle (degrees, positive right) that points the car at p from its rear axle.
   float pursuit(Vec3 p) const;
 
@@ -92,9 +99,13 @@ class Autopilot : public Component {
   float _resumeTime = 0;    // s of gentle driving left after a recovery
   float _reverseSteer = 1;  // sign of the wheel while reversing
   Vec3 _reverseFrom;
+  GameObject* _coin = nullptr;  // the bonus coin, while it is out
+  float _coinS = 0, _coinSide = 0;  // its place: m along the line, m right of it
+  float _coinFrom = 0, _coinTo = 0;  // m along the line: the detour to it
   int _recoveries = 0;
   double _recoveryAt[3] = {-1e9, -1e9, -1e9};  // game time of the last three recoveries, ring by count
   bool _reportedStuck = false;
+  bool _reportedShortLine = false;
 };
 
 }  // namespace cr

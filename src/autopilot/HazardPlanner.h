@@ -1,5 +1,6 @@
 #pragma once
-// The autopilot's timing of moving hazards: smashers (closed in known seconds of their cycle) and
+// The autopilot's timing of moving hazards: smashers (closed in known seconds of their clip; the
+// smasher rolls its animator's real clip time forward, SmasherAnimControler::blocksRoad) and
 // spinning barriers (their arms' future angle is known while they spin). Each one closes a zone
 // [s1, s2] of the racing line (m). Before the car's nose reaches a zone the planner rolls the
 // car's pass forward in time; when the pass would meet the hazard it caps the speed so the car

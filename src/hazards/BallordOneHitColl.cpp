@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "menus/UIPanelManager.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,7 @@ void BallordOneHitColl::onCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject;
   if (!other || !other->compareTag(names::PlayerTag)) return;
   Services& s = world().services();
-  if (s.prefs && s.prefs->getInt("VibrationSettings", 0) == 0 && s.device) s.device->vibrate();
+  if (s.prefs && s.prefs->getInt(keys::VibrationSettings, 0) == 0 && s.device) s.device->vibrate();
   if (!_cameraPrioManager) {
     log::error("BallordOneHitColl on '" + gameObject().name() + "': no CameraPriorityManager");
     return;

@@ -11,12 +11,14 @@ class MeshRenderer;
 
 class ColorShader : public Component {
  public:
-  MeshRenderer* _renderer = nullptr;  // taken on creation
   Color _color{1, 1, 1, 1};
   float _smoothness = 0.5f;  // 0 matt to 1 glossy
 
   void awake() override;
   void start() override;
+
+ private:
+  MeshRenderer* _renderer = nullptr;  // taken on creation
 };
 
 }  // namespace cr

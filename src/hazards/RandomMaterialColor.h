@@ -10,11 +10,12 @@ class MeshRenderer;
 
 class RandomMaterialColor : public Component {
  public:
-  MeshRenderer* _childCube = nullptr;  // taken on creation
-
   void awake() override;
   void start() override;
   void SwitchColor();
+
+ private:
+  MeshRenderer* _childCube = nullptr;  // taken on creation
 };
 
 // Hue, saturation and value each 0-1 (hue wraps) to an opaque RGB colour.

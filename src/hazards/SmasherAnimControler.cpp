@@ -1,5 +1,6 @@
 #include "hazards/SmasherAnimControler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Animation.h"
@@ -29,8 +30,7 @@ Routine SmasherAnimControler::AnmationRestart() {
   }
   _anim->setEnabled(false);
   co_await WaitSeconds{_restDuration};
-  _anim->setEnabled(true);
-  if (!_anim->currentState().empty()) _anim->Play(_anim->currentState());
+  _anim->setEnabled(true);  // resumes where it stopped
   _courutineIsRunning = false;
   startRoutine(AnmationRestart());
 }
@@ -39,25 +39,46 @@ float SmasherAnimControler::cycleTime() const { return float(world().time().time
 
 bool SmasherAnimControler::playing() const { return _anim && _anim->enabled(); }
 
-// The clip time shown `cycleSeconds` into a cycle: it runs while the animation plays and holds
-// during the rest; a looping clip wraps.
-float SmasherAnimControler::clipTimeAt(float cycleSeconds) const {
+float SmasherAnimControler::clipTimeAhead(float secondsFromNow) const {
   if (!_anim) return 0;
-  const float played = std::min(cycleSeconds, _playDuration) * _anim->speed;
-  if (!_anim->controller) return played;
-  const auto state = _anim->controller->states.find(_anim->currentState());
-  if (state == _anim->controller->states.end()) return played;
-  const auto clip = _anim->controller->clips.find(state->second.clip);
-  if (clip == _anim->controller->clips.end() || !(clip->second.length > 0)) return played;
-  const float t = played * state->second.speed;
-  return state->second.loop ? std::fmod(t, clip->second.length) : std::min(t, clip->second.length);
+  float rate = _anim->speed;  // clip seconds per game second while the animation plays
+  float length = 0;           // of the clip; 0: unknown, the time is not wrapped
+  bool loop = false;
+  if (_anim->controller) {
+    const auto state = _anim->controller->states.find(_anim->currentState());
+    if (state != _anim->controller->states.end()) {
+      rate *= state->second.speed;
+      loop = state->second.loop;
+      const auto clip = _anim->controller->clips.find(state->second.clip);
+      if (clip != _anim->controller->clips.end() && clip->second.length > 0) length = clip->second.length;
+    }
+  }
+  // Game seconds of play between now and then: what is left of this cycle (of its play and its
+  // rest, or of its rest), whole cycles, then the start of one.
+  double played = 0, left = std::max(0.f, secondsFromNow);
+  const double cycle = cycleLength(), now = cycleTime();
+  if (playing()) {
+    const double play = std::min(left, std::max(0.0, _playDuration - now));
+    played += play;
+    left -= play;
+    left -= std::min(left, double(_restDuration));
+  } else {
+    left -= std::min(left, std::max(0.0, cycle - now));
+  }
+  if (left > 0 && cycle > 0) {
+    const double whole = std::floor(left / cycle);
+    played += whole * _playDuration;
+    left -= whole * cycle;
+    played += std::min(left, double(_playDuration));
+  }
+  double t = _anim->stateTime() + played * rate;
+  if (length > 0) t = loop ? std::fmod(t, double(length)) : std::min(t, double(length));
+  if (t < 0) t += length;
+  return float(t);
 }
 
 bool SmasherAnimControler::blocksRoad(float secondsFromNow) const {
-  const float length = cycleLength();
-  float at = cycleTime() + secondsFromNow;
-  if (length > 0) at = std::fmod(at, length);
-  const float clip = clipTimeAt(at);
+  const float clip = clipTimeAhead(secondsFromNow);
   return clip >= BlockedFrom && clip <= BlockedTo;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A smasher that works in cycles: its animation plays for _playDuration seconds, then the animator
 // is switched off (the smasher stands where it is) for _restDuration seconds, and the next cycle
-// starts, for as long as the smasher exists. Each cycle plays the clip again from its start, so
-// every cycle moves the same way and the phase below is exact up to frame rounding.
+// switches it on again, for as long as the smasher exists. The animation resumes where it stopped:
+// a cycle shorter than the clip goes on through the clip over the next cycles, so cycles need not
+// move alike.
 //
 // A driver waiting for the gap reads the phase: the template tells in which seconds of the clip
-// the moving part closes the road (BlockedFrom..BlockedTo) and the footprint it closes.
+// the moving part closes the road (BlockedFrom..BlockedTo) and the footprint it closes. The phase
+// is the animator's own clip time, rolled forward through the play and rest ahead.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -29,7 +31,7 @@ class SmasherAnimControler : public Component {
   void start() override;
   Routine AnmationRestart();
 
-  // Phase, in game seconds: time since the current cycle started (its animation began), and
+  // Phase, in game seconds: time since the current cycle started (its animation resumed), and
   // whether the animation is playing now.
   float cycleTime() const;
   float cycleLength() const { return _playDuration + _restDuration; }
@@ -41,7 +43,8 @@ class SmasherAnimControler : public Component {
   float nextOpenIn() const;
 
  private:
-  float clipTimeAt(float cycleSeconds) const;
+  // The clip time the animator shows `secondsFromNow` from now (seconds into its clip).
+  float clipTimeAhead(float secondsFromNow) const;
   double _cycleStart = 0;  // game time the current cycle's animation started
 };
 

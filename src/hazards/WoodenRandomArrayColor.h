@@ -13,12 +13,14 @@ class MeshRenderer;
 
 class WoodenRandomArrayColor : public Component {
  public:
-  MeshRenderer* _renderer = nullptr;  // taken on creation
   std::vector<Color> _colors;         // the palette; must not be empty
 
   void awake() override;
   void start() override;
   void SwitchColor();
+
+ private:
+  MeshRenderer* _renderer = nullptr;  // taken on creation
 };
 
 }  // namespace cr

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "level/FinishLine.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
-#include "progress/Difficulty.h"
+#include "progress/AdPacing.h"
 #include "progress/MainLevelManager.h"
 #include "vehicle/RunReporter.h"
 
@@ -36,11 +38,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
   return out;
 }
 
-// Levels per difficulty: the last level of a room continues to the menu, not to the next scene.
-constexpr int kLastLevel = MainLevelManager::kLevelArrayLength - 1;
-
-// The preference counters are 32-bit and wrap around (two's complement) instead of overflowing.
-int32_t minusOne(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
 
 Preferences* prefsOf(World& w, const char* step) {
   Preferences* p = w.services().prefs;
@@ -82,11 +79,11 @@ bool ActualScene::findReferences(bool needFinishLine) {
 }
 
 void ActualScene::start() {
-  _buttonPrefs = "Button" + LevelDifficulty + "Pressed";
+  _buttonPrefs = keys::buttonPressed(LevelDifficulty);
   _sceneIndex = world().activeSceneBuildIndex();
   Preferences* p = prefsOf(world(), "Start");
   if (!p) return;
-  p->setString("ActualScene", ActualSceneOpened);
+  p->setString(keys::ActualScene, ActualSceneOpened);
   if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
   if (!findReferences(false)) return;
   _mainLevelManager->LevelUnlock(LevelDifficulty, SceneNumber);  // opening a level unlocks it
@@ -96,7 +93,7 @@ void ActualScene::start() {
 void ActualScene::countDownRestartsToAd() {
   if (_mainLevelManager->AdsDisabled) return;  // ad-free: the counter is left alone
   Preferences* p = world().services().prefs;
-  p->setInt("RestartsToAd", minusOne(p->getInt("RestartsToAd")));  // may go below 0
+  AdPacing(*p).levelStarted();  // may go below 0
 }
 
 void ActualScene::GoToMainMenu() {
@@ -105,7 +102,7 @@ void ActualScene::GoToMainMenu() {
   if (_finishLine->IsFinished) {
     // The continue button then opens the next level, and the level select preselects it.
     ++SceneNumber;
-    p->setString("ActualScene", _levelNameNoDigits + std::to_string(SceneNumber));
+    p->setString(keys::ActualScene, _levelNameNoDigits + std::to_string(SceneNumber));
     p->setString(_buttonPrefs, std::to_string(SceneNumber));
   }
   _mainLevelManager->SavePlayerData();
@@ -118,25 +115,20 @@ void ActualScene::Continue() {
   countDownRestartsToAd();
   _mainLevelManager->CheckpointUsed = false;
   _mainLevelManager->CheckpointActive = false;
-  if (SceneNumber >= kLastLevel) {
-    // A room ends at its last level: the player goes back to the menu, which opens on the next
-    // room's first level (the last room's last level stays selected). The remembered level of
-    // this room stays on its last level, so its level select never points past the toggles.
-    const Difficulty* d = findDifficulty(LevelDifficulty);
-    const Difficulty* next = d && d->index + 1 < kDifficultyCount ? &difficulties()[d->index + 1] : nullptr;
-    p->setString(_buttonPrefs, std::to_string(kLastLevel));
-    if (next) {
-      p->setString("ActualScene", "Level" + std::string(next->name) + "1");
-      p->setString("Button" + std::string(next->name) + "Pressed", "1");
-    } else {
-      p->setString("ActualScene", _levelNameNoDigits + std::to_string(kLastLevel));
-    }
+  const int next = nextBuildIndex(world(), _sceneIndex);
+  if (next < 0) {
+    // The last scene of the build order has nothing after it: back to the menu, whose continue
+    // button and level select stay on this level.
+    p->setString(keys::ActualScene, ActualSceneOpened);
+    if (SceneNumber != 0) p->setString(_buttonPrefs, std::to_string(SceneNumber));
     _mainLevelManager->SavePlayerData();
     world().loadScene(std::string(names::MainMenuScene));
     return;
   }
   _mainLevelManager->SavePlayerData();
-  world().loadScene(_sceneIndex + 1);  // the build order puts the next level right after this one
+  // The build order puts the next level right after this one, and a room's level 42 before the
+  // next room's level 1.
+  world().loadScene(next);
 }
 
 void ActualScene::RestartLevel(bool UsingCheckpoint) {

@@ -23,8 +23,8 @@ class ActualScene : public Component {
 
   // Leaves for "MainMenu1"; after a finished run the continue button then opens the next level.
   void GoToMainMenu();
-  // Goes on to the next scene in build order; after level 42 back to the menu with the next
-  // room's first level preselected.
+  // Goes on to the next scene in build order (after a room's level 42 the next room's level 1);
+  // after the last scene of the build order back to the menu, which stays on this level.
   void Continue();
   // Reloads this level; with true the car starts at the last checkpoint reached.
   void RestartLevel(bool UsingCheckpoint);

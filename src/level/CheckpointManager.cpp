@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Device.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 #include "progress/MainLevelManager.h"
 
 namespace cr {
@@ -91,10 +92,7 @@ void CheckpointManager::showAd() {
   _checkpointRewardAdd->ShowAd();
   // RestartLevel counts the restart that follows the advert back down, so an advert-paid restart
   // does not bring the next interstitial closer while the counter is 3 or less.
-  if (Preferences* p = world().services().prefs) {
-    const int32_t n = p->getInt("RestartsToAd");
-    if (n <= 3) p->setInt("RestartsToAd", n + 1);
-  }
+  if (Preferences* p = world().services().prefs) AdPacing(*p).paidRestart();
 }
 
 }  // namespace cr

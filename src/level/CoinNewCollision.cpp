@@ -1,9 +1,12 @@
 #include "level/CoinNewCollision.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/CoinGetInfoManager.h"
+#include "level/ExtraCoinManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Animation.h"
 #include "platform/core/Log.h"
@@ -46,14 +49,18 @@ void CoinNewCollision::onTriggerEnter(Collider& other) {
   _coinGetText = findComponent<Text>(world(), names::CoinGetText);
   if (_coinGetText) _coinGetText->text = "+" + std::to_string(CoinsAmount) + " $";
 
-  _mainLevelManager->Coins += CoinsAmount;
+  _mainLevelManager->addCoins(CoinsAmount);
   // A difficulty outside the five still pays; it only has no flag to set.
   if (RefArray<bool>* flags = _mainLevelManager->extraCoinsOf(d)) flags->set(n, true);
 
   if (_coinNewAnimator) _coinNewAnimator->Play("CoinDisappear");
   if (_coinCollectedExtraCoinManager) _coinCollectedExtraCoinManager->Play();
   _mainLevelManager->SavePlayerData();
-  RunReporter::post(world(), "coin", {{"value", CoinsAmount}});
+  // With the seconds its countdown still had, so a sweep can tell how close the coin was.
+  nlohmann::json fields{{"value", CoinsAmount}};
+  if (auto* timer = findComponent<ExtraCoinManager>(world(), names::ExtraCoinManager))
+    fields["left"] = timer->TimeToCoinDisappear, fields["limit"] = timer->countdownLength();
+  RunReporter::post(world(), "coin", fields);
 
   if (_completeParticle) {
     GameObject* effect = instantiate(world(), *_completeParticle, &gameObject());

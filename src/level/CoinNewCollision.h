@@ -20,6 +20,8 @@ class CoinNewCollision : public Component {
  public:
   static constexpr float kHideDelay = 0.21f;  // seconds of game time from pickup to hidden
 
+  // A bonus coin is worth a few coins; content asking for more than this is refused at load.
+  static constexpr int kMaxCoinsAmount = 1000;
   int CoinsAmount = 0;             // scene value: the coin's worth in coins
   bool CollectedThisTime = false;  // collected during this run of the level
   Animator* _coinNewAnimator = nullptr;  // scene value, else the animator of "CoinNew"

@@ -10,6 +10,7 @@ namespace cr {
 class ConituneGameManagerUi : public Component {
  public:
   void start() override;
+  // Opens _sceneToContinue as checked against the build order (SceneFlow.h).
   void ContinueButton();
 
   std::string _firstSceneToLoad;  // set in the scene: the scene to open when nothing was played yet

@@ -12,6 +12,7 @@ namespace cr {
 class ContinueGameManager : public Component {
  public:
   void update() override;
+  // Opens _sceneToContinue as checked against the build order (SceneFlow.h).
   void ContinueButton();
 
   std::string _firstSceneToLoad;  // set in the scene: the scene to open when nothing was played yet

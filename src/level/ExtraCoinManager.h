@@ -35,6 +35,7 @@ class ExtraCoinManager : public Component {
   void ExtraCoinCheckpointDisapeard() { _isDisactive = true; }
 
   bool isDisactive() const { return _isDisactive; }
+  float countdownLength() const { return _eCBaseTime; }  // s, as the level set it
 
  private:
   bool collectedFlag() const;

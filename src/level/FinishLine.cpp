@@ -1,6 +1,9 @@
 #include "level/FinishLine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"
 #include "level/FinishPanelManager.h"
@@ -97,14 +100,15 @@ void FinishLine::LevelComplete() {
     // Entry n belongs to level n + 1: still locked means level n was never completed before.
     if (levels->inRange(n) && levels->get(n) == 0) {
       IsCollectingCoin = true;
-      _mainLevelManager->Coins += completionReward(d);
+      _mainLevelManager->addCoins(completionReward(d));
       p = n + 1;
       _mainLevelManager->LevelUnlock(_difficulty, n + 1);
     }
   }
   if (Preferences* prefs = world().services().prefs) {
-    prefs->setString("Button" + _difficulty + "Pressed", std::to_string(p));
-    if (prefs->getInt(_difficulty) < p) prefs->setInt(_difficulty, p);  // highest level reached
+    prefs->setString(keys::buttonPressed(_difficulty), std::to_string(p));
+    if (prefs->getInt(keys::highestLevelReached(_difficulty)) < p)
+      prefs->setInt(keys::highestLevelReached(_difficulty), p);
   } else {
     log::error("FinishLine: no preference store");
   }

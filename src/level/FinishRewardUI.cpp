@@ -35,6 +35,7 @@ void FinishRewardUI::awake() {
 }
 
 void FinishRewardUI::start() {
+  _filled = true;  // everything below runs now, whichever way it returns
   // The coin may already be hidden (collected, disappeared): search inactive objects too.
   _coinNewCollision = world().findObjectOfType<CoinNewCollision>(true);
   if (!_mainLevelManager || !_finishLine || !_sceneManager) awake();

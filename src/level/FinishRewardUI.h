@@ -42,6 +42,9 @@ class FinishRewardUI : public Component {
 
   void awake() override;
   void start() override;
+  // The summary has been filled (the run's time recorded and reported): a finish is fully
+  // processed once this holds.
+  bool filled() const { return _filled; }
 
  private:
   void fillBestTime(MainLevelManager& store, const std::string& d, int n, float t);
@@ -52,6 +55,7 @@ class FinishRewardUI : public Component {
   MainLevelManager* _mainLevelManager = nullptr;
   FinishLine* _finishLine = nullptr;
   ActualScene* _sceneManager = nullptr;
+  bool _filled = false;
 };
 
 }  // namespace cr

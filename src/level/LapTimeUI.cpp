@@ -32,12 +32,10 @@ void LapTimeUI::start() {
 bool LapTimeUI::findReferences() {
   awake();
   const bool ok = _currentTime && _timerManager && _finishLine && _mainLevelManager;
-  if (!ok && !_loggedMissing) {
-    log::error(std::string("LapTimeUI: missing ") +
-               (!_currentTime ? "_currentTime" : !_timerManager ? "TimerManager" : !_finishLine ? "FinishLine" : "MainLevelManager"));
-    _loggedMissing = true;
-  }
-  return ok;
+  return _missing.check(ok, [this] {
+    return std::string("LapTimeUI: missing ") +
+           (!_currentTime ? "_currentTime" : !_timerManager ? "TimerManager" : !_finishLine ? "FinishLine" : "MainLevelManager");
+  });
 }
 
 void LapTimeUI::update() {

@@ -5,6 +5,7 @@
 // was restarted from a checkpoint has no time: "NO TIME" and EndedLapTime = 9999 throughout.
 // The label must stay active after the finish: the finish summary reads EndedLapTime when the
 // finish panel opens.
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -37,7 +38,7 @@ class LapTimeUI : public Component {
 
   Color _originalColor;
   bool _checkpointUsed = false;  // read once, before the first frame
-  bool _loggedMissing = false;
+  FaultOnce _missing;
 };
 
 }  // namespace cr

@@ -73,7 +73,7 @@ void registerTimingComponents(ComponentRegistry& r) {
       .field("_minuteHand", &ClockAnalog::_minuteHand)
       .field("_hourHand", &ClockAnalog::_hourHand);
   r.add<CoinNewCollision>("CoinNewCollision")
-      .field("CoinsAmount", &CoinNewCollision::CoinsAmount)
+      .field("CoinsAmount", &CoinNewCollision::CoinsAmount, FieldRange::between(0, CoinNewCollision::kMaxCoinsAmount))
       .field("_coinNewAnimator", &CoinNewCollision::_coinNewAnimator)
       .field("_completeParticle", &CoinNewCollision::_completeParticle);
   r.add<ExtraCoinManager>("ExtraCoinManager")
@@ -198,9 +198,9 @@ void registerLevelComponents(ComponentRegistry& r) {
       .field("_checkpointButton", &PauseCheckpointButton::_checkpointButton);
   r.add<RacingLine>("RacingLine").field("Points", &RacingLine::Points);
   r.add<LevelMedals>("LevelMedals")
-      .field("Gold", &LevelMedals::Gold, FieldRange::atLeast(0))
-      .field("Silver", &LevelMedals::Silver, FieldRange::atLeast(0))
-      .field("Bronze", &LevelMedals::Bronze, FieldRange::atLeast(0));
+      .field("Gold", &LevelMedals::Gold, FieldRange::between(0, kMaxMedalSeconds))
+      .field("Silver", &LevelMedals::Silver, FieldRange::between(0, kMaxMedalSeconds))
+      .field("Bronze", &LevelMedals::Bronze, FieldRange::between(0, kMaxMedalSeconds));
   registerTimingComponents(r);
 }
 

@@ -31,8 +31,9 @@ MedalTable MedalTable::fromText(const std::string& text) {
       continue;
     }
     std::array<float, 3> a{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    if (!(a[0] > 0 && a[0] <= a[1] && a[1] <= a[2]) || !std::isfinite(a[2])) {
-      log::error("MedalTable: entry '" + name + "' needs 0 < gold <= silver <= bronze");
+    if (!(a[0] > 0 && a[0] <= a[1] && a[1] <= a[2] && a[2] <= kMaxMedalSeconds)) {
+      log::error("MedalTable: entry '" + name + "' needs 0 < gold <= silver <= bronze <= " +
+                 std::to_string(int(kMaxMedalSeconds)) + " seconds");
       continue;
     }
     t._targets[name] = a;

@@ -10,6 +10,9 @@ namespace cr {
 
 enum class Medal { None, Bronze, Silver, Gold };
 
+// No level of the house takes an hour: a target beyond this is a typing error in the content.
+inline constexpr float kMaxMedalSeconds = 3600;
+
 const char* medalName(Medal m);  // "", "Bronze", "Silver", "Gold"
 
 class MedalTable {

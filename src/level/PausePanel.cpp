@@ -1,6 +1,7 @@
 #include "level/PausePanel.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "level/FinishLine.h"
 #include "platform/core/Log.h"
@@ -33,7 +34,7 @@ void PausePanel::onDisable() {
   Preferences* prefs = world().services().prefs;
   for (GameObject* o : _uIObjects) {
     if (!o || !world().alive(o)) continue;
-    if (o->name() == names::FpsCounterDisplay) o->setActive(prefs && prefs->getInt("FPSCounter") != 0);
+    if (o->name() == names::FpsCounterDisplay) o->setActive(prefs && prefs->getInt(keys::FPSCounter) != 0);
     else o->setActive(true);
   }
   if (_engineAudio && world().alive(_engineAudio)) _engineAudio->setActive(true);

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 
@@ -11,11 +12,10 @@ void TimerManager::awake() { Timer = 0; }
 void TimerManager::update() {
   if (!IsFinished) Timer += world().time().deltaTime;  // scaled: pauses and slow motion apply
   if (Timer > float(_secondsToAd) && !IsStarted) {
-    if (Preferences* p = world().services().prefs) {
-      p->setInt("InterstitialAd", 1);
+    Preferences* p = world().services().prefs;
+    if (_noPrefs.check(p, [] { return "TimerManager: no preference store for \"InterstitialAd\""; })) {
+      AdPacing(*p).levelRanLong();
       IsStarted = true;
-    } else {
-      log::error("TimerManager: no preference store for \"InterstitialAd\"");
     }
   }
   if (IsFinished) LapTime = Timer;

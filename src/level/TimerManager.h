@@ -4,6 +4,7 @@
 // finish trigger sets IsFinished. After _secondsToAd seconds of play it raises the interstitial
 // flag (the integer preference "InterstitialAd" = 1) once; a finish before then sets IsStarted
 // first, so a short run never raises it.
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 
 namespace cr {
@@ -20,6 +21,9 @@ class TimerManager : public Component {
   void update() override;
   // The finish: LapTime = Timer.
   void Finished();
+
+ private:
+  FaultOnce _noPrefs;
 };
 
 }  // namespace cr

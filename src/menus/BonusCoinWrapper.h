@@ -18,15 +18,15 @@ class BonusCoinWrapper : public Component {
   void awake() override;
   void start() override;
 
-  GameObject* _bonusCoinWrapper = nullptr;  // its own object
   Sprite* _coinIconCollected = nullptr;     // (scene)
-  Toggle* _toggle = nullptr;                // the level toggle among its parents
-  Image* _coinIcon = nullptr;               // the first image on itself or below
-  LevelManager1* _levelManager1 = nullptr;  // the level select among its parents
   MainLevelManager* _mainLevelManager = nullptr;
 
  private:
   Routine showAtEndOfFrame();
+  GameObject* _bonusCoinWrapper = nullptr;  // its own object
+  Toggle* _toggle = nullptr;                // the level toggle among its parents
+  Image* _coinIcon = nullptr;               // the first image on itself or below
+  LevelManager1* _levelManager1 = nullptr;  // the level select among its parents
 };
 
 }  // namespace cr

@@ -17,6 +17,8 @@ class ButtonLvNumber : public Component {
   void update() override;
 
   Text* _text = nullptr;          // the first label on this object or below, looked up each frame
+
+ private:
   Toggle* _thisButton = nullptr;  // on this object or its nearest parent
 };
 

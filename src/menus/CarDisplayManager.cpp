@@ -42,13 +42,10 @@ void CarDisplayManager::AccurateCarDisplay() {
   if (_textDisplayManager && world().alive(&_textDisplayManager->gameObject()))
     for (const CarRow& r : kRows)
       if (_textDisplayManager->ActualScene == r.scene) row = &r;
-  if (!row) {
-    // Once per spell of bad frames: the same line every frame would bury the rest of the log.
-    if (!_unknownScene) log::warning("Upss... Something goeas wrong with CarDisplayManager");
-    _unknownScene = true;
+  // Once per spell of bad frames: the same line every frame would bury the rest of the log.
+  if (!_unknownScene.check(
+          row, [] { return "Upss... Something goeas wrong with CarDisplayManager"; }, LogLevel::Warning))
     return;
-  }
-  _unknownScene = false;
   for (const CarRow& r : kRows)
     if (GameObject* car = this->*r.car) car->setActive(&r == row);
   AccurateSceneObjects(int(row - kRows.data()));

@@ -6,6 +6,7 @@
 // (or no text display manager) writes one warning and leaves the display as it was.
 #include <vector>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 
 namespace cr {
@@ -27,7 +28,6 @@ class CarDisplayManager : public Component {
   std::vector<GameObject*> _sceneObjects;     // one decoration group per difficulty
   std::vector<Material*> _platformMaterial;   // one per difficulty
   MeshRenderer* _platform = nullptr;
-  TextDisplayManager* _textDisplayManager = nullptr;  // on "TextDisplayManager", looked up on creation
 
   void awake() override;
   // After every update, so the selection the text display manager took this frame is shown.
@@ -38,7 +38,8 @@ class CarDisplayManager : public Component {
   void AccurateSceneObjects(int difficulty);
 
  private:
-  bool _unknownScene = false;  // the log line was written for the current spell of bad frames
+  FaultOnce _unknownScene;  // "ActualScene" names no level the display car knows
+  TextDisplayManager* _textDisplayManager = nullptr;  // on "TextDisplayManager", looked up on creation
 };
 
 }  // namespace cr

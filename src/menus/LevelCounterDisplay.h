@@ -19,6 +19,8 @@ class LevelCounterDisplay : public Component {
 
   LevelItemDisplay* _levelItemDisplay = nullptr;  // the card whose difficulty is counted (scene)
   MainLevelManager* _mainLevelManager = nullptr;
+
+ private:
   Text* _levelCounterText = nullptr;  // its own label
   int32_t _levelsUnlock = 0;
 };

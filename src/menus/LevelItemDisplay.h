@@ -21,11 +21,13 @@ class LevelItemDisplay : public Component {
 
   std::string Difficulty;     // the card's difficulty name
   int32_t LevelsToUnlock = 0;  // UnlockedLevelCounter.LevelsCompleted needed to open it
-  Button* _mainLevelButton = nullptr;  // the card's own button (opens the level select)
   GameObject* _unlockedOverlay = nullptr;
   GameObject* _lockedOverlay = nullptr;
-  UnlockedLevelCounter* _unlockedLevelCounter = nullptr;
   MainLevelManager* _mainLevelManager = nullptr;
+
+ private:
+  Button* _mainLevelButton = nullptr;  // the card's own button (opens the level select)
+  UnlockedLevelCounter* _unlockedLevelCounter = nullptr;
 };
 
 }  // namespace cr

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "level/DeviceCulture.h"
 #include "platform/core/GameObject.h"
@@ -106,7 +107,7 @@ void LevelManager1::LastButtonClicked() {
   Preferences* p = world().services().prefs;
   if (!p) return;
   for (Toggle* t : _allLeveles)
-    if (t->isOn) p->setString("ActualScene", "Level" + LevelDifficult + t->gameObject().name());
+    if (t->isOn) p->setString(keys::ActualScene, "Level" + LevelDifficult + t->gameObject().name());
 }
 
 void LevelManager1::LevelClicked(Toggle* button) {
@@ -114,7 +115,7 @@ void LevelManager1::LevelClicked(Toggle* button) {
   if (!button || !p) return;
   const std::string name = button->gameObject().name();
   _actualButtonPressed = name;
-  p->setString("ActualScene", "Level" + LevelDifficult + name);
+  p->setString(keys::ActualScene, "Level" + LevelDifficult + name);
   p->setString(buttonKey(), name);
   int n = 0;
   if (!parseLevelNumber(name, n)) {

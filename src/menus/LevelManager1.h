@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PrefKeys.h"
 #include "level/MedalTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -68,7 +69,7 @@ class LevelManager1 : public Component {
   Text* _medalLabel = nullptr;            // (scene) the selected level's medal
 
  private:
-  std::string buttonKey() const { return "Button" + LevelDifficult + "Pressed"; }
+  std::string buttonKey() const { return keys::buttonPressed(LevelDifficult); }
   // The remembered level number, clamped to the toggles; 0 when the stored text is no number.
   int rememberedLevel() const;
   void showPlayState(int levelNumber);

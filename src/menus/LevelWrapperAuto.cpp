@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/PrefKeys.h"
 #include "menus/LevelManager1.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,7 +25,7 @@ void LevelWrapperAuto::start() {
     log::error("LevelWrapperAuto: no LevelManager1 above the grid");
     return;
   }
-  const std::string text = p->getString("Button" + _levelManager->LevelDifficult + "Pressed");
+  const std::string text = p->getString(keys::buttonPressed(_levelManager->LevelDifficult));
   int n = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size()) {

@@ -19,10 +19,12 @@ class LevelWrapperAuto : public Component {
   // Moves the grid to the band of levelSelected (1..42).
   void LayoutRectPos(int levelSelected);
 
-  LevelManager1* _levelManager = nullptr;  // on this object or its nearest parent
-  RectTransform* _layoutRect = nullptr;    // its own
   int32_t _0To6RectPos = 0, _6To12RectPos = 0, _12To18RectPos = 0, _18To24RectPos = 0, _24To30RectPos = 0,
           _30To36RectPos = 0, _36To42RectPos = 0;
+
+ private:
+  LevelManager1* _levelManager = nullptr;  // on this object or its nearest parent
+  RectTransform* _layoutRect = nullptr;    // its own
 };
 
 }  // namespace cr

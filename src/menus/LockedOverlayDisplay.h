@@ -16,6 +16,8 @@ class LockedOverlayDisplay : public Component {
   void start() override;
 
   LevelItemDisplay* _levelItemDisplay = nullptr;  // on this object or its nearest parent
+
+ private:
   int32_t _levelsCompleted = 0;
   Text* _levelsToUnlock = nullptr;  // the first label on this object or below
   int32_t _levelsLeftToUnlock = 0;

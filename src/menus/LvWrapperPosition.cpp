@@ -1,5 +1,6 @@
 #include "menus/LvWrapperPosition.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -13,11 +14,11 @@ void LvWrapperPosition::start() {
     log::error("LvWrapperPosition: no level list container");
     return;
   }
-  if (!p->hasKey(kKey)) {
-    p->setFloat(kKey, 0.f);
+  if (!p->hasKey(keys::LastLvWrapperPos)) {
+    p->setFloat(keys::LastLvWrapperPos, 0.f);
     return;
   }
-  _levelWrapperPos = p->getFloat(kKey);
+  _levelWrapperPos = p->getFloat(keys::LastLvWrapperPos);
   _levelWrapper->anchoredPosition = {0, _levelWrapperPos};
 }
 
@@ -25,7 +26,7 @@ void LvWrapperPosition::update() {
   Preferences* p = world().services().prefs;
   if (!p || !_levelWrapper) return;
   const float y = _levelWrapper->anchoredPosition.y;
-  if (!p->hasKey(kKey) || p->getFloat(kKey) != y) p->setFloat(kKey, y);
+  if (!p->hasKey(keys::LastLvWrapperPos) || p->getFloat(keys::LastLvWrapperPos) != y) p->setFloat(keys::LastLvWrapperPos, y);
 }
 
 }  // namespace cr

@@ -10,12 +10,12 @@ class RectTransform;
 
 class LvWrapperPosition : public Component {
  public:
-  static constexpr const char* kKey = "LastLvWrapperPos";
-
   void start() override;
   void update() override;
 
   RectTransform* _levelWrapper = nullptr;  // the list container (scene)
+
+ private:
   float _levelWrapperPos = 0;              // the offset restored at start
 };
 

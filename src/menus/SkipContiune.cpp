@@ -4,6 +4,7 @@
 
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "progress/MainLevelManager.h"
 
@@ -18,7 +19,9 @@ void SkipContiune::start() {
 }
 
 void SkipContiune::Continue() {
-  if (_skipsAmount > 0) world().loadScene(_sceneIndex + 1);
+  // After the last scene of the build order there is nowhere to move on to but the menu.
+  const int next = _skipsAmount > 0 ? nextBuildIndex(world(), _sceneIndex) : -1;
+  if (next >= 0) world().loadScene(next);
   else world().loadScene(std::string(names::MainMenuScene));
 }
 

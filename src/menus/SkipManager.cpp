@@ -1,5 +1,6 @@
 #include "menus/SkipManager.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -12,7 +13,7 @@ void SkipManager::start() {
     log::error("SkipManager: no preference store");
     return;
   }
-  if (!p->hasKey("SkipLevel")) p->setInt("SkipLevel", _skipAmountLevels);
+  if (!p->hasKey(keys::SkipLevel)) p->setInt(keys::SkipLevel, _skipAmountLevels);
 }
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "menus/TextDisplayManager.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -9,8 +10,6 @@
 namespace cr {
 
 namespace {
-
-constexpr std::string_view kKey = "ActualScene";
 
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
   for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -25,8 +24,8 @@ bool isLetterOrComma(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 void TextDisplayManager::awake() {
   Preferences* p = world().services().prefs;
   if (!p) return;
-  if (!p->hasKey(kKey)) p->setString(kKey, "LevelEasy1");
-  else if (p->getString(kKey) == "LevelUltraHard43") p->setString(kKey, "LevelUltraHard42");
+  if (!p->hasKey(keys::ActualScene)) p->setString(keys::ActualScene, "LevelEasy1");
+  else if (p->getString(keys::ActualScene) == "LevelUltraHard43") p->setString(keys::ActualScene, "LevelUltraHard42");
 }
 
 std::string TextDisplayManager::labelFor(std::string_view sceneName) {
@@ -48,16 +47,13 @@ std::string TextDisplayManager::labelFor(std::string_view sceneName) {
 void TextDisplayManager::update() {
   Preferences* p = world().services().prefs;
   if (!p) return;
-  const std::string scene = p->getString(kKey);
+  const std::string scene = p->getString(keys::ActualScene);
   ActualScene.clear();
   for (char c : scene)
     if (isLetterOrComma(c)) ActualScene += c;
   if (scene == _shownFor && _actualSelectedLv) return;  // unchanged since the label was built
   const std::string label = labelFor(scene);
-  if (label.empty()) {
-    log::error("Ups... Something goeas wrong with TextDisplayManager");
-    return;
-  }
+  if (!_wrongScene.check(!label.empty(), [] { return "Ups... Something goeas wrong with TextDisplayManager"; })) return;
   if (_actualSelectedLv) _actualSelectedLv->text = label;
   _shownFor = scene;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 
 namespace cr {
@@ -26,6 +27,7 @@ class TextDisplayManager : public Component {
 
  private:
   std::string _shownFor;  // the preference value the label was built from
+  FaultOnce _wrongScene;  // "ActualScene" names no level: logged once while it stays so
 };
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "menus/TutoriaAutoSkipManager.h"
 
+#include "game/PrefKeys.h"
 #include "menus/SkipIntroManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,7 +20,7 @@ void showCamera(OrbitCamera* cam, bool shown) {
 void TutoriaAutoSkipManager::start() {
   Preferences* prefs = world().services().prefs;
   if (!prefs) return log::error("TutoriaAutoSkipManager: no preference store");
-  if (prefs->getInt(kCamDemoSkipKey) > 0) return;  // the demonstration plays
+  if (prefs->getInt(keys::CamDemoSkip) > 0) return;  // the demonstration plays
   if (!_skipIntroManager) return log::error("TutoriaAutoSkipManager: no SkipIntroManager");
   _skipIntroManager->SkipIntro();
   showCamera(_orbitCamLocked, false);
@@ -33,7 +34,7 @@ void TutoriaAutoSkipManager::start() {
 void TutoriaAutoSkipManager::CounterForCamDemoSkip() {
   Preferences* prefs = world().services().prefs;
   if (!prefs) return log::error("TutoriaAutoSkipManager: no preference store");
-  prefs->setInt(kCamDemoSkipKey, prefs->getInt(kCamDemoSkipKey) - 1);
+  prefs->setInt(keys::CamDemoSkip, prefs->getInt(keys::CamDemoSkip) - 1);
 }
 
 }  // namespace cr

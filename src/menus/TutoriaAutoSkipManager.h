@@ -13,8 +13,6 @@ class SkipIntroManager;
 
 class TutoriaAutoSkipManager : public Component {
  public:
-  static constexpr const char* kCamDemoSkipKey = "1EasyCamDemoSkip";
-
   SkipIntroManager* _skipIntroManager = nullptr;
   OrbitCamera* _orbitCam1 = nullptr;  // kept for the scenes; not read
   // The demonstration's locked cameras and their replacements; a level without a zoomed variant

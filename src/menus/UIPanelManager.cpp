@@ -1,5 +1,6 @@
 #include "menus/UIPanelManager.h"
 
+#include "game/GameTaps.h"
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
 #include "level/FinishLine.h"
@@ -19,6 +20,11 @@ void UIPanelManager::awake() {
 void UIPanelManager::update() {
   // Escape that closed a dropdown or pressed a panel's cancel button is used up.
   if (!world().input().keyDown("escape") || UiNavigator::backUsed(world())) return;
+  postGameTap(world(), "key:pause");
+  PauseKey();
+}
+
+void UIPanelManager::PauseKey() {
   if (_uIPausePanel && _uIPausePanel->activeSelf()) UIPausePanelDisactivator();
   else if (!_uIGameOverPanel || !_uIGameOverPanel->activeSelf()) UIPausePanelActivator();
 }

@@ -17,6 +17,8 @@ class UIPanelManager : public Component {
 
   void awake() override;
   void update() override;
+  // What Escape does: closes the pause panel when open, else opens it unless the game-over panel is.
+  void PauseKey();
 
   void UIPausePanelActivator();
   void UIPausePanelDisactivator();

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "progress/Difficulty.h"
+#include "progress/PlayerDataLimits.h"
 
 namespace cr {
 namespace {
@@ -214,6 +215,19 @@ CloudLoadResult parseCloudSaveString(std::string_view text, const Culture& cultu
   result.ok = true;
   result.recordsLoaded = withRecords;
   return result;
+}
+
+CloudLoadResult parseCloudProgress(std::string_view text, const Culture& culture, PlayerData& target) {
+  PlayerData read = target;
+  CloudLoadResult r = parseCloudSaveString(text, culture, read);
+  if (!r) return r;
+  // Only what the string carries is judged: records it lacks stay as the target had them.
+  PlayerData carried = read;
+  if (!r.recordsLoaded)
+    for (const Difficulty& k : difficulties()) carried.*k.records = RefArray<float>();
+  if (std::string never = valueTheGameNeverWrites(carried); !never.empty()) return rejected(r, "rejected: " + never);
+  target = std::move(read);
+  return r;
 }
 
 std::string decodeCloudBytes(std::string_view bytes) {

@@ -46,6 +46,12 @@ std::string buildCloudSaveString(const PlayerData& data, const Culture& culture)
 // Writes no save file and loads no scene: that is the caller's business.
 CloudLoadResult parseCloudSaveString(std::string_view text, const Culture& culture, PlayerData& target);
 
+// What the game takes from a cloud string (the cloud load, `save cloud-import`, `services snapshot
+// import`): parseCloudSaveString, and then a text that carries a value the game never writes
+// (negative coins or skips, a level state other than 0 or 1, a record that is negative or not
+// finite; progress/PlayerDataLimits.h) is rejected as a whole, the field named, target untouched.
+CloudLoadResult parseCloudProgress(std::string_view text, const Culture& culture, PlayerData& target);
+
 // The snapshot's bytes as ASCII text: a byte above 0x7F becomes "?", as an ASCII decoder does.
 std::string decodeCloudBytes(std::string_view bytes);
 

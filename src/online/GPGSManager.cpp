@@ -1,6 +1,7 @@
 #include "online/GPGSManager.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "online/CloudSaveString.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -127,7 +128,7 @@ void GPGSManager::SaveCallBack(SnapshotStatus status, SnapshotHandle /*metadata*
   }
   log::info("Successfully saved to the cloud");
   if (Preferences* prefs = world().services().prefs) {
-    prefs->setString(kLastSaveDateKey, cultureOf(world()).formatDateTime(nowLocal(world()), kLastSaveDatePattern));
+    prefs->setString(keys::LastSaveDate, cultureOf(world()).formatDateTime(nowLocal(world()), kLastSaveDatePattern));
     refreshSaveDateLabels();
   } else {
     log::error("GPGSManager: no preference store for the last save date");
@@ -144,9 +145,9 @@ void GPGSManager::LoadCallBack(SnapshotStatus status, std::vector<uint8_t> bytes
 void GPGSManager::LoadSavedString(const std::string& cloudData) {
   if (!_mainLevelManager) return log::error("GPGSManager: no MainLevelManager to load the cloud save into");
   PlayerData loaded = _mainLevelManager->toPlayerData();
-  // The parser replaces `loaded` only when every piece it reads parses (its log line says why
-  // not); the store is untouched until then.
-  if (!parseCloudSaveString(cloudData, cultureOf(world()), loaded)) return showFailureAfterRead();
+  // The parser replaces `loaded` only when every piece it reads parses and holds a value the game
+  // can hold (its log line says why not); the store is untouched until then.
+  if (!parseCloudProgress(cloudData, cultureOf(world()), loaded)) return showFailureAfterRead();
   _mainLevelManager->takeOver(loaded);
   world().loadScene(std::string(names::MainMenuScene));
 }

@@ -26,7 +26,6 @@ class GameObject;
 class MainLevelManager;
 
 inline constexpr const char* kCloudSnapshotName = "MyFileName";
-inline constexpr const char* kLastSaveDateKey = "LastSaveDate";
 inline constexpr const char* kLastSaveDatePattern = "dd/MM/yyyy hh:mm tt";
 
 class GPGSManager : public Component {

@@ -8,7 +8,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/ui/TextMarkup.h"
+#include "platform/gfx/TextMarkup.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiNavigation.h"
 

@@ -183,9 +183,11 @@ void MainLevelManager::Skip() {
   if (SkipsAmount > 0) --SkipsAmount;
 }
 
-void MainLevelManager::RandomCoins() {
-  // Wraps around in 32 bits (two's complement) instead of overflowing.
-  Coins = static_cast<int32_t>(static_cast<uint32_t>(Coins) + static_cast<uint32_t>(world().random().range(1, 20)));
+void MainLevelManager::RandomCoins() { addCoins(world().random().range(1, 20)); }
+
+void MainLevelManager::addCoins(int64_t amount) {
+  const int64_t sum = int64_t(Coins) + amount;
+  Coins = int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace cr

@@ -83,6 +83,9 @@ class MainLevelManager : public Component {
   void GearBoxUnlock(int GearBoxNumber);
   void Skip();
   void RandomCoins();
+  // Coins += amount, held at the ends of the 32-bit range instead of wrapping: a balance near the
+  // top that gets a reward stays at the top rather than turning negative.
+  void addCoins(int64_t amount);
 
   // --- conversion to and from the save record (arrays shared, not copied)
   PlayerData toPlayerData() const;

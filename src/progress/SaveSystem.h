@@ -8,7 +8,9 @@
 // A crash, a kill or a full disk at any moment leaves either the previous save or the new one.
 // A failed save keeps the old file and writes one log line. A save file that exists but does not
 // load is never overwritten: the next save first renames it to "playerSave.vardoData.bad-" + the
-// UTC date and time (one log line), and only the newest three such files are kept.
+// UTC date and time (one log line), and only the newest three such files are kept, besides any
+// that still load. A save file that exists but cannot be opened (permissions, an I/O error) is not
+// damaged: one log line says so and nothing is saved over it for the rest of the run.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,8 +44,11 @@ class SaveSystem {
 
   // The same, on a file named by its full path (the save tool works on any file).
   static bool writeSaveFile(const std::string& path, const PlayerData& data, std::string* error = nullptr);
-  // none with the reason in `error`: "no file", "unreadable: ...", or "not a PlayerData save".
-  static std::optional<PlayerData> readSaveFile(const std::string& path, std::string* error = nullptr);
+  // none with the reason in `error`: "no file", "unreadable: ...", "not a regular file, ..." or
+  // "not a PlayerData save"; `cannotOpen` is set for a file that exists but could not be opened or
+  // read (as opposed to one read and found not to be a save).
+  static std::optional<PlayerData> readSaveFile(const std::string& path, std::string* error = nullptr,
+                                                bool* cannotOpen = nullptr);
 };
 
 }  // namespace cr

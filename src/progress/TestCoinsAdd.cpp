@@ -20,8 +20,7 @@ bool TestCoinsAdd::findStore() {
 
 void TestCoinsAdd::cashup() {
   if (!findStore()) return;
-  int32_t& c = _mainLevelManager->Coins;
-  c = static_cast<int32_t>(static_cast<uint32_t>(c) + 1000u);  // unchecked 32-bit addition
+  _mainLevelManager->addCoins(1000);
 }
 
 void TestCoinsAdd::OpenALlLevels() {

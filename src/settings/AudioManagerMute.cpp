@@ -1,6 +1,7 @@
 #include "settings/AudioManagerMute.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,7 @@ void AudioManagerMute::awake() {
 void AudioManagerMute::Apply() {
   Preferences* prefs = world().services().prefs;
   if (!prefs) return log::error("AudioManagerMute: no preference store");
-  const int muted = prefs->getInt("MuteCounter");
+  const int muted = prefs->getInt(keys::MuteCounter);
   if (muted != 0 && muted != 1) return;
   for (AudioSource* s : _audioSources) {
     if (!s) {

@@ -11,13 +11,14 @@ class AudioSource;
 
 class AudioManagerMute : public Component {
  public:
-  // One entry per object tagged "Sound", filled on creation; nullptr where it has no source.
-  std::vector<AudioSource*> _audioSources;
-
   void awake() override;
   void start() override { Apply(); }
   // Applies "MuteCounter" to the sources (the settings panel calls it after a change).
   void Apply();
+
+ private:
+  // One entry per object tagged "Sound", filled on creation; nullptr where it has no source.
+  std::vector<AudioSource*> _audioSources;
 };
 
 }  // namespace cr

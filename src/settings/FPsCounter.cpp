@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -14,7 +15,7 @@ namespace cr {
 void FPsCounter::Apply() {
   if (!_fpsCounterDisplayUI) return log::error("FPsCounter: no _fpsCounterDisplayUI set");
   Preferences* prefs = world().services().prefs;
-  _fpsCounterDisplayUI->setActive(prefs && prefs->getInt("FPSCounter") == 1);
+  _fpsCounterDisplayUI->setActive(prefs && prefs->getInt(keys::FPSCounter) == 1);
 }
 
 void FPsCounter::update() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/PrefKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -18,7 +19,7 @@ float MixerController::decibelsOf(float sliderValue) {
 
 void MixerController::start() {
   Preferences* prefs = world().services().prefs;
-  if (prefs && prefs->hasKey("VolumeSlider")) SetVolume(prefs->getFloat("VolumeSlider"));
+  if (prefs && prefs->hasKey(keys::VolumeSlider)) SetVolume(prefs->getFloat(keys::VolumeSlider));
 }
 
 void MixerController::SetVolume(float sliderValue) {

@@ -1,6 +1,7 @@
 #include "settings/PostProcessingManager.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,7 +19,7 @@ void PostProcessingManager::awake() {
 void PostProcessingManager::Apply() {
   Preferences* prefs = world().services().prefs;
   if (!prefs) return log::error("PostProcessingManager: no preference store");
-  const int on = prefs->getInt("PostProcessing");
+  const int on = prefs->getInt(keys::PostProcessing);
   if (on != 0 && on != 1) return;
   if (!_postProccesing || !world().alive(_postProccesing)) _postProccesing = world().find(names::PostProcessing);
   if (!_postProccesing || _postProccesing->children().empty())

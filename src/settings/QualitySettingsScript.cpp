@@ -1,8 +1,10 @@
 #include "settings/QualitySettingsScript.h"
 
+#include "game/PrefKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/services/Prefs.h"
@@ -39,16 +41,16 @@ void QualitySettingsScript::start() {
   // value reaches the mixer and a stored mute greys the slider again.
   if (_dropdown)
     if (QualitySettings* q = QualitySettings::of(world())) _dropdown->setValue(q->qualityLevel());
-  if (_volumeSlider) _volumeSlider->setValue(prefs->hasKey("VolumeSlider") ? prefs->getFloat("VolumeSlider") : 1.f);
-  if (_toggleFPS) _toggleFPS->setIsOn(prefs->getInt("FPSCounter") == 1);
-  const int muted = prefs->getInt("MuteCounter");
+  if (_volumeSlider) _volumeSlider->setValue(prefs->hasKey(keys::VolumeSlider) ? prefs->getFloat(keys::VolumeSlider) : 1.f);
+  if (_toggleFPS) _toggleFPS->setIsOn(prefs->getInt(keys::FPSCounter) == 1);
+  const int muted = prefs->getInt(keys::MuteCounter);
   if (muted == 0 || muted == 1) {
     if (_toggleMute) _toggleMute->setIsOn(muted == 1);
     if (AudioSource* s = audioSource()) s->mute = muted == 1;
   }
-  if (_toggleVibrationOff) _toggleVibrationOff->setIsOn(prefs->getInt("VibrationSettings") == 1);
-  if (!prefs->hasKey("PostProcessing")) prefs->setInt("PostProcessing", 0);
-  if (_togglePostProcessing) _togglePostProcessing->setIsOn(prefs->getInt("PostProcessing") == 1);
+  if (_toggleVibrationOff) _toggleVibrationOff->setIsOn(prefs->getInt(keys::VibrationSettings) == 1);
+  if (!prefs->hasKey(keys::PostProcessing)) prefs->setInt(keys::PostProcessing, 0);
+  if (_togglePostProcessing) _togglePostProcessing->setIsOn(prefs->getInt(keys::PostProcessing) == 1);
 }
 
 void QualitySettingsScript::ChangeQualityLevel(int value) {
@@ -61,33 +63,33 @@ void QualitySettingsScript::ChangeQualityLevel(int value) {
     levels.push_back({c.name, c.resolutionScale, c.shadowMapSize, c.msaa});
   q->setLevels(std::move(levels));
   if (!q->setQualityLevel(value)) return;
-  if (Preferences* prefs = world().services().prefs) prefs->setInt(kQualityLevelKey, value);
+  if (Preferences* prefs = world().services().prefs) prefs->setInt(keys::QualityLevel, value);
 }
 
 void QualitySettingsScript::restoreQualityLevel(World& world) {
   Preferences* prefs = world.services().prefs;
   QualitySettings* q = QualitySettings::of(world);
-  if (prefs && q && prefs->hasKey(kQualityLevelKey)) q->setQualityLevel(prefs->getInt(kQualityLevelKey));
+  if (prefs && q && prefs->hasKey(keys::QualityLevel)) q->setQualityLevel(prefs->getInt(keys::QualityLevel));
 }
 
 void QualitySettingsScript::FPSToggle() {
   Preferences* prefs = world().services().prefs;
   if (!prefs || !_toggleFPS) return log::error("QualitySettingsScript: no preference store or _toggleFPS");
-  prefs->setInt("FPSCounter", _toggleFPS->isOn ? 1 : 0);
+  prefs->setInt(keys::FPSCounter, _toggleFPS->isOn ? 1 : 0);
   for (FPsCounter* c : world().findObjectsOfType<FPsCounter>()) c->Apply();
 }
 
 void QualitySettingsScript::VibrationOffToogle() {
   Preferences* prefs = world().services().prefs;
   if (!prefs || !_toggleVibrationOff) return log::error("QualitySettingsScript: no preference store or _toggleVibrationOff");
-  prefs->setInt("VibrationSettings", _toggleVibrationOff->isOn ? 1 : 0);
+  prefs->setInt(keys::VibrationSettings, _toggleVibrationOff->isOn ? 1 : 0);
 }
 
 void QualitySettingsScript::PostProcessingToggle() {
   Preferences* prefs = world().services().prefs;
   if (!prefs || !_togglePostProcessing)
     return log::error("QualitySettingsScript: no preference store or _togglePostProcessing");
-  prefs->setInt("PostProcessing", _togglePostProcessing->isOn ? 1 : 0);
+  prefs->setInt(keys::PostProcessing, _togglePostProcessing->isOn ? 1 : 0);
   for (PostProcessingManager* m : world().findObjectsOfType<PostProcessingManager>()) m->Apply();
 }
 
@@ -99,7 +101,7 @@ void QualitySettingsScript::MuteToggle() {
 void QualitySettingsScript::setMuted(bool muted) {
   Preferences* prefs = world().services().prefs;
   if (!prefs || !_volumeSlider) return log::error("QualitySettingsScript: no preference store or _volumeSlider");
-  prefs->setInt("MuteCounter", muted ? 1 : 0);
+  prefs->setInt(keys::MuteCounter, muted ? 1 : 0);
   if (muted) {
     _volumeSlider->setValue(0);
     _volumeSlider->setInteractable(false);
@@ -116,7 +118,7 @@ void QualitySettingsScript::setMuted(bool muted) {
 void QualitySettingsScript::VolumeSliderActualValue() {
   Preferences* prefs = world().services().prefs;
   if (!prefs || !_volumeSlider) return log::error("QualitySettingsScript: no preference store or _volumeSlider");
-  prefs->setFloat("VolumeSlider", _volumeSlider->value);
+  prefs->setFloat(keys::VolumeSlider, _volumeSlider->value);
 }
 
 AudioSource* QualitySettingsScript::audioSource() {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace cr {
 
@@ -34,8 +34,6 @@ struct RenderingConfiguration {
 
 class QualitySettingsScript : public Component {
  public:
-  static constexpr const char* kQualityLevelKey = "QualityLevel";
-
   std::vector<RenderingConfiguration> QualityLevels;  // one per quality level, in order
   Dropdown* _dropdown = nullptr;
   Toggle* _toggleFPS = nullptr;
@@ -56,7 +54,7 @@ class QualitySettingsScript : public Component {
   void MuteToggle();
   void VolumeSliderActualValue();
 
-  // Applies the quality level stored under kQualityLevelKey, if any (the game's start-up).
+  // Applies the quality level stored under "QualityLevel", if any (the game's start-up).
   static void restoreQualityLevel(World& world);
 
  private:

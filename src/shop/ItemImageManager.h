@@ -16,10 +16,12 @@ class ItemImageManager : public Component {
  public:
   std::vector<Sprite*> _items;      // scene value
   std::string _playerPrefsEquiped;  // scene value
-  Image* _itemUi = nullptr;         // its own image
 
   void awake() override;
   void start() override;
+
+ private:
+  Image* _itemUi = nullptr;         // its own image
 };
 
 }  // namespace cr

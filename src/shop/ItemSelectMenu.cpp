@@ -139,7 +139,7 @@ void ItemSelectMenu::Buy() {
   // A copy without a price is a fault of the scene: nothing is sold for free by accident.
   if (price < 0) return log::error(typeName() + ": the item in view has no price");
   if (_mainLevelManager->Coins < price) return;
-  _mainLevelManager->Coins -= price;
+  _mainLevelManager->addCoins(-int64_t(price));
   (_mainLevelManager->*_kind.unlock)(k);
 }
 

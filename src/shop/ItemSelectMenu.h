@@ -26,7 +26,6 @@ class ItemSelectMenu : public Component {
 
   int32_t _actualButtonPressed = 0;
   int32_t _stickersAmount = 0;  // scene value: items in the list
-  ItemUiDisplay* _stickerUiDisplay = nullptr;
   GameObject* _stickerBuyConfirmation = nullptr;
   GameObject* _notEnoughCoinsInfo = nullptr;
   Button* _buyStickerButton = nullptr;
@@ -59,6 +58,7 @@ class ItemSelectMenu : public Component {
   bool ready(const char* step) const;
 
   const ShopItemKind& _kind;
+  ItemUiDisplay* _stickerUiDisplay = nullptr;
 };
 
 }  // namespace cr

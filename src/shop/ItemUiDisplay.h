@@ -26,9 +26,6 @@ class ItemUiDisplay : public Component {
   GameObject* _stickerUIHolderCar = nullptr;  // sticker kind only
   Text* _priceUiSticker = nullptr;
   GameObject* OldChosenStickerCopy = nullptr;
-  GameObject* _oldChosenStickerCopy2 = nullptr;
-  int _oldChosenSticker = 0;
-  int _oldChosenSticker2 = 0;
 
   // Creation: the kind's selected and equipped keys are written as 0 when missing.
   void awake() override;
@@ -47,6 +44,9 @@ class ItemUiDisplay : public Component {
   bool keepsEquippedCopy() const;
 
   const ShopItemKind& _kind;
+  GameObject* _oldChosenStickerCopy2 = nullptr;
+  int _oldChosenSticker = 0;
+  int _oldChosenSticker2 = 0;
 };
 
 }  // namespace cr

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
@@ -12,7 +13,7 @@ namespace cr {
 
 void StickerManager::awake() {
   Preferences* prefs = world().services().prefs;
-  if (prefs && prefs->getInt("StickerDisplay") == 1) {
+  if (prefs && prefs->getInt(keys::StickerDisplay) == 1) {
     _stickerOff = true;
     return;
   }
@@ -23,7 +24,7 @@ void StickerManager::start() {
   if (_stickerOff) return;
   if (!_StickerHolder) return log::error("StickerManager: no object named \"StickerHolder\"");
   Preferences* prefs = world().services().prefs;
-  const int n = prefs ? prefs->getInt("StickerEquiped") : 0;
+  const int n = prefs ? prefs->getInt(keys::StickerEquiped) : 0;
   if (n < 0 || std::size_t(n) >= _stickers.size() || !_stickers[std::size_t(n)])
     return log::error("StickerManager: no sticker template for sticker " + std::to_string(n));
   instantiate(world(), *_stickers[std::size_t(n)], _StickerHolder);

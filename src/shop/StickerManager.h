@@ -14,11 +14,13 @@ class Template;
 class StickerManager : public Component {
  public:
   std::vector<Template*> _stickers;  // scene value: the shop's sticker list, in list order
-  GameObject* _StickerHolder = nullptr;
-  bool _stickerOff = false;
 
   void awake() override;
   void start() override;
+
+ private:
+  GameObject* _StickerHolder = nullptr;
+  bool _stickerOff = false;
 };
 
 }  // namespace cr

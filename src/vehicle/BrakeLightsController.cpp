@@ -13,7 +13,11 @@ void BrakeLightsController::awake() {
   _carController = gameObject().getComponentInParent<CarController>();
 }
 
-void BrakeLightsController::start() { switchLamps(_childs, false); }
+void BrakeLightsController::start() {
+  switchLamps(_childs, false);
+  if (!_carController)
+    log::error("BrakeLightsController: no CarController on '" + gameObject().name() + "' or its parents");
+}
 
 bool BrakeLightsController::braking() const {
   for (const AxleInfo& a : _carController->axleInfos) {
@@ -24,8 +28,7 @@ bool BrakeLightsController::braking() const {
 }
 
 void BrakeLightsController::lateUpdate() {
-  if (!_carController)
-    return log::error("BrakeLightsController: no CarController on '" + gameObject().name() + "' or its parents");
+  if (!_carController) return;  // logged once where it started
   switchLamps(_childs, braking());
 }
 

@@ -13,17 +13,18 @@ class Transform;
 
 class BrakeLightsController : public Component {
  public:
-  // This object's transform first, then every descendant active on creation; index 0 is never
-  // switched.
-  std::vector<Transform*> _childs;
-  CarController* _carController = nullptr;  // on this object or its nearest parent
-
   // Whether the brake holds any driven wheel.
   bool braking() const;
 
   void awake() override;
   void start() override;
   void lateUpdate() override;
+
+ private:
+  // This object's transform first, then every descendant active on creation; index 0 is never
+  // switched.
+  std::vector<Transform*> _childs;
+  CarController* _carController = nullptr;  // on this object or its nearest parent
 };
 
 }  // namespace cr

@@ -1,6 +1,7 @@
 #include "vehicle/CameraSaveManager.h"
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -18,8 +19,8 @@ void CameraSaveManager::awake() {
 void CameraSaveManager::start() {
   Preferences* prefs = world().services().prefs;
   if (!prefs) return log::error("CameraSaveManager: no preference store");
-  _m_XAxis = prefs->getFloat(kXAxisKey);
-  _m_YAxis = prefs->getFloat(kYAxisKey);
+  _m_XAxis = prefs->getFloat(keys::XAxis);
+  _m_YAxis = prefs->getFloat(keys::YAxis);
   if (!_freeLookCamera) return log::error("CameraSaveManager: no free orbit camera");
   _freeLookCamera->xAxisValue = _m_XAxis;
   _freeLookCamera->yAxisValue = _m_YAxis;
@@ -31,8 +32,8 @@ void CameraSaveManager::SaveCameraOnPauseEnable() {
   _m_YAxis = _freeLookCamera->yAxisValue;
   Preferences* prefs = world().services().prefs;
   if (!prefs) return log::error("CameraSaveManager: no preference store");
-  prefs->setFloat(kXAxisKey, _m_XAxis);
-  prefs->setFloat(kYAxisKey, _m_YAxis);
+  prefs->setFloat(keys::XAxis, _m_XAxis);
+  prefs->setFloat(keys::YAxis, _m_YAxis);
 }
 
 }  // namespace cr

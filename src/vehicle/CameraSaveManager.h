@@ -14,9 +14,6 @@ class CameraSaveManager : public Component {
   float _m_XAxis = 0;  // degrees around the car
   float _m_YAxis = 0;  // 0 bottom ring .. 1 top ring
 
-  static constexpr const char* kXAxisKey = "_m_XAxis";
-  static constexpr const char* kYAxisKey = "_m_YAxis";
-
   void SaveCameraOnPauseEnable();
 
   void awake() override;

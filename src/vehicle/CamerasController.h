@@ -26,6 +26,8 @@ class CamerasController : public Component {
   static constexpr int kIntroCameraTrack = 1;  // the intro timeline's track that drives _camera
 
   void awake() override;
+  // The level's intro sequence player, or nullptr when the level has none.
+  PlayableDirector* introDirector() const { return _playableDirector; }
 
  private:
   // Finds the intro sequence player and binds its track 1 to _camera's object.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -10,15 +11,19 @@
 
 namespace cr {
 
+void CarColorMaterial::start() {
+  if (!_carColor) log::error("CarColorMaterial: no paint material set on '" + gameObject().name() + "'");
+}
+
 void CarColorMaterial::update() {
-  if (!_carColor) return log::error("CarColorMaterial: no paint material set on '" + gameObject().name() + "'");
+  if (!_carColor) return;  // logged once where it started
   Preferences* prefs = world().services().prefs;
-  const int n = prefs ? prefs->getInt("StickerEquiped") : 0;
+  const int n = prefs ? prefs->getInt(keys::StickerEquiped) : 0;
   // A sticker number without an entry in every array (a store written by another version, or a
   // short list in the scene) keeps the current paint instead of reading past the arrays.
   auto fits = [n](std::size_t size) { return n >= 0 && std::size_t(n) < size; };
-  if (!fits(_colors.size()) || !fits(_saturation.size()) || !fits(_smoothness.size()) || !fits(_metalic.size()))
-    return log::error("CarColorMaterial: no paint for sticker " + std::to_string(n));
+  const bool painted = fits(_colors.size()) && fits(_saturation.size()) && fits(_smoothness.size()) && fits(_metalic.size());
+  if (!_noPaint.check(painted, [n] { return "CarColorMaterial: no paint for sticker " + std::to_string(n); })) return;
   _carColor->setColor("Color_Color", _colors[n]);
   _carColor->setFloat("Vector1_Saturation", _saturation[n]);
   _carColor->setFloat("Vector1_Smoothness", _smoothness[n]);

@@ -4,6 +4,7 @@
 // indexed by sticker number and hold one entry for every sticker the shop can equip.
 #include <vector>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -19,7 +20,11 @@ class CarColorMaterial : public Component {
   std::vector<float> _smoothness;
   std::vector<float> _metalic;
 
+  void start() override;
   void update() override;
+
+ private:
+  FaultOnce _noPaint;  // the equipped sticker has no entry in the paint arrays
 };
 
 }  // namespace cr

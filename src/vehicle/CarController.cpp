@@ -1,6 +1,7 @@
 #include "vehicle/CarController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
@@ -46,20 +47,43 @@ void CarController::BrakeInput2() {
 }
 
 void CarController::start() {
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
-  rb->setCenterOfMass(_centerOfMass);
+  // Found once here, not on every step: each step below returns quietly while its part is missing.
+  gearBox();
+  checkStepParts();
+  if (rb) rb->setCenterOfMass(_centerOfMass);
+}
+
+GearBoxManager* CarController::gearBox() {
+  GameObject* g = world().find(names::GearBoxManager);
+  GearBoxManager* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
+  _gearFault.check(gear, [] { return "CarController: no GearBoxManager found under \"GearBoxManager\""; });
+  return gear;
+}
+
+cr::SteeringWheel* CarController::checkStepParts() {
+  cr::SteeringWheel* wheel = SteeringWheel ? SteeringWheel->getComponent<cr::SteeringWheel>() : nullptr;
+  std::size_t brokenAxle = axleInfos.size();
+  for (std::size_t i = 0; i < axleInfos.size() && brokenAxle == axleInfos.size(); ++i)
+    if (!axleInfos[i].leftWheel || !axleInfos[i].rightWheel) brokenAxle = i;
+  const bool ok = wheel && brokenAxle == axleInfos.size() && rb;
+  _stepFault.check(ok, [&]() -> std::string {
+    if (!wheel) return "CarController: no SteeringWheel component on the steering wheel object";
+    if (brokenAxle < axleInfos.size())
+      return "CarController: axle " + std::to_string(brokenAxle) + " is missing a wheel";
+    return "CarController: no rigid body set on '" + gameObject().name() + "'";
+  });
+  return wheel;
 }
 
 void CarController::update() {
-  GameObject* g = world().find(names::GearBoxManager);
-  GearBoxManager* gear = g ? g->getComponent<GearBoxManager>() : nullptr;
-  if (!gear) return log::error("CarController: no GearBoxManager found under \"GearBoxManager\"");
+  GearBoxManager* gear = gearBox();
+  if (!gear) return;
   _drivingForward = gear->DrivingForward;
   CarStuckChecker();
 }
 
 void CarController::CarStuckChecker() {
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  if (!rb) return;  // logged once by the step check
   auto speed = [this] { return rb->velocity().length(); };
   int state = 0;  // 1 stuck step, -1 free step, 0 nothing
   if (Acceleration == 1 && speed() < kStuckSpeed) state = 1;
@@ -77,15 +101,25 @@ void CarController::CarStuckChecker() {
 }
 
 void CarController::fixedUpdate() {
-  const float maxSteer = MaxSteeringAngle, acceleration = Acceleration, maxTorque = MaxMotorTorque;
-  cr::SteeringWheel* wheel = SteeringWheel ? SteeringWheel->getComponent<cr::SteeringWheel>() : nullptr;
-  if (!wheel) return log::error("CarController: no SteeringWheel component on the steering wheel object");
-  const float steer = maxSteer * wheel->OutPut();
-  const float torque = maxTorque * acceleration;
-  for (std::size_t i = 0; i < axleInfos.size(); ++i) {
-    AxleInfo& a = axleInfos[i];
-    if (!a.leftWheel || !a.rightWheel)
-      return log::error("CarController: axle " + std::to_string(i) + " is missing a wheel");
+  // A missing part stops the step where it is needed, as far as the step got; logged once.
+  cr::SteeringWheel* wheel = checkStepParts();
+  if (!wheel) return;
+  DriveInput in;
+  in.steer = std::round(wheel->OutPut() * DriveInput::kSteerSteps) / DriveInput::kSteerSteps;
+  in.acceleration = Acceleration;
+  in.brake = brakeHeld();
+  in.forward = _drivingForward;
+  const bool brake = in.brake;
+  if (inputHook && inputHook->stepInput(*this, in)) {
+    // A replay hands the step its recorded inputs; the car then holds them as if a finger had.
+    Acceleration = in.acceleration;
+    if (in.brake != brake) in.brake ? BrakeInput() : BrakeInput2();
+    wheel->setOutPut(in.steer);
+  }
+  const float steer = MaxSteeringAngle * in.steer;
+  const float torque = MaxMotorTorque * in.acceleration;
+  for (AxleInfo& a : axleInfos) {
+    if (!a.leftWheel || !a.rightWheel) return;
     if (a.steering) {
       a.leftWheel->steerAngle = steer;
       a.rightWheel->steerAngle = steer;
@@ -97,7 +131,7 @@ void CarController::fixedUpdate() {
     ApplyLocalPositionToVisuals(*a.leftWheel);
     ApplyLocalPositionToVisuals(*a.rightWheel);
   }
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  if (!rb) return;
   ActualSpeed();
   if (ScaledSpeed > kCapFromKmh) {
     Vec3 v = rb->velocity();
@@ -106,8 +140,14 @@ void CarController::fixedUpdate() {
   }
 }
 
+bool CarController::brakeHeld() const {
+  for (const AxleInfo& a : axleInfos)
+    if (a.motor && a.leftWheel) return a.leftWheel->brakeTorque > 0;
+  return false;
+}
+
 void CarController::ActualSpeed() {
-  if (!rb) return log::error("CarController: no rigid body set on '" + gameObject().name() + "'");
+  if (!rb) return;  // logged once by the step check
   ScaledSpeed = rb->velocity().length() * 3.6f;
   if (ScaledSpeed < 0.1f) ScaledSpeed = 0;
 }

@@ -6,15 +6,37 @@
 // It never moves or resets the car by itself.
 #include <vector>
 
+#include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "vehicle/AxleInfo.h"
 
 namespace cr {
 
+class CarController;
 class GameObject;
+class GearBoxManager;
 class Rigidbody;
+class SteeringWheel;
 class WheelCollider;
+
+// The inputs one physics step consumes: steering (-1..1 of full lock, in steps of 1/4096 so a
+// replay stores it exactly), the signed pedal, the brake held, the gear lever.
+struct DriveInput {
+  static constexpr int kSteerSteps = 4096;
+  float steer = 0;
+  float acceleration = 0;
+  bool brake = false;
+  bool forward = true;
+};
+
+// Sees (recording) or replaces (replaying) each step's inputs before the car applies them; true
+// when it replaced them.
+class DriveInputHook {
+ public:
+  virtual ~DriveInputHook() = default;
+  virtual bool stepInput(CarController& car, DriveInput& input) = 0;
+};
 
 class CarController : public Component {
  public:
@@ -35,6 +57,7 @@ class CarController : public Component {
   bool _isStuck = false;            // raw stuck condition of the last check
   float _timer = 0;                 // seconds of full throttle below 0.02 m/s since last moving
   bool IsStuck = false;             // _timer has reached 2 s
+  DriveInputHook* inputHook = nullptr;  // not a scene field; replays set it
 
   // Pedal value from the accelerator: 1 on press, 0 on release. The sign follows the gear at the
   // moment of the call.
@@ -42,6 +65,8 @@ class CarController : public Component {
   void BrakeInput();   // brake pressed: _brakePower on every driven wheel
   void BrakeInput2();  // brake released
   void CarStuckChecker();
+  // Brake torque is on the driven wheels (BrakeInput since the last BrakeInput2).
+  bool brakeHeld() const;
   void ActualSpeed();
 
   void start() override;
@@ -49,6 +74,12 @@ class CarController : public Component {
   void fixedUpdate() override;
 
  private:
+  // The lever found under "GearBoxManager", or nullptr (logged once while it stays missing).
+  GearBoxManager* gearBox();
+  // The steering wheel component when the physics step has it; checks the axles' wheels and the
+  // rigid body too and logs the first missing part once while anything is missing.
+  cr::SteeringWheel* checkStepParts();
+  FaultOnce _gearFault, _stepFault;
   // Puts the wheel's first child (its visible mesh) where the physics wheel is.
   void ApplyLocalPositionToVisuals(WheelCollider& wheel);
 };

@@ -20,13 +20,15 @@ void CarEngineSound::start() {
   _engineSound = gameObject().getComponentInChildren<AudioSource>();
   _carController = gameObject().getComponentInParent<CarController>();
   if (CarPitchDivide == 0) CarPitchDivide = kDefaultPitchDivide;
+  // Found once here; the per-frame step then does nothing while a part is missing.
+  if (!_rb) log::error("CarEngineSound: no rigid body on '" + gameObject().name() + "' or its parents");
+  else if (!_engineSound) log::error("CarEngineSound: no audio source on '" + gameObject().name() + "' or below");
+  else if (!_carController)
+    log::error("CarEngineSound: no CarController on '" + gameObject().name() + "' or its parents");
 }
 
 void CarEngineSound::update() {
-  if (!_rb) return log::error("CarEngineSound: no rigid body on '" + gameObject().name() + "' or its parents");
-  if (!_engineSound) return log::error("CarEngineSound: no audio source on '" + gameObject().name() + "' or below");
-  if (!_carController)
-    return log::error("CarEngineSound: no CarController on '" + gameObject().name() + "' or its parents");
+  if (!_rb || !_engineSound || !_carController) return;  // logged once where it started
   _actualSpeed = _rb->velocity().length();
   _carPitch = _actualSpeed / CarPitchDivide;
   AudioSource& s = *_engineSound;

@@ -20,15 +20,17 @@ class CarEngineSound : public Component {
   float _maxPitch = 0;      // above this pitch the held note is no longer raised
   float _minVolume = 0;     // lowest volume (0..1) the note falls to
   float _volumeDivide = 1;  // volume = pitch / _volumeDivide while the note follows the speed
-  float _actualSpeed = 0;   // m/s, the rigid body's speed this frame
-  float _carPitch = 0;      // _actualSpeed / CarPitchDivide
   Rigidbody* _rb = nullptr;
-  AudioSource* _engineSound = nullptr;
-  CarController* _carController = nullptr;
   float CarPitchDivide = 0;  // m/s per pitch unit; 0 means 5
 
   void start() override;
   void update() override;
+
+ private:
+  float _actualSpeed = 0;   // m/s, the rigid body's speed this frame
+  float _carPitch = 0;      // _actualSpeed / CarPitchDivide
+  AudioSource* _engineSound = nullptr;
+  CarController* _carController = nullptr;
 };
 
 }  // namespace cr

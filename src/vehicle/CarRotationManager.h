@@ -15,13 +15,15 @@ class CarRotationManager : public Component {
  public:
   GameObject* _carDisplayHolder = nullptr;  // scene value
   float _rotationSpeed = 0.3f;              // scene value, degrees per pixel
-  bool _carAreaPressed = false;
-  Touch _touch;
-  Quat _rotationY;
 
   void update() override;
   void CarAreaPointerEnter() { _carAreaPressed = true; }
   void CarAreaPointerExit() { _carAreaPressed = false; }
+
+ private:
+  bool _carAreaPressed = false;
+  Touch _touch;
+  Quat _rotationY;
 };
 
 }  // namespace cr

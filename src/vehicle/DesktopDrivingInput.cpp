@@ -110,9 +110,9 @@ void DesktopDrivingInput::steer(SteeringWheel& wheel, bool active, float target,
   e.pressed = &wheel.gameObject();
   if (active) {
     if (!_steering) {
-      if (wheel._wheelBeingHeld) return;  // a real finger has it
+      if (wheel.held()) return;  // a real finger has it
       // Grip the wheel where its current turn puts the finger.
-      _fingerAngle = wheel._wheelAngle;
+      _fingerAngle = wheel.angle();
       e.position = e.pressPosition = fingerAt(wheel, _fingerAngle);
       wheel.onPointerDown(e);
       _steering = true;
@@ -121,7 +121,7 @@ void DesktopDrivingInput::steer(SteeringWheel& wheel, bool active, float target,
     // the wheel costs a finger a little turn, so the finger's own angle is not the wheel's).
     float left = maxStep;
     while (left > 0) {
-      float want = target - wheel._wheelAngle;
+      float want = target - wheel.angle();
       if (std::fabs(want) < 1e-3f) break;
       float step = std::min({left, 10.f, std::fabs(want)});
       left -= step;

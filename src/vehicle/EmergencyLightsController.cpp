@@ -12,11 +12,14 @@ void EmergencyLightsController::awake() {
   _carController = gameObject().getComponentInParent<CarController>();
 }
 
-void EmergencyLightsController::start() { switchLamps(_childs, false); }
+void EmergencyLightsController::start() {
+  switchLamps(_childs, false);
+  if (!_carController)
+    log::error("EmergencyLightsController: no CarController on '" + gameObject().name() + "' or its parents");
+}
 
 void EmergencyLightsController::lateUpdate() {
-  if (!_carController)
-    return log::error("EmergencyLightsController: no CarController on '" + gameObject().name() + "' or its parents");
+  if (!_carController) return;  // logged once where it started
   switchLamps(_childs, _carController->IsStuck);
 }
 

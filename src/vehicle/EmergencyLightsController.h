@@ -12,14 +12,15 @@ class Transform;
 
 class EmergencyLightsController : public Component {
  public:
+  void awake() override;
+  void start() override;
+  void lateUpdate() override;
+
+ private:
   // This object's transform first, then every descendant active on creation; index 0 is never
   // switched.
   std::vector<Transform*> _childs;
   CarController* _carController = nullptr;  // on this object or its nearest parent
-
-  void awake() override;
-  void start() override;
-  void lateUpdate() override;
 };
 
 }  // namespace cr

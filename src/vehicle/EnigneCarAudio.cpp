@@ -16,6 +16,9 @@ constexpr float kApproachPerFrame = 0.01f;
 void EnigneCarAudio::start() {
   _rb = gameObject().getComponent<Rigidbody>();
   _engineSound = gameObject().getComponent<AudioSource>();
+  // Found once here; the per-frame step then does nothing while a part is missing.
+  if (!_rb) log::error("EnigneCarAudio: no rigid body on '" + gameObject().name() + "'");
+  else if (!_engineSound) log::error("EnigneCarAudio: no audio source on '" + gameObject().name() + "'");
 }
 
 float EnigneCarAudio::targetPitch(float speed) {
@@ -26,8 +29,7 @@ float EnigneCarAudio::targetPitch(float speed) {
 }
 
 void EnigneCarAudio::update() {
-  if (!_rb) return log::error("EnigneCarAudio: no rigid body on '" + gameObject().name() + "'");
-  if (!_engineSound) return log::error("EnigneCarAudio: no audio source on '" + gameObject().name() + "'");
+  if (!_rb || !_engineSound) return;  // logged once where it started
   const float target = targetPitch(_rb->velocity().length());
   _engineSound->pitch += (target - _engineSound->pitch) * kApproachPerFrame;
 }

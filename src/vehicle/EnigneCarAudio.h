@@ -18,13 +18,15 @@ class EnigneCarAudio : public Component {
   float _temp1 = 0;        // speed / _gearLength
   float _temp2 = 0;        // _temp1 truncated toward zero: the gear number
   Rigidbody* _rb = nullptr;
-  AudioSource* _engineSound = nullptr;
 
   // The pitch the note moves toward at this speed (m/s); also fills _temp1 and _temp2.
   float targetPitch(float speed);
 
   void start() override;
   void update() override;
+
+ private:
+  AudioSource* _engineSound = nullptr;
 };
 
 }  // namespace cr

@@ -12,13 +12,15 @@ class FrictionChanger : public Component {
   float _forwardFrictionStifness = 1;
   float _sidewaysFrictionStifness = 1;
   float _sidewaysRearFrictionStifness = 1;
+
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
+ private:
   WheelFrictionCurve _defaultCurveForwardFront;
   WheelFrictionCurve _defaultCurveSidewaysFront;
   WheelFrictionCurve _defaultCurveForwardRear;
   WheelFrictionCurve _defaultCurveSidewaysRear;
-
-  void onTriggerEnter(Collider& other) override;
-  void onTriggerExit(Collider& other) override;
 };
 
 }  // namespace cr

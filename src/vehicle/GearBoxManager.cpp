@@ -11,4 +11,10 @@ void GearBoxManager::GearChanger() {
   _gearBoxImage->sprite = DrivingForward ? _gearBoxForward : _gearBoxBackward;
 }
 
+void GearBoxManager::setLeverSprites(Sprite* forward, Sprite* backward) {
+  _gearBoxForward = forward;
+  _gearBoxBackward = backward;
+  if (_gearBoxImage) _gearBoxImage->sprite = DrivingForward ? forward : backward;
+}
+
 }  // namespace cr

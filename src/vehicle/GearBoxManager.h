@@ -17,6 +17,8 @@ class GearBoxManager : public Component {
 
   // Bound to the lever's button.
   void GearChanger();
+  // The lever pictures of the equipped gear box; the lever shows the one of the current gear.
+  void setLeverSprites(Sprite* forward, Sprite* backward);
 };
 
 }  // namespace cr

@@ -14,8 +14,9 @@ void IntroCameraManager::start() {
   if (!_skipIntroButton) return log::error("IntroCameraManager: no skip button");
   _skipIntroButton->setActive(true);
   auto* cameras = findComponent<CamerasController>(world(), names::Cameras);
-  if (!cameras || !cameras->_playableDirector) return log::error("IntroCameraManager: no intro director to play");
-  cameras->_playableDirector->Play();
+  PlayableDirector* intro = cameras ? cameras->introDirector() : nullptr;
+  if (!intro) return log::error("IntroCameraManager: no intro director to play");
+  intro->Play();
 }
 
 }  // namespace cr

@@ -15,11 +15,13 @@ void ReversingLighgtsController::awake() {
   _drivingForward = g ? g->getComponent<GearBoxManager>() : nullptr;
 }
 
-void ReversingLighgtsController::start() { switchLamps(_childs, false); }
+void ReversingLighgtsController::start() {
+  switchLamps(_childs, false);
+  if (!_drivingForward) log::error("ReversingLighgtsController: no GearBoxManager found under \"GearBoxManager\"");
+}
 
 void ReversingLighgtsController::lateUpdate() {
-  if (!_drivingForward)
-    return log::error("ReversingLighgtsController: no GearBoxManager found under \"GearBoxManager\"");
+  if (!_drivingForward) return;  // logged once where it started
   switchLamps(_childs, !_drivingForward->DrivingForward);
 }
 

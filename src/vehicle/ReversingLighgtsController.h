@@ -13,14 +13,16 @@ class Transform;
 
 class ReversingLighgtsController : public Component {
  public:
-  // This object's transform first, then every descendant active on creation; index 0 is never
-  // switched.
-  std::vector<Transform*> _childs;
   GearBoxManager* _drivingForward = nullptr;  // of the scene object "GearBoxManager"
 
   void awake() override;
   void start() override;
   void lateUpdate() override;
+
+ private:
+  // This object's transform first, then every descendant active on creation; index 0 is never
+  // switched.
+  std::vector<Transform*> _childs;
 };
 
 }  // namespace cr

@@ -13,9 +13,13 @@ void SpeedoMeter::awake() {
   if (_speedoMeterText.empty()) _speedoMeterText = "Km/H : ";
 }
 
+void SpeedoMeter::start() {
+  if (!_carControler) log::error("SpeedoMeter: no car controller set on '" + gameObject().name() + "'");
+  else if (!_speedDisplay) log::error("SpeedoMeter: no speed label set on '" + gameObject().name() + "'");
+}
+
 void SpeedoMeter::update() {
-  if (!_carControler) return log::error("SpeedoMeter: no car controller set on '" + gameObject().name() + "'");
-  if (!_speedDisplay) return log::error("SpeedoMeter: no speed label set on '" + gameObject().name() + "'");
+  if (!_carControler || !_speedDisplay) return;  // logged once where it started
   const Culture* c = world().services().culture;
   _speedDisplay->text = (c ? *c : Culture::invariant()).formatFloat(_carControler->ScaledSpeed, "0");
 }

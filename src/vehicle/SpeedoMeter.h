@@ -18,6 +18,7 @@ class SpeedoMeter : public Component {
   std::string _speedoMeterText;  // "Km/H : " when left empty
 
   void awake() override;
+  void start() override;
   void update() override;
 };
 

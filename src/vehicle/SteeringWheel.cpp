@@ -23,6 +23,12 @@ void SteeringWheel::awake() {
   if (!_carController) log::error("SteeringWheel: no CarController found under \"---------Player------------\"");
 }
 
+void SteeringWheel::start() { hasWheel(); }
+
+bool SteeringWheel::hasWheel() {
+  return _noWheel.check(Wheel, [this] { return "SteeringWheel: no wheel image set on '" + gameObject().name() + "'"; });
+}
+
 void SteeringWheel::onDisable() {
   _wheelAngle = 0;
   _wheelBeingHeld = false;  // a hidden wheel gets no pointer up: no finger holds it any more
@@ -73,7 +79,7 @@ void SteeringWheel::update() {
     else if (_wheelAngle > 0) _wheelAngle -= step;
     else _wheelAngle += step;
   }
-  if (!Wheel) return log::error("SteeringWheel: no wheel image set");
+  if (!hasWheel()) return;
   Wheel->transform().setLocalEulerAngles({0, 0, -_wheelAngle});
 }
 

@@ -1,5 +1,6 @@
 #include "vehicle/StickerDisplayManager.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -11,8 +12,8 @@ namespace cr {
 void StickerDisplayManager::start() {
   Preferences* prefs = world().services().prefs;
   if (!prefs) return;
-  if (!prefs->hasKey("StickerDisplay")) prefs->setInt("StickerDisplay", 0);
-  const bool hidden = prefs->getInt("StickerDisplay") == 1;
+  if (!prefs->hasKey(keys::StickerDisplay)) prefs->setInt(keys::StickerDisplay, 0);
+  const bool hidden = prefs->getInt(keys::StickerDisplay) == 1;
   // Silent: applying the stored state is not a change by the player.
   if (_stickerDisplayOffToggle) _stickerDisplayOffToggle->setIsOn(hidden, false);
   if (_stickerUiHolderCar) _stickerUiHolderCar->setActive(!hidden);
@@ -23,7 +24,7 @@ void StickerDisplayManager::StickerDisplayToggle() {
   if (!_stickerDisplayOffToggle || !prefs)
     return log::error("StickerDisplayManager: no toggle set on '" + gameObject().name() + "'");
   const bool hidden = _stickerDisplayOffToggle->isOn;
-  prefs->setInt("StickerDisplay", hidden ? 1 : 0);
+  prefs->setInt(keys::StickerDisplay, hidden ? 1 : 0);
   if (_stickerUiHolderCar) _stickerUiHolderCar->setActive(!hidden);
 }
 

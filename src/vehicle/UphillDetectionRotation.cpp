@@ -19,8 +19,7 @@ void UphillDetectionRotation::start() {
 }
 
 void UphillDetectionRotation::update() {
-  if (!_carController || !_transformCar)
-    return log::error("UphillDetectionRotation: no CarController on '" + gameObject().name() + "'");
+  if (!_carController || !_transformCar) return;  // logged once where it started
   float x = _transformCar->localEulerAngles().x;  // 0..360, positive nose-down
   if (x > 100) x = -(360 - x);
   _carRotationX = x;

@@ -13,15 +13,10 @@ class Transform;
 
 class UphillDetectionRotation : public Component {
  public:
-  CarController* _carController = nullptr;
-  Transform* _transformCar = nullptr;
   float _carRotationX = 0;  // pitch in degrees: negative nose-up, positive nose-down
   float _uphillMotorTorque = 0;
-  float _deafualtMotorTorque = 0;
   float _angleChanger = 0;  // pitch threshold, degrees
   float _downhillForwardFrictionStifness = 0;
-  WheelFrictionCurve _defaultCurveForward;
-  WheelFrictionCurve _defaultCurveSideways;
   bool _downhillFriction = false;  // the downhill curves may be applied
   bool _normalFriction = false;    // the normal curves may be applied
 
@@ -29,6 +24,13 @@ class UphillDetectionRotation : public Component {
   void update() override;
   void NormalFrictionBrake();
   void DownhillFrictionBrake();
+
+ private:
+  CarController* _carController = nullptr;
+  Transform* _transformCar = nullptr;
+  float _deafualtMotorTorque = 0;
+  WheelFrictionCurve _defaultCurveForward;
+  WheelFrictionCurve _defaultCurveSideways;
 };
 
 }  // namespace cr

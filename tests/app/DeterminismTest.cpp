@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint64_t kExpectedHash = 0xdd7ac2b0742b2dc4ull;
+constexpr std::uint64_t kExpectedHash = 0x28bc2ef8561fddd2ull;
 
 std::uint64_t fnv1a(const std::string& s) {
   std::uint64_t h = 0xcbf29ce484222325ull;

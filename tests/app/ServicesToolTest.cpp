@@ -161,6 +161,7 @@ TEST(ServicesTool, AFileThatIsNoCloudSaveIsRefusedAndChangesNothing) {
       {"not ASCII", save.substr(0, 10) + "\xc3\xa9" + save.substr(12)},
       {"a value that is no number", "x" + save},
       {"too large", std::string(LocalGameServices::kMaxSnapshotBytes + 1, '1')},
+      {"Coins is -4321", [&] { std::string t = save; return t.replace(t.find("|4321|"), 6, "|-4321|"); }()},
   };
   for (const auto& [what, text] : cases) {
     const std::string file = files / "broken.txt";
@@ -168,6 +169,7 @@ TEST(ServicesTool, AFileThatIsNoCloudSaveIsRefusedAndChangesNothing) {
     ToolRun in = tool({"snapshot", "import", file, "--data-dir", data.path(), "--culture", "invariant"});
     EXPECT_EQ(in.code, 1) << what;
     EXPECT_EQ(in.err.find('\n'), in.err.size() - 1) << what << ": " << in.err;  // one line
+    if (std::string(what).rfind("Coins", 0) == 0) EXPECT_NE(in.err.find(what), std::string::npos) << in.err;
   }
   Services s(data.path());
   s.signInAs("Ann");

@@ -120,7 +120,8 @@ TEST(ScriptedLap, TheAutopilotsTouchesPlayedBackFinishTheLevel) {
 }
 
 // The program with a player's script and --until-finish: the run ends at the finish (exit 0), and
-// the save it leaves has level 2 unlocked and the completion reward added to the coins.
+// the save it leaves has level 2 unlocked, the bonus coin (the autopilot drives through it) marked
+// collected, and its value and the completion reward added to the coins.
 TEST(ScriptedLap, FinishingLevelOneByScriptUnlocksLevelTwoAndPaysTheReward) {
   TempFolder tmp;
   std::string script = recordLap((tmp / "record"));
@@ -137,7 +138,8 @@ TEST(ScriptedLap, FinishingLevelOneByScriptUnlocksLevelTwoAndPaysTheReward) {
   auto after = SaveSystem::LoadPlayer(data);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->EasyLevels.get(1), 1) << "level 2 unlocked";
-  EXPECT_FALSE(after->EasyLevelsExtraCoins.get(1)) << "the lap keeps to the line, away from the bonus coin";
-  EXPECT_EQ(after->Coins, before->Coins + FinishLine::completionReward("Easy"));
+  EXPECT_TRUE(after->EasyLevelsExtraCoins.get(1)) << "the lap went through the bonus coin";
+  constexpr int kBonusCoinValue = 5;  // CoinNew's CoinsAmount
+  EXPECT_EQ(after->Coins, before->Coins + FinishLine::completionReward("Easy") + kBonusCoinValue);
   EXPECT_GT(FinishLine::completionReward("Easy"), 0);
 }

@@ -28,9 +28,10 @@ float stampHeight(HazardLevel& level) {
 
 }  // namespace
 
-// Plays for _playDuration, stands where it is for _restDuration, and repeats the same motion; the
-// phase it reports for drivers matches what the stamp does, also half a second ahead.
-TEST(Smasher, CyclesPlayAndRestAndReportsItsGap) {
+// Plays for _playDuration, stands where it is for _restDuration, and goes on from there: the
+// animation resumes where it stopped, so the stamp never jumps and the clip time is the time
+// played so far. The phase it reports for drivers matches what the stamp does, half a second ahead.
+TEST(Smasher, CyclesPlayAndRestResumingWhereItStoppedAndReportsItsGap) {
   struct Case {
     float play, rest;
   } cases[] = {{2, 1}, {1.2f, 0.5f}};  // the second stops with the stamp down and rests closed
@@ -41,24 +42,28 @@ TEST(Smasher, CyclesPlayAndRestAndReportsItsGap) {
     auto* smasher = level.find<SmasherAnimControler>("Smasher");
     ASSERT_NE(smasher, nullptr);
     const int cycle = int(std::lround((c.play + c.rest) * 60));
-    const int frames = 2 * cycle + 60;
-    std::vector<float> height;
+    const int frames = 3 * cycle + 60;
+    std::vector<float> height, clip;
     std::vector<bool> playing, predicted;
     for (int i = 0; i < frames; ++i) {
       level.frames(1);
+      ASSERT_NE(smasher->_anim, nullptr);
       height.push_back(stampHeight(level));
+      clip.push_back(smasher->_anim->stateTime());
       playing.push_back(smasher->playing());
       predicted.push_back(smasher->blocksRoad(0.5f));
     }
-    int predictionMisses = 0;
+    int predictionMisses = 0, playedFrames = 0;
     for (int i = 0; i < frames; ++i) {
       const float inCycle = std::fmod((i + 1) / 60.f, c.play + c.rest);
       // Playing in the first _playDuration of each cycle (a frame of rounding at the edges).
       if (std::abs(inCycle - c.play) > 0.04f && inCycle > 0.04f) {
         EXPECT_EQ(playing[i], inCycle < c.play) << i;
       }
-      if (i + cycle < frames) {
-        EXPECT_NEAR(height[i], height[i + cycle], 0.03f) << i;
+      if (playing[i]) ++playedFrames;
+      EXPECT_NEAR(clip[i], playedFrames / 60.f, 2.5f / 60.f) << i << ": the clip runs on from where it stopped";
+      if (i > 0) {
+        EXPECT_LT(std::abs(height[i] - height[i - 1]), 0.03f) << i << ": no jump back to the clip's start";
       }
       if (i > 0 && !playing[i] && !playing[i - 1]) {
         EXPECT_FLOAT_EQ(height[i], height[i - 1]) << i;

@@ -8,6 +8,7 @@
 #include "level/EndOfGame.h"
 #include "level/FinishLine.h"
 #include "level/RestartScene.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "progress/MainLevelManager.h"
 #include "support/StoreWorld.h"
@@ -167,49 +168,51 @@ TEST(ActualScene, RestartFromACheckpointAndThenPlain) {
   EXPECT_FALSE(w.store->CheckpointActive);
 }
 
-TEST(ActualScene, ContinueAtTheEndOfTheBuildOrderStaysWithALogLine) {
-  LevelWorld w;
-  w.world.setBuildOrder({"MainMenu1", "LevelEasy5"});
-  ASSERT_TRUE(w.open("LevelEasy5"));
-  LogCapture log;
-  w.scene().Continue();
-  w.settle();
-  EXPECT_EQ(w.world.activeSceneName(), "LevelEasy5");
-  EXPECT_EQ(log.lines().size(), 1u);
-}
-
-TEST(ActualScene, ContinueAfterARoomsLastLevelGoesToTheMenuWithTheNextRoomPreselected) {
+// Continue goes on in build order, from a room's level 42 to the next room's level 1; after the
+// last scene of the build order there is no scene to load, and the player goes back to the menu.
+TEST(ActualScene, ContinueFollowsTheBuildOrderAcrossRoomsAndEndsAtTheMenu) {
   struct Case {
     const char* level;
-    const char* actualScene;
-    const char* nextKey;  // the next room's remembered level, when there is a next room
+    const char* opens;
   };
-  for (const Case& c : {Case{"LevelEasy42", "LevelMedium1", "ButtonMediumPressed"},
-                        Case{"LevelVeryHard42", "LevelUltraHard1", "ButtonUltraHardPressed"},
-                        Case{"LevelUltraHard42", "LevelUltraHard42", nullptr}}) {
+  for (const Case& c : {Case{"LevelEasy42", "LevelMedium1"}, Case{"LevelVeryHard42", "LevelUltraHard1"},
+                        Case{"LevelUltraHard42", "MainMenu1"}}) {
     SCOPED_TRACE(c.level);
     LevelWorld w;
-    w.scenes[c.level] = [](World& world) {
-      world.createDetached(std::string(names::SceneManager), nullptr)->addComponent<ActualScene>();
-      world.createDetached(std::string(names::FinishLine), nullptr)->addComponent<FinishLine>();
-    };
-    // The level is last in the build order: continuing must not ask for a scene after it.
-    w.world.setBuildOrder({"MainMenu1", c.level});
+    for (const char* n : {"LevelEasy42", "LevelMedium1", "LevelVeryHard42", "LevelUltraHard1", "LevelUltraHard42"})
+      w.scenes[n] = w.scenes["LevelEasy5"];
+    w.world.setBuildOrder({"MainMenu1", "LevelEasy42", "LevelMedium1", "LevelVeryHard42", "LevelUltraHard1",
+                           "LevelUltraHard42"});
     ASSERT_TRUE(w.open(c.level));
     w.store->CheckpointActive = true;
     w.scene().Continue();
     w.settle();
-    EXPECT_EQ(w.world.activeSceneName(), names::MainMenuScene);
-    EXPECT_EQ(w.prefs.getString("ActualScene"), c.actualScene);
-    std::string own = std::string("Button") + (c.level + 5);
-    own.erase(own.size() - 2);
-    EXPECT_EQ(w.prefs.getString(own + "Pressed"), "42") << "this room's select stays on its last level";
-    if (c.nextKey) {
-      EXPECT_EQ(w.prefs.getString(c.nextKey), "1");
-    }
+    EXPECT_EQ(w.world.activeSceneName(), c.opens);
     EXPECT_FALSE(w.store->CheckpointActive);
     EXPECT_TRUE(std::filesystem::exists(w.savePath())) << "continuing saves first";
+    if (std::string(c.opens) == "MainMenu1") {
+      EXPECT_EQ(w.prefs.getString("ActualScene"), "LevelUltraHard42") << "the menu's continue stays on it";
+      EXPECT_EQ(w.prefs.getString("ButtonUltraHardPressed"), "42");
+    } else {
+      EXPECT_EQ(w.prefs.getString("ActualScene"), c.opens) << "the next level is open";
+    }
   }
+}
+
+TEST(ActualScene, StoredSceneNamesAreCheckedAgainstTheBuildOrder) {
+  LevelWorld w;
+  w.world.setBuildOrder({"MainMenu1", "LevelEasy41", "LevelEasy42", "LevelMedium1", "LevelUltraHard42"});
+  struct Case {
+    const char* stored;
+    const char* opens;
+  };
+  for (const Case& c : {Case{"LevelEasy41", "LevelEasy41"}, Case{"LevelEasy43", "LevelMedium1"},
+                        Case{"LevelUltraHard43", "LevelUltraHard42"}, Case{"LevelMedium43", ""},
+                        Case{"LevelEasy44", ""}, Case{"LevelEasy2", ""}, Case{"", ""}, Case{"../LevelEasy1", ""}})
+    EXPECT_EQ(storedSceneToOpen(w.world, c.stored), c.opens) << c.stored;
+  EXPECT_EQ(nextBuildIndex(w.world, 3), 4);
+  EXPECT_EQ(nextBuildIndex(w.world, 4), -1);
+  EXPECT_EQ(nextBuildIndex(w.world, -1), -1);
 }
 
 TEST(ActualScene, MissingStoreStopsTheStepWithALogLine) {

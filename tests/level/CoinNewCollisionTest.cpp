@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "level/CoinNewCollision.h"
 #include "level/ExtraCoinManager.h"
@@ -154,4 +156,14 @@ TEST(CoinOnTheTrack, GoneWhenItsTimeRunsOut) {
   for (std::string line; std::getline(in, line);)
     if (nlohmann::json::parse(line).value("event", "") == "coinExpired") ++expired;
   EXPECT_EQ(expired, 1);
+}
+
+// A balance at the top of the 32-bit range stays there: it never wraps to a negative balance.
+TEST(CoinOnTheTrack, ABalanceAtTheTopStaysAtTheTop) {
+  Coin t;
+  ASSERT_TRUE(t.start());
+  t.level.store().Coins = 2147483647 - 2;
+  ASSERT_TRUE(t.level.driveUntil([&] { return t.coin()->CollectedThisTime; }, 600));
+  EXPECT_EQ(t.level.store().Coins, 2147483647);
+  EXPECT_EQ(SaveSystem::LoadPlayer(t.level.data.path())->Coins, 2147483647);
 }

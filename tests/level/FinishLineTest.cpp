@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "app/Game.h"
 #include "level/FinishLine.h"
@@ -115,6 +117,15 @@ TEST_F(Finish, FirstFinishInSlowMotionPaysOnceUnlocksAndSaves) {
   EXPECT_TRUE(summary()._line->activeSelf());
   EXPECT_EQ(summary()._totalRewards->text, "-");
   EXPECT_EQ(summary()._valueCompletedLevel->color, summary()._completedTextColor);
+}
+
+// The completion reward on a balance at the top of the 32-bit range: held there, never wrapped.
+TEST_F(Finish, TheRewardOnABalanceAtTheTopStaysAtTheTop) {
+  level.store().Coins = 2147483647;
+  driveToFinish();
+  EXPECT_TRUE(finish().IsCollectingCoin);
+  EXPECT_EQ(level.store().Coins, 2147483647);
+  EXPECT_EQ(SaveSystem::LoadPlayer(level.data.path())->Coins, 2147483647);
 }
 
 TEST_F(Finish, BestTimeKeptOnlyWhenBetter) {
@@ -272,5 +283,51 @@ TEST(FinishPanel, ButtonsLeaveARealLevel) {
     game.runFrames(2);
     EXPECT_EQ(game.world().activeSceneName(), c.scene) << c.button;
     EXPECT_NE(game.world().find(names::SceneManager), oldSceneManager) << c.button << ": the scene was not reloaded";
+  }
+}
+
+// The finish panel of a room's level 42 goes on to the next room; that of the last level of the
+// build order shows the end-of-game banner, which stops the game and silences the engine, and its
+// Next goes back to the menu. Its simple reward tags show one variant each.
+TEST(FinishPanel, TheLastLevelOfTheGameEndsIt) {
+  struct Case {
+    const char* level;
+    bool last;
+    const char* next;
+  };
+  for (const Case& c : {Case{"LevelEasy42", false, "LevelMedium1"}, Case{"LevelUltraHard42", true, "MainMenu1"}}) {
+    SCOPED_TRACE(c.level);
+    testutil::TempFolder data;
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.offline = true;
+    o.dataDir = data.path();
+    o.startScene = c.level;
+    Game game(o);
+    ASSERT_TRUE(game.start());
+    game.runFrames(2);
+    game.world().find(names::FinishPanelManager)->getComponent<FinishPanelManager>()->FinishPanelActivator();
+    game.runFrames(2);
+    GameObject& panel = game.world().findObjectOfType<FinishRewardUI>()->gameObject();
+    GameObject* banner = panel.findByPath("Card/EndOfGame");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->activeInHierarchy(), c.last);
+    GameObject* engine = game.world().find(names::Player)->findByPath("Car/EngineAudio");
+    ASSERT_TRUE(engine);
+    EXPECT_FALSE(engine->activeSelf());
+    if (c.last) {
+      EXPECT_EQ(game.world().time().timeScale, 0.f);
+    } else {
+      EXPECT_GT(game.world().time().timeScale, 0.f);
+    }
+    for (const char* row : {"Card/CompletedRow/", "Card/ExtraCoinRow/"}) {
+      const std::string r(row);
+      const bool a = panel.findByPath(r + (r.find("Extra") != std::string::npos ? "BonusFound" : "RewardNew"))->activeSelf();
+      const bool b = panel.findByPath(r + (r.find("Extra") != std::string::npos ? "BonusMissed" : "RewardBefore"))->activeSelf();
+      EXPECT_NE(a, b) << row;
+    }
+    panel.findByPath("Card/NextButton")->getComponent<Button>()->press();
+    game.runFrames(2);
+    EXPECT_EQ(game.world().activeSceneName(), c.next);
   }
 }

@@ -138,6 +138,35 @@ TEST(LevelFlow, FromTheMenuThroughTheLevelsAndBack) {
   EXPECT_EQ(r.storeObjects(), 1);
 }
 
+// Finishing a room's level 42 and leaving by the menu leaves "LevelEasy43" as the continue
+// target; both continue buttons open what follows level 42 in the build order.
+TEST(LevelFlow, TheMenuContinuesAfterARoomsLastLevelInTheNextRoom) {
+  for (const char* button : {"ContinueGameManager", "ContinueGameManagerUi"}) {
+    SCOPED_TRACE(button);
+    GameRun r("LevelEasy42");
+    r.find<FinishLine>(names::FinishLine)->IsFinished = true;
+    r.level().GoToMainMenu();
+    r.settle();
+    ASSERT_EQ(r.world().activeSceneName(), names::MainMenuScene);
+    EXPECT_EQ(r.prefs().getString("ActualScene"), "LevelEasy43");
+    LogCapture log;
+    if (std::string(button) == "ContinueGameManager") r.find<ContinueGameManager>(button)->ContinueButton();
+    else r.find<ConituneGameManagerUi>(button)->ContinueButton();
+    r.settle();
+    EXPECT_EQ(r.world().activeSceneName(), "LevelMedium1");
+    EXPECT_EQ(r.prefs().getString("ActualScene"), "LevelMedium1");
+  }
+  // A name the game has no scene for opens the first level, with a line saying so.
+  GameRun r;
+  r.prefs().setString("ActualScene", "LevelAttic7");
+  r.game->runFrames(1);
+  LogCapture log;
+  r.find<ContinueGameManager>("ContinueGameManager")->ContinueButton();
+  r.settle();
+  EXPECT_EQ(r.world().activeSceneName(), "LevelEasy1");
+  EXPECT_TRUE(log.contains("no scene 'LevelAttic7'"));
+}
+
 TEST(LevelFlow, ContinueButtonsFollowOrKeepTheRememberedLevel) {
   GameRun r;
   auto* follows = r.find<ContinueGameManager>("ContinueGameManager");
@@ -179,7 +208,7 @@ TEST(LevelFlow, RestartPlainAndFromACheckpoint) {
 TEST(LevelFlow, ALevelOpenedDirectlyHasItsOwnStore) {
   GameRun r("LevelEasy3");
   EXPECT_EQ(r.storeObjects(), 1);
-  EXPECT_NE(DontDestroyMainLVManager::Instance(), nullptr);
+  EXPECT_NE(DontDestroyMainLVManager::Instance(r.world()), nullptr);
   EXPECT_EQ(r.store().EasyLevels.get(2), 1);
   EXPECT_EQ(r.store().EasyLevels.get(0), 1) << "the fresh store's values";
   EXPECT_TRUE(r.store().Stickers.get(0));
@@ -188,7 +217,7 @@ TEST(LevelFlow, ALevelOpenedDirectlyHasItsOwnStore) {
 TEST(LevelFlow, LaterStoreCopiesDestroyThemselvesAndChangeNothing) {
   GameRun r;
   MainLevelManager* store = &r.store();
-  DontDestroyMainLVManager* keeper = DontDestroyMainLVManager::Instance();
+  DontDestroyMainLVManager* keeper = DontDestroyMainLVManager::Instance(r.world());
   ASSERT_NE(keeper, nullptr);
   EXPECT_EQ(&keeper->gameObject(), &store->gameObject());
   // Progress made during the run, different from the copies' authored values.
@@ -202,7 +231,7 @@ TEST(LevelFlow, LaterStoreCopiesDestroyThemselvesAndChangeNothing) {
     r.settle();
     EXPECT_EQ(r.storeObjects(), 1);
     EXPECT_EQ(&r.store(), store);
-    EXPECT_EQ(DontDestroyMainLVManager::Instance(), keeper);
+    EXPECT_EQ(DontDestroyMainLVManager::Instance(r.world()), keeper);
   }
   EXPECT_EQ(store->Coins, 777);
   EXPECT_FALSE(store->FirstStart) << "the store is created once per run";

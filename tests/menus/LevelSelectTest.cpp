@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "menus/ButtonLvNumber.h"
 #include "menus/LevelItemDisplay.h"
 #include "menus/LevelManager1.h"
@@ -250,7 +251,7 @@ TEST(LevelSelect, TheRoomListKeepsItsScrollAndTheGridShowsTheRememberedBand) {
   auto& list = *m.find<LvWrapperPosition>("MenuLevelSelect")->_levelWrapper;
   list.anchoredPosition.y = 90;
   m.frames(1);
-  EXPECT_FLOAT_EQ(m.prefs().getFloat(LvWrapperPosition::kKey), 90.f);
+  EXPECT_FLOAT_EQ(m.prefs().getFloat(keys::LastLvWrapperPos), 90.f);
   m.prefs().setString("ButtonEasyPressed", "40");
   m.reloadMenu();
   EXPECT_FLOAT_EQ(m.find<LvWrapperPosition>("MenuLevelSelect")->_levelWrapper->anchoredPosition.y, 90.f);

@@ -30,9 +30,9 @@ constexpr const char* kPauseSkip = "LevelPanels/PanelsCanvas/PausePanel/Card/Ski
 constexpr const char* kOver = "LevelPanels/PanelsCanvas/GameOverPanel/Card/";
 
 // The level entered again with this balance: the skip controls read it before their first frame.
-void enterWithSkips(LevelRun& r, int skips) {
+void enterWithSkips(LevelRun& r, int skips, const std::string& level = "LevelEasy1") {
   r.store().SkipsAmount = skips;
-  r.world().loadScene("LevelEasy1");
+  r.world().loadScene(level);
   r.settle();
 }
 
@@ -110,5 +110,33 @@ TEST(LevelSkip, TheGameOverPanelOffersTheSkipOnlyWhileTheNextLevelIsLocked) {
     if (!c.nextUnlocked) {
       EXPECT_EQ(label(skip), "Skip (2 left)");
     }
+  }
+}
+
+TEST(LevelSkip, AFreshStoreHoldsThreeSkips) {
+  LevelRun r;
+  EXPECT_EQ(r.store().SkipsAmount, 3) << "the store's authored starting balance";
+  openPause(r);
+  EXPECT_EQ(label(*byPath(r.world(), kPauseSkip)), "Skip (3 left)");
+}
+
+// A skip at a room's level 42 moves on to the next room's level 1; at the last level of the build
+// order it spends the skip, completes the level and goes back to the menu instead of asking for a
+// scene after the last one.
+TEST(LevelSkip, ASkipAtLevel42MovesToTheNextRoomOrBackToTheMenu) {
+  struct Case {
+    const char* level;
+    const char* opens;
+  };
+  for (const Case& c : {Case{"LevelEasy42", "LevelMedium1"}, Case{"LevelUltraHard42", "MainMenu1"}}) {
+    SCOPED_TRACE(c.level);
+    LevelRun r;
+    enterWithSkips(r, 2, c.level);
+    ASSERT_EQ(r.world().activeSceneName(), c.level);
+    pressSkipInPause(r);
+    EXPECT_EQ(r.world().activeSceneName(), c.opens);
+    EXPECT_EQ(r.store().SkipsAmount, 1);
+    const std::string room = std::string(c.level).substr(5, std::string(c.level).size() - 7);
+    EXPECT_EQ(r.store().levelsOf(room)->get(42), 1) << "level 42 completed";
   }
 }

@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "game/SceneLookup.h"
 #include "level/RacingLine.h"
 #include "level/TimerManager.h"
@@ -31,7 +32,7 @@ using namespace cr;
 
 namespace {
 
-constexpr const char* kDemoKey = TutoriaAutoSkipManager::kCamDemoSkipKey;
+constexpr std::string_view kDemoKey = keys::CamDemoSkip;
 
 // LevelEasy1 with "1EasyCamDemoSkip" set before the level starts, as the start-up checker leaves it.
 struct IntroLevel {

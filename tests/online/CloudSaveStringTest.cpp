@@ -339,5 +339,49 @@ TEST(CloudSaveString, FuzzRegressionInputs) {
   EXPECT_GT(files, 0);
 }
 
+// What the game takes from the cloud: a well-formed string that carries a value the game never
+// writes is rejected whole, the field named, the target untouched. Records a string without
+// records leaves alone are not judged.
+TEST(CloudSaveString, TheGameTakesOnlyValuesItCanHold) {
+  std::vector<std::string> playable = split(buildCloudSaveString(fullProgress(), Culture::invariant()));
+  playable[132] = "1";  // VeryHardLevels[3]: 2 in the reference
+  playable[213] = "0";  // UltraHardLevels[41]: -1
+  playable[488] = "3";  // SkipsAmount: -3
+  playable[535] = "0";  // MediumRecords[2]: -1
+  {
+    PlayerData target = sentinelProgress();
+    ASSERT_TRUE(parseCloudProgress(join(playable), Culture::invariant(), target));
+    EXPECT_EQ(target.SkipsAmount, 3);
+  }
+  struct Case {
+    std::size_t position;
+    const char* piece;
+    const char* says;
+  };
+  const Case cases[] = {
+      {487, "-1", "Coins is -1"},          {488, "-3", "SkipsAmount is -3"},  {0, "2", "EasyLevels[0] is 2"},
+      {213, "-1", "UltraHardLevels[41] is -1"}, {491, "-0.5", "EasyRecords[1] is -0.5"},
+      {704, "NaN", "UltraHardRecords[42] is NaN"}, {704, "1e39", "UltraHardRecords[42] is Infinity"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> pieces = playable;
+    pieces[c.position] = c.piece;
+    PlayerData target = sentinelProgress();
+    const PlayerData before = target;
+    LogCapture log;
+    const CloudLoadResult r = parseCloudProgress(join(pieces), Culture::invariant(), target);
+    EXPECT_FALSE(r) << c.says;
+    EXPECT_NE(r.reason.find(c.says), std::string::npos) << r.reason;
+    EXPECT_EQ(log.count("rejected: "), 1) << c.says;
+    expectUnchanged(target, before);
+  }
+  // 490 pieces: the target's records stay and are not judged, even ones the game would not write.
+  PlayerData target = sentinelProgress();
+  target.EasyRecords = RefArray<float>(43, -1.f);
+  playable.resize(490);
+  EXPECT_TRUE(parseCloudProgress(join(playable), Culture::invariant(), target));
+  EXPECT_EQ(target.EasyRecords.get(1), -1.f);
+}
+
 }  // namespace
 }  // namespace cr

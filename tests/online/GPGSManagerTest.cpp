@@ -170,6 +170,24 @@ TEST(GPGSManager, CloudSaveThenLoadIntoAFreshStoreRestoresTheWholeProgress) {
   EXPECT_EQ(to.store->toPlayerData(), from.store->toPlayerData());
   EXPECT_EQ(to.panels(), "W--") << "a load changes no panel: the scene load replaces the screen";
   EXPECT_FALSE(to.prefs.hasKey("LastSaveDate"));
+
+  // A cloud copy with a balance the game never holds is refused whole: failure panel, store kept.
+  CloudMenu bad;
+  bad.services.nextSignIn = SignInStatus::Success;
+  std::string text = saver->GetSaveString();
+  const std::string coins = "|" + std::to_string(from.store->Coins) + "|";
+  text.replace(text.find(coins), coins.size(), "|-5|");
+  bad.services.snapshots[kCloudSnapshotName] = std::vector<uint8_t>(text.begin(), text.end());
+  GPGSManager* refuser = bad.addManager();
+  bad.frames();
+  const PlayerData kept = bad.store->toPlayerData();
+  LogCapture log;
+  refuser->OpenSave(false);
+  bad.frames();
+  EXPECT_TRUE(log.contains("rejected: Coins is -5"));
+  EXPECT_EQ(bad.panels(), "--F");
+  EXPECT_EQ(bad.store->toPlayerData(), kept);
+  EXPECT_FALSE(bad.world.sceneLoadPending());
 }
 
 // The date key is written in the device culture: its separators and AM/PM designator.

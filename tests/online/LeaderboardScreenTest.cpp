@@ -8,7 +8,7 @@
 #include "game/ObjectNames.h"
 #include "online/BoardScreenWidgets.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/TextMarkup.h"
+#include "platform/gfx/TextMarkup.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 #include "progress/MainLevelManager.h"

@@ -189,6 +189,21 @@ TEST(MainLevelManager, SkipStopsAtZeroAndRandomCoinsDrawsOneToNineteen) {
   EXPECT_EQ(highest, 19);
 }
 
+TEST(MainLevelManager, CoinsSaturateAtTheEndsOfTheirRange) {
+  MainLevelManager m;
+  struct Case {
+    int32_t balance;
+    int64_t amount;
+    int32_t after;
+  };
+  for (const Case& c : {Case{2147483647 - 3, 5, 2147483647}, Case{2147483647, 1000, 2147483647},
+                        Case{-2147483647 - 1, -2, -2147483647 - 1}, Case{10, -3, 7}, Case{0, 0, 0}}) {
+    m.Coins = c.balance;
+    m.addCoins(c.amount);
+    EXPECT_EQ(m.Coins, c.after) << c.balance << " + " << c.amount;
+  }
+}
+
 TEST(MainLevelManager, SaveAndLoadReturnEveryMemberExactly) {
   StoreWorld w;
   MainLevelManager* m = addStore(w);

@@ -46,12 +46,12 @@ TEST(SaveFile, FailureKeepsTheOldFile) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{});
 
-  // The target is a folder: the rename fails after the temporary file was written.
+  // The target is a folder: refused before any temporary file is made.
   ::mkdir((dir / "taken").c_str(), 0700);
   writeText(dir / "taken/inside", "kept");
   error.clear();
   EXPECT_FALSE(writeFileAtomically(dir / "taken", bytesOf("x"), true, &error));
-  EXPECT_NE(error.find("rename"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"taken"});
   EXPECT_EQ(readText(dir / "taken/inside"), "kept");
 }

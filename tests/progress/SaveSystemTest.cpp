@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,4 +188,65 @@ TEST(SaveSystem, OnlyTheNewestThreeSetAsideFilesStay) {
   EXPECT_EQ(testutil::readText(dir / left[2]), "not a save");
   EXPECT_EQ(testutil::readText(dir / left[3]), "again not a save");
   EXPECT_EQ(left[4], "playerSave.vardoData.bad-notes");
+}
+
+// An intact save the game cannot open (another user's permissions; a symbolic-link loop gives the
+// same open failure even to root) is not damaged: it is never set aside, so starts in a row can
+// never prune it away, and nothing is saved over it for the rest of the run.
+TEST(SaveSystem, ASaveThatCannotBeOpenedIsLeftAsItIsAndNotSavedOver) {
+  struct Case {
+    const char* what;
+    bool symlinkLoop;
+  };
+  for (const Case& c : {Case{"permissions", false}, Case{"symlink loop", true}}) {
+    SCOPED_TRACE(c.what);
+    if (!c.symlinkLoop && ::geteuid() == 0) {
+      std::printf("permissions case skipped: root opens any file; the symlink loop covers the same path\n");
+      continue;
+    }
+    TempFolder dir;
+    const std::string path = SaveSystem::savePath(dir.path());
+    const std::vector<uint8_t> real = encodePlayerData(progressFor(5));
+    if (c.symlinkLoop) {
+      ASSERT_EQ(::symlink("playerSave.vardoData", path.c_str()), 0);
+    } else {
+      testutil::writeText(path, std::string(real.begin(), real.end()));
+      ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    }
+    MainLevelManager m;
+    m.Coins = 1;
+    LogCapture log;
+    EXPECT_FALSE(SaveSystem::LoadPlayer(dir.path()));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("cannot be opened")) << log.lines()[0];
+    EXPECT_TRUE(log.contains("not saved over it")) << log.lines()[0];
+    for (int start = 0; start < 4; ++start) EXPECT_FALSE(SaveSystem::SavePlayer(dir.path(), m));
+    EXPECT_EQ(log.lines().size(), 1u) << "said once a run";
+    EXPECT_TRUE(setAsideFiles(dir).empty());
+    if (c.symlinkLoop) {
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
+    } else {
+      // Readable again, the file still holds the progress; this run still does not write over it.
+      ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+      EXPECT_EQ(SaveSystem::readSaveFile(path), progressFor(5));
+      EXPECT_FALSE(SaveSystem::SavePlayer(dir.path(), m));
+      EXPECT_EQ(SaveSystem::readSaveFile(path), progressFor(5));
+    }
+  }
+}
+
+TEST(SaveSystem, PruningNeverRemovesASetAsideCopyThatStillLoads) {
+  TempFolder dir;
+  const std::string save = SaveSystem::savePath(dir.path());
+  const std::vector<uint8_t> valid = encodePlayerData(progressFor(9));
+  for (const char* old : {".bad-20200101-000000", ".bad-20200102-000000", ".bad-20200103-000000", ".bad-20200104-000000"})
+    testutil::writeText(save + old, std::string(valid.begin(), valid.end()));
+  testutil::writeText(save + ".bad-20190101-000000", "damaged long ago");
+  testutil::writeText(save, "not a save");
+  MainLevelManager m;
+  ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+  const std::vector<std::string> left = setAsideFiles(dir);
+  ASSERT_EQ(left.size(), 5u);  // the four that load, and the one set aside now; the oldest damaged one goes
+  EXPECT_EQ(left[0], "playerSave.vardoData.bad-20200101-000000");
+  EXPECT_EQ(SaveSystem::readSaveFile(dir / left[0]), progressFor(9));
 }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "progress/PlayerDataText.h"
@@ -56,6 +59,19 @@ std::string join(const std::vector<std::string>& p, std::size_t n) {
   return s;
 }
 
+// The reference progress holds edge values the game itself never writes (SkipsAmount -3, level
+// states 2 and -1, a record of -1), so the tools refuse it; the same progress with those values
+// made playable is what the tools take.
+std::string playableCloud(const std::string& reference) {
+  std::vector<std::string> p = pieces(reference);
+  p[132] = "1";    // VeryHardLevels[3]: 2
+  p[213] = "0";    // UltraHardLevels[41]: -1
+  p[488] = "3";    // SkipsAmount: -3
+  p[535] = "0";    // MediumRecords[2]: -1
+  p[704] = "0";    // UltraHardRecords[42]: 3.4E+38, which a decimal-point culture reads as infinite
+  return join(p, p.size());
+}
+
 }  // namespace
 
 TEST(SaveTool, InspectPrintsTheRecordOrNone) {
@@ -78,10 +94,43 @@ TEST(SaveTool, InspectPrintsTheRecordOrNone) {
 
 TEST(SaveTool, WriteMakesTheSaveFileOfTheText) {
   TempFolder dir;
-  for (const char* name : {"full", "fresh"}) {
-    ToolRun r = tool({"write", kSaves + name + ".txt", dir / "out.vardoData"});
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(readText(dir / "out.vardoData"), readText(kSaves + name + ".vardoData")) << name;
+  ToolRun r = tool({"write", kSaves + "fresh.txt", dir / "out.vardoData"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(readText(dir / "out.vardoData"), readText(kSaves + "fresh.vardoData"));
+  // The reference's edge values are refused, the field named; made playable, it is written.
+  std::string full = readText(kSaves + "full.txt");
+  r = tool({"write", kSaves + "full.txt", dir / "full.vardoData"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("SkipsAmount is -3"), std::string::npos) << r.err;
+  expectOneLine(r.err);
+  EXPECT_FALSE(std::filesystem::exists(dir / "full.vardoData"));
+  for (auto [from, to] : {std::pair{"SkipsAmount=-3", "SkipsAmount=3"},
+                          std::pair{"VeryHardLevels[43]=1,0,0,2,", "VeryHardLevels[43]=1,0,0,1,"},
+                          std::pair{",-1,1\n", ",0,1\n"}, std::pair{"12.345,-1,", "12.345,0,"}})
+    full.replace(full.find(from), std::string(from).size(), to);
+  writeText(dir / "playable.txt", full);
+  r = tool({"write", dir / "playable.txt", dir / "full.vardoData"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(playerDataToText(SaveSystem::readSaveFile(dir / "full.vardoData")), full);
+
+  // Each value the game can never write is refused with its field.
+  struct Never {
+    const char* from;
+    const char* to;
+    const char* says;
+  };
+  for (const Never& n : {Never{"Coins=1234567", "Coins=-1", "Coins is -1"},
+                         Never{"SkipsAmount=3", "SkipsAmount=-2147483648", "SkipsAmount is -2147483648"},
+                         Never{"EasyLevels[43]=1,1,", "EasyLevels[43]=1,7,", "EasyLevels[1] is 7"},
+                         Never{"EasyRecords[43]=0,11.234,", "EasyRecords[43]=0,NaN,", "EasyRecords[1] is NaN"},
+                         Never{"EasyRecords[43]=0,11.234,", "EasyRecords[43]=0,-0.5,", "EasyRecords[1] is -0.5"}}) {
+    std::string text = full;
+    text.replace(text.find(n.from), std::string(n.from).size(), n.to);
+    writeText(dir / "never.txt", text);
+    r = tool({"write", dir / "never.txt", dir / "never.vardoData"});
+    EXPECT_EQ(r.code, 1) << n.to;
+    EXPECT_NE(r.err.find(n.says), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.vardoData"));
   }
   // A text that is not a record (or is "none") writes nothing.
   writeText(dir / "bad.txt", "Coins=12\nCoins=13\n");
@@ -109,16 +158,24 @@ TEST(SaveTool, CloudExportWritesTheStringUnderTheCulture) {
 
 TEST(SaveTool, CloudImportAppliesTheStringAsTheGameDoes) {
   TempFolder dir;
-  const std::string full = readText(kCulture + "cloud_de-DE.txt");
+  const std::string full = playableCloud(readText(kCulture + "cloud_de-DE.txt"));
+  writeText(dir / "cloud_de-DE.txt", full);
+
+  // The reference string as it is carries values the game never writes: refused, field named.
+  ToolRun r = tool({"cloud-import", kCulture + "cloud_de-DE.txt", dir / "new.vardoData", "--culture", "de-DE"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("SkipsAmount is -3"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.vardoData"));
 
   // Into a save file that does not exist yet: a fresh store takes the whole string.
-  ToolRun r = tool({"cloud-import", kCulture + "cloud_de-DE.txt", dir / "new.vardoData", "--culture", "de-DE"});
+  r = tool({"cloud-import", dir / "cloud_de-DE.txt", dir / "new.vardoData", "--culture", "de-DE"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(tool({"cloud-export", dir / "new.vardoData", "--culture", "de-DE"}).out, full + "\n");
   std::optional<PlayerData> got = SaveSystem::readSaveFile(dir / "new.vardoData");
   std::optional<PlayerData> want = SaveSystem::readSaveFile(kSaves + "full.vardoData");
   ASSERT_TRUE(got && want);
-  EXPECT_EQ(got->VeryHardLevels, want->VeryHardLevels);
+  EXPECT_EQ(got->VeryHardLevels.get(3), 1);
+  EXPECT_EQ(got->VeryHardLevels.get(7), want->VeryHardLevels.get(7));
   EXPECT_EQ(got->Coins, 1234567);
   EXPECT_EQ(got->EasyRecords.get(2), 12.468f);
 
@@ -148,14 +205,14 @@ TEST(SaveTool, CloudImportAppliesTheStringAsTheGameDoes) {
     expectOneLine(r.err);
     EXPECT_EQ(readText(dir / "target.vardoData"), before);
   }
-  r = tool({"cloud-import", kCulture + "cloud_de-DE.txt", dir / "target.vardoData", "--culture", "en-US"});
+  r = tool({"cloud-import", dir / "cloud_de-DE.txt", dir / "target.vardoData", "--culture", "en-US"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(SaveSystem::readSaveFile(dir / "target.vardoData")->EasyRecords.get(1), 11234.f)
       << "\"11,234\" under a decimal-point culture";
 
   // A save file that exists but does not load is not overwritten.
   writeText(dir / "broken.vardoData", "not a save");
-  r = tool({"cloud-import", kCulture + "cloud_de-DE.txt", dir / "broken.vardoData", "--culture", "de-DE"});
+  r = tool({"cloud-import", dir / "cloud_de-DE.txt", dir / "broken.vardoData", "--culture", "de-DE"});
   EXPECT_EQ(r.code, 1);
   expectOneLine(r.err);
   EXPECT_EQ(readText(dir / "broken.vardoData"), "not a save");
@@ -185,4 +242,27 @@ TEST(SaveTool, TheGameProgramRunsIt) {
   out.clear();
   EXPECT_EQ(run("inspect '" + kSaves + "other_root.vardoData'", out), 1);
   EXPECT_EQ(out, "none\n");
+}
+
+// `save write` onto a device or FIFO refuses it rather than replace it with a file; a linked save
+// is written through to the file the link names.
+TEST(SaveTool, WriteRefusesADeviceOrFifoAndWritesThroughALink) {
+  TempFolder dir;
+  const std::string text = readText(kSaves + "fresh.txt");
+  writeText(dir / "save.txt", text);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "device").c_str()), 0);
+  for (const char* out : {"fifo", "device"}) {
+    ToolRun r = tool({"write", dir / "save.txt", dir / out});
+    EXPECT_EQ(r.code, 1) << out;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    expectOneLine(r.err);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  ASSERT_EQ(::symlink("real.vardoData", (dir / "linked.vardoData").c_str()), 0);
+  ASSERT_EQ(tool({"write", dir / "save.txt", dir / "linked.vardoData"}).code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked.vardoData"));
+  EXPECT_EQ(playerDataToText(SaveSystem::readSaveFile(dir / "real.vardoData")), text);
 }

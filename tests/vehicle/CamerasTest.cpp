@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "game/ObjectNames.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraRig.h"
@@ -161,7 +162,7 @@ TEST(Cameras, TheFreeCameraComesBackWhereThePausePanelSavedIt) {
   CameraScene s;
   ASSERT_TRUE(s.started);
   Preferences& prefs = *s.world().services().prefs;
-  EXPECT_FALSE(prefs.hasKey(CameraSaveManager::kXAxisKey));
+  EXPECT_FALSE(prefs.hasKey(keys::XAxis));
   s.frames(1);
   EXPECT_EQ(s.camera(names::FreeLookCamera)->xAxisValue, 0) << "first play";
   EXPECT_EQ(s.camera(names::FreeLookCamera)->yAxisValue, 0);
@@ -171,8 +172,8 @@ TEST(Cameras, TheFreeCameraComesBackWhereThePausePanelSavedIt) {
   s.camera(names::FreeLookCamera)->xAxisValue = 37.5f;
   s.camera(names::FreeLookCamera)->yAxisValue = 0.65f;
   s.world().find(names::CameraSaveManager)->getComponent<CameraSaveManager>()->SaveCameraOnPauseEnable();
-  EXPECT_EQ(prefs.getFloat(CameraSaveManager::kXAxisKey), 37.5f);
-  EXPECT_EQ(prefs.getFloat(CameraSaveManager::kYAxisKey), 0.65f);
+  EXPECT_EQ(prefs.getFloat(keys::XAxis), 37.5f);
+  EXPECT_EQ(prefs.getFloat(keys::YAxis), 0.65f);
   s.camera(names::FreeLookCamera)->xAxisValue = -120;  // turned on after the pause
 
   s.world().loadScene(kScene);  // a restart

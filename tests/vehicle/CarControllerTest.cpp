@@ -97,7 +97,7 @@ TEST(CarController, StuckTimerFollowsTheThresholds) {
   }
 }
 
-TEST(CarController, MissingPartsLogTheirErrorAndTheGameGoesOn) {
+TEST(CarController, MissingPartsLogTheirErrorOnceAndTheGameGoesOn) {
   struct Case {
     const char* what;
     std::function<void(CarRig&)> breakIt;
@@ -113,7 +113,7 @@ TEST(CarController, MissingPartsLogTheirErrorAndTheGameGoesOn) {
     LogCapture log;
     c.breakIt(rig);
     rig.frame(3);
-    EXPECT_GE(log.count(c.line), 2) << c.what << ": every step tries again";
+    EXPECT_EQ(log.count(c.line), 1) << c.what << ": found once, not on every step";
     // The rest of the car still works: the steering wheel springs back, the other axle turns.
     rig.steering->_wheelAngle = 30;
     rig.frame(3);

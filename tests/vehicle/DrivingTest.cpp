@@ -151,8 +151,8 @@ TEST(Driving, SameInputGivesTheSameRunReportTwice) {
     EXPECT_NE(first.find(key), std::string::npos) << key;
 }
 
-// A car template missing a wheel, its rigid body or the gear lever: the steps that need them log
-// their error every time they run, and everything else goes on.
+// A car template missing a wheel, its rigid body or the gear lever: the car logs what is missing
+// once, its steps that need the part do nothing, and everything else goes on.
 TEST(Driving, BrokenCarTemplatesLogAndCarryOn) {
   struct Case {
     const char* what;
@@ -161,7 +161,8 @@ TEST(Driving, BrokenCarTemplatesLogAndCarryOn) {
   } cases[] = {
       {"wheel", [](Json& car) { car["components"][2]["axleInfos"][1].erase("rightWheel"); }, "axle 1 is missing a wheel"},
       {"rigid body", [](Json& car) { car["components"][2].erase("rb"); }, "no rigid body set on 'Car'"},
-      {"gear lever", [](Json&) {}, "no GearBoxManager found under \"GearBoxManager\""},
+      // The reversing lights miss the lever too and say so in their own line.
+      {"gear lever", [](Json&) {}, "CarController: no GearBoxManager found under \"GearBoxManager\""},
   };
   for (const Case& c : cases) {
     TempFolder tmp;
@@ -183,7 +184,7 @@ TEST(Driving, BrokenCarTemplatesLogAndCarryOn) {
     Game g(o);
     ASSERT_TRUE(g.start()) << c.what;
     g.runFrames(30);
-    EXPECT_GE(log.count(c.line), 10) << c.what << ": tried again every step";
+    EXPECT_EQ(log.count(c.line), 1) << c.what << ": one line, not one a step";
     // The world goes on: the steering wheel still springs back, the car still stands on its wheels.
     GameObject* wheelUi = g.world().find("SteeringWheel");
     ASSERT_TRUE(wheelUi);

@@ -1,6 +1,7 @@
 // carpet-rally-coursegen: writes the 210 level scenes, the build order and the medal table from the
 // room catalogue (rooms.json), our per-room course curves (courses.json) and, when present, the
-// autopilot's measured laps (laps.json, written by tools/sweep.sh). Same inputs, same bytes: the
+// autopilot's measured laps (laps.json, written by tools/sweep.sh) and its times to the bonus coin
+// (coins.json, beside it). Same inputs, same bytes: the
 // seeds are fixed per level, the random streams and number formatting are our own.
 //
 //   carpet-rally-coursegen [--tools DIR] [--content DIR] [--out DIR] [--only LevelX]
@@ -33,6 +34,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLevels = 42;
+constexpr double kCoinSpare = 0.1;  // share of the coin's countdown left when the autopilot takes it
 constexpr std::uint64_t kSalt = 0xC0A57A11ull;  // bump to re-roll every course at once
 const char* const kDifficulties[] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
 
@@ -132,12 +134,14 @@ Doc pointsOf(const std::vector<Pose>& pts) {
 
 // `intro`: the level-template instance and the intro flight of a room's first level (intro.json;
 // the coin, the room's light and the title are filled in here), null for the other levels.
+// `lastOfGame`: the last level of the build order, whose finish panel shows the end-of-game banner.
 std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
-                      const Doc& intro, const RoomDesc& room) {
+                      const Doc& intro, const RoomDesc& room, bool lastOfGame) {
   Doc objects = Doc::array({Doc{{"template", "MainLevelManager"}}});
   Doc levelOverrides = {{"LevelTiming/ExtraCoinManager", {{"ExtraCoinManager", {{"TimeToCoinDisappear", coinSeconds}}}}}};
   // Each room's own light: the level template's sun is the one light drawn.
   if (!room.sunLight.is_null()) levelOverrides["Sun"] = {{"Light", room.sunLight}};
+  if (lastOfGame) levelOverrides["LevelTiming/FinishCanvas/FinishPanel/Card/EndOfGame"] = {{"active", true}};
   if (intro.is_null()) objects.push_back({{"template", "Level"}, {"overrides", levelOverrides}});
   else
     for (Doc o : intro) {
@@ -206,6 +210,7 @@ int main(int argc, char** argv) {
     std::vector<RoomDesc> rooms = readRooms(tools / "rooms.json");
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
+    json coins = readJson(tools / "coins.json", false);  // s from the level's start to the coin
     Doc intro;  // the first level of every room opens with the intro flight
     if (std::ifstream in{tools / "intro.json"}) intro = Doc::parse(in);
     std::set<std::string> handEdited;
@@ -249,7 +254,12 @@ int main(int argc, char** argv) {
           // room's coin factor, so a player who drives for it makes it.
           double toCoin = estimateTime(line, d.coinS) * lap / estimateTime(line, 1e9);
           int coin = int(std::ceil(toCoin * p.coinFactor + 1.0));
-          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : Doc(), room);
+          // Never less than leaves a tenth of the countdown when the autopilot, driving for the
+          // coin on a first visit (intro and tips included), picks it up.
+          if (coins.is_object() && coins.contains(name))
+            coin = std::max(coin, int(std::ceil(coins.at(name).get<double>() / (1.0 - kCoinSpare))));
+          text = sceneText(line, d, coin, medalsFor(lap, roomCurve.at("medals")), n == 1 ? intro : Doc(), room,
+                           r == 4 && n == kLevels);
         }
         bool measured = laps.is_object() && laps.contains(name);
         if (measured || line.size() >= 2) {

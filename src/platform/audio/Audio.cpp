@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio/AudioSynth.h"
+#include "platform/audio/internal/AudioSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/bullet/PhysicsEvents.h"
-#include "platform/bullet/PhysicsWheels.h"
+#include "platform/bullet/internal/PhysicsEvents.h"
+#include "platform/bullet/internal/PhysicsWheels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

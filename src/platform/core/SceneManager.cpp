@@ -45,6 +45,7 @@ bool SceneManager::load(World& world, const std::string& name) {
   }
   world.unloadScene();
   _active = name;
+  world.sceneStarting();
   world.bringToLife(roots);
   if (world.onSceneLoaded) world.onSceneLoaded(world);
   return true;

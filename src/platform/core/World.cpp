@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 
 namespace cr {
 
@@ -18,7 +17,7 @@ float Random::range(float minInclusive, float maxInclusive) {
   return std::min(d(_gen), maxInclusive);
 }
 
-World::World() : _input(std::make_unique<Input>()) {}
+World::World() = default;
 
 World::~World() {
   // Systems may already be gone when the world is; whoever owns them calls clear() first.
@@ -345,7 +344,8 @@ void World::step(float realDt) {
   _time.time += _time.deltaTime;
   ++_time.frameCount;
 
-  _input->beginFrame(*this);
+  // A world nobody reads input from has none: applying no events would change nothing.
+  if (_input) _input->beginFrame(*this);
   for (WorldSystem* s : _systems) s->beforeStarts(*this);
   runStarts();
 
@@ -383,6 +383,10 @@ void World::discardStaged(const std::vector<GameObject*>& roots) {
       _destroyQueue.push_back(r);
     }
   flushDestroyed();
+}
+
+void World::sceneStarting() {
+  for (WorldSystem* s : _systems) s->sceneStarting(*this);
 }
 
 void World::unloadScene() {

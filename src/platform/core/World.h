@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FrameInput.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
@@ -54,6 +55,9 @@ class WorldSystem {
   virtual void afterLateUpdate(World&) {}      // rendering
   virtual void objectDeactivated(GameObject&) {}  // hidden or about to be destroyed
   virtual void sceneUnloading(World&) {}
+  // A scene load has built the new objects and removed the old scene; the new scene is the active
+  // one and none of its components has run yet.
+  virtual void sceneStarting(World&) {}
 };
 
 // Uniform draws from the run's seed.
@@ -126,6 +130,9 @@ class World {
   // destruction, scene load. realDt is real seconds since the last frame.
   void step(float realDt);
   Time& time() { return _time; }
+  // Game seconds waiting for the next physics step (replays start a run from the same value).
+  double fixedAccumulator() const { return _fixedAccumulator; }
+  void setFixedAccumulator(double seconds) { _fixedAccumulator = seconds; }
   const Time& time() const { return _time; }
   void addSystem(WorldSystem* s) { _systems.push_back(s); }
   void removeSystem(WorldSystem* s);
@@ -160,7 +167,9 @@ class World {
   // --- services
   Services& services() { return _services; }
   Random& random() { return _random; }
-  Input& input() { return *_input; }
+  // The frame's input, made on first use. The input module defines this (Input.cpp): it owns the
+  // type, and only code that includes Input.h can use the result.
+  Input& input();
   ScreenInfo& screen() { return _screen; }
   AssetStore* assets() const { return _assets; }
   void setAssets(AssetStore* a) { _assets = a; }
@@ -195,6 +204,7 @@ class World {
   // last calls and destroys every root that does not survive loads (the staged new scene stays).
   void discardStaged(const std::vector<GameObject*>& roots);
   void unloadScene();
+  void sceneStarting();
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // owners, any order
   std::unordered_set<const GameObject*> _alive;
@@ -215,7 +225,7 @@ class World {
   SceneManager _scenes;
   Services _services;
   Random _random;
-  std::unique_ptr<Input> _input;
+  std::unique_ptr<FrameInput> _input;  // an Input once input() was first called
   ScreenInfo _screen;
   AssetStore* _assets = nullptr;
 };

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/render/DrawBatching.h"
-#include "platform/ui/TextLayout.h"
+#include "platform/gfx/internal/DrawBatching.h"
+#include "platform/gfx/internal/TextLayout.h"
 
 namespace cr {
 

@@ -6,7 +6,7 @@
 // below asks (see RenderDevice::showsFrames): a headless run that nobody inspects builds none.
 #include <map>
 
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr {
 

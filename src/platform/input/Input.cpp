@@ -1,10 +1,18 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/core/World.h"
 
 namespace cr {
+
+// World keeps its input behind FrameInput so that core does not depend on this module; the one
+// place that knows both makes the Input the first time someone asks for it.
+Input& World::input() {
+  if (!_input) _input = std::make_unique<Input>();
+  return static_cast<Input&>(*_input);
+}
 
 void Input::beginFrame(World& world) {
   if (_source) _source(world, *this);

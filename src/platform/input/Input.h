@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FrameInput.h"
 #include "platform/core/Math.h"
 
 namespace cr {
@@ -33,14 +34,14 @@ struct InputEvent {
   float value = 0;   // gamepad axis -1..1, button 0/1, focus 0/1
 };
 
-class Input {
+class Input : public FrameInput {
  public:
   using AxisProvider = std::function<float(const std::string& axis)>;
 
   void push(InputEvent e) { _queue.push_back(std::move(e)); }
   // A source polled at the start of each frame before the queue is applied (a script player).
   void setSource(std::function<void(World&, Input&)> source) { _source = std::move(source); }
-  void beginFrame(World& world);
+  void beginFrame(World& world) override;
 
   const std::vector<Touch>& touches() const { return _touches; }
   int touchCount() const { return int(_touches.size()); }

@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Files.h"
-#include "platform/ui/UiLayout.h"
 
 namespace cr {
 namespace {
@@ -176,22 +175,30 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
   return s;
 }
 
+namespace {
+ScriptTargetLocator& targetLocator() {
+  static ScriptTargetLocator locator;  // a function-local static: set during static initialisation
+  return locator;
+}
+}  // namespace
+
+void setScriptTargetLocator(ScriptTargetLocator locator) { targetLocator() = std::move(locator); }
+
 void InputScriptPlayer::attach(World& world) {
   world.input().setSource([this](World& w, Input& in) { feed(w, in); });
 }
 
 Vec2 InputScriptPlayer::positionOf(World& world, const ScriptEvent& e, int finger) {
   if (!e.target.empty()) {
-    GameObject* o = world.find(e.target);
-    RectTransform* rt = o ? o->getComponent<RectTransform>() : nullptr;
-    if (!rt) {
+    std::optional<Vec2> at = targetLocator() ? targetLocator()(world, e.target) : std::nullopt;
+    if (!at) {
       std::string msg = "input script line " + std::to_string(e.line) + ": no user-interface object named '" +
                         printable(e.target) + "'";
       log::error(msg);
       if (_error.empty()) _error = msg;
       return _fingers[finger];
     }
-    return rt->screenRect().center();
+    return *at;
   }
   if (e.hasPosition) return e.position;
   return _fingers[finger];

@@ -15,6 +15,7 @@
 //                                righttrigger; "button a 1" / "button a 0" for buttons (a b x y back
 //                                guide start leftstick rightstick leftshoulder rightshoulder dp...)
 // A touch verb may name another finger: "down f1 400 300", "move f1 420 300", "up f1".
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,12 @@ struct InputScript {
 
 // Text from a script or a path, safe to print: bytes outside printable ASCII become \xNN.
 std::string printable(const std::string& s);
+
+// Where "@Name" points: the screen position (pixels, origin bottom-left) of the user-interface
+// object of that name, nullopt when there is none. The ui module installs it (UiLayout.cpp, whose
+// code is in every program that has a RectTransform to point at); until then no name is found.
+using ScriptTargetLocator = std::function<std::optional<Vec2>(World& world, const std::string& name)>;
+void setScriptTargetLocator(ScriptTargetLocator locator);
 
 // Feeds a script into a world's input, frame by frame.
 class InputScriptPlayer {

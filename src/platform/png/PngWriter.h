@@ -2,7 +2,7 @@
 // Screenshots and test pictures as PNG files (libpng), RGBA 8 bits, rows top to bottom.
 #include <string>
 
-#include "platform/render/RenderDevice.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr {
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshPrimitives.h"
+#include "platform/gfx/MeshPrimitives.h"
 #include "platform/ui/UiGraphics.h"
 
 namespace cr {

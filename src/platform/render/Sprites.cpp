@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
-#include "platform/render/ItemSprites.h"
+#include "platform/render/internal/ItemSprites.h"
 
 namespace cr {
 namespace {

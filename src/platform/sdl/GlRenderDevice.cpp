@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/GlShaders.h"
-#include "platform/sdl/GlTargets.h"
-#include "platform/sdl/GlUiRenderer.h"
-#include "platform/ui/TextLayout.h"
+#include "platform/sdl/internal/GlShaders.h"
+#include "platform/sdl/internal/GlTargets.h"
+#include "platform/sdl/internal/GlUiRenderer.h"
+#include "platform/gfx/internal/DrawBatching.h"
+#include "platform/gfx/internal/ShadowFit.h"
+#include "platform/gfx/internal/TextLayout.h"
 
 namespace cr {
 namespace {

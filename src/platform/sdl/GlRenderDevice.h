@@ -10,15 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/DrawBatching.h"
-#include "platform/render/MeshPrimitives.h"
-#include "platform/render/RenderDevice.h"
-#include "platform/render/ShadowFit.h"
+#include "platform/gfx/MeshPrimitives.h"
+#include "platform/gfx/RenderDevice.h"
 
 namespace cr {
 
 class GlTargets;
 class GlUiRenderer;
+struct DrawBatch;
+struct DrawBatches;
+struct ShadowFit;
 
 struct PostSettings {
   float exposure = 0.9f;

@@ -1,6 +1,6 @@
 #include "platform/services/Culture.h"
 
-#include "platform/services/FloatDigits.h"
+#include "platform/services/internal/FloatDigits.h"
 
 #include <charconv>
 #include <cmath>

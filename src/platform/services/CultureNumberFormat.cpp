@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/services/Culture.h"
-#include "platform/services/FloatDigits.h"
+#include "platform/services/internal/FloatDigits.h"
 
 namespace cr {
 namespace {

@@ -74,6 +74,39 @@ std::string baseFolder(const char* xdgVariable, const char* homeRelative) {
   return home + "/" + homeRelative;
 }
 
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* error, bool doFsync);
+
+// Where a write of `path` lands: path itself when nothing or a regular file is there; for a
+// symbolic link, the file it leads to (followed up to 40 links; a relative target is read from the
+// link's folder), so the link stays and its target gets the bytes. Anything else at the end (a
+// device, a FIFO, a folder, a socket) is refused: the rename would replace it with a plain file.
+std::optional<std::string> writeTarget(const std::string& path, std::string* error) {
+  std::string p = path;
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno == ENOENT) return p;
+      setError(error, "stat", p, errno);
+      return std::nullopt;
+    }
+    if (S_ISREG(st.st_mode)) return p;
+    if (!S_ISLNK(st.st_mode)) {
+      if (error) *error = "not a regular file, left as it is: " + p;
+      return std::nullopt;
+    }
+    std::string target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+    if (n < 0) {
+      setError(error, "read link", p, errno);
+      return std::nullopt;
+    }
+    target.resize(std::size_t(n));
+    p = target.empty() || target[0] == '/' ? target : parentFolder(p) + "/" + target;
+  }
+  setError(error, "follow links of", path, ELOOP);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error, bool doFsync) {
@@ -81,6 +114,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (error) *error = "not a file path: \"" + path + "\"";
     return false;
   }
+  const std::optional<std::string> target = writeTarget(path, error);
+  if (!target) return false;
+  return replaceFile(*target, bytes, error, doFsync);
+}
+
+namespace {
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* error, bool doFsync) {
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -110,59 +150,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   return true;
 }
-
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error) {
-  // O_NONBLOCK so that a FIFO planted at the path cannot hang the caller; regular files ignore it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    setError(error, "open", path, errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    setError(error, "stat", path, errno);
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    if (error) *error = "not a regular file: " + path;
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
-    if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
-    ::close(fd);
-    return std::nullopt;
-  }
-  // One byte more than allowed is enough to tell "too large".
-  const size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
-  std::string bytes;
-  bytes.resize(size_t(st.st_size));
-  size_t got = 0;
-  // Read until end of file rather than trusting st_size: the file may grow or shrink meanwhile.
-  for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() >= cap) break;
-      bytes.resize(std::min(cap, std::max<size_t>(bytes.size() * 2, 4096)));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      setError(error, "read", path, errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  ::close(fd);
-  if (got > maxBytes) {
-    if (error) *error = "file larger than " + std::to_string(maxBytes) + " bytes: " + path;
-    return std::nullopt;
-  }
-  bytes.resize(got);
-  return bytes;
-}
+}  // namespace
 
 bool pathExists(const std::string& path) {
   struct stat st {};

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ReadFile.h"  // readFile: core reads content files with it too
+
 namespace cr {
 
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the old
@@ -15,13 +17,11 @@ namespace cr {
 // skipped (still atomic against a crash of the process, not of the machine). On failure the
 // temporary file is removed, `error` (when given) says which step failed and why, and false is
 // returned; the old file may already be replaced only when the final folder fsync failed.
+// A symbolic link at `path` is written through: its target gets the bytes and the link stays. Something
+// other than a regular file at the end (a device such as /dev/full, a FIFO, a folder) is refused
+// and left as it is.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          bool doFsync = true);
-
-// Reads a whole regular file of at most maxBytes bytes. Missing, unreadable, not a regular file
-// (a folder or a FIFO never blocks the caller) or larger than maxBytes: nullopt, with the reason in
-// `error` when given.
-std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string* error = nullptr);
 
 // True when something (file, folder, even a dangling symlink) exists at path.
 bool pathExists(const std::string& path);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -14,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/SetAside.h"
 
 namespace cr {
 namespace {
@@ -162,15 +162,6 @@ std::optional<PrefValue> decodeValue(const json& entry, std::string& error) {
   return std::nullopt;
 }
 
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
 }  // namespace
 
 // ---- MemoryPreferences ----
@@ -303,18 +294,14 @@ void FilePreferences::load() {
 
 void FilePreferences::setAside(const std::string& problem) {
   // Never overwrite the damaged file: it may hold a player's settings someone can still recover.
-  const std::string base = _path + ".bad-" + utcStamp();
-  std::string target = base;
-  for (int n = 1; pathExists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+  const SetAsideResult moved = setAsideFile(_path);
   std::string line = "preferences file " + _path + " " + problem + "; starting with no preferences";
-  int err = EEXIST;
-  if (!pathExists(target)) err = std::rename(_path.c_str(), target.c_str()) == 0 ? 0 : errno;
-  if (err == 0) {
-    _setAsidePath = target;
-    line += ", the old file is kept as " + target;
+  if (moved.ok) {
+    _setAsidePath = moved.target;
+    line += ", the old file is kept as " + moved.target;
   } else {
     _saveDisabled = true;
-    line += std::string(", and it could not be moved aside (") + std::strerror(err) +
+    line += std::string(", and it could not be moved aside (") + std::strerror(moved.error) +
             "), so preferences will not be saved this run";
   }
   log::error(line);

@@ -288,10 +288,13 @@ void LocalGameServices::loadLeaderboard(const std::string& boardId, int maxEntri
 
 void LocalGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) {
   ++_pending;
-  submit([this, on = online(), done = std::move(done)]() mutable -> Answer {
+  // The list travels with the request: the worker never reads a member the main thread may set.
+  submit([this, on = online(), boards = _gameBoards, done = std::move(done)]() mutable -> Answer {
     std::vector<LeaderboardPage> pages;
     LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
-    if (on && _workerPlayer) status = boardStatusOf(_db.loadAllBoards(_workerPlayer->id, pages));
+    if (on && _workerPlayer)
+      status = boardStatusOf(boards ? _db.loadBoards(_workerPlayer->id, std::move(*boards), pages)
+                                    : _db.loadAllBoards(_workerPlayer->id, pages));
     if (status != LeaderboardStatus::Success) pages.clear();
     return [this, status, pages = std::move(pages), done = std::move(done)]() mutable {
       --_pending;

@@ -68,6 +68,9 @@ class LocalGameServices final : public GameServices {
 
   void setNamePrompt(NamePrompt prompt) { _namePrompt = std::move(prompt); }
   void setBoardScreen(BoardScreen screen) { _boardScreen = std::move(screen); }
+  // The boards the game has, as a platform's console knows a game's boards: loadAllLeaderboards
+  // reads only these (with scores), whatever else the file holds. Unset: every board in the file.
+  void setGameBoards(std::vector<std::string> boardIds) { _gameBoards = std::move(boardIds); }
   // Forgets the signed-in profile at once, and in the file before any later request runs; its
   // scores and snapshots stay.
   void signOut();
@@ -128,6 +131,7 @@ class LocalGameServices final : public GameServices {
   Network* _network;
   std::optional<ServicesDatabase::Player> _player;
   NamePrompt _namePrompt;
+  std::optional<std::vector<std::string>> _gameBoards;
   BoardScreen _boardScreen;
   // Interactive sign-ins waiting for the player's name: one prompt answers them all.
   std::vector<std::function<void(SignInStatus)>> _waitingForName;

@@ -1,5 +1,6 @@
 #include "platform/sqlite/ServicesDatabase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,16 +67,17 @@ ServicesDatabase::Outcome ServicesDatabase::ensureOpen() {
   if (_db.isOpen()) return Outcome::Ok;
   Outcome o = openAndPrepare();
   if (o == Outcome::Damaged) {
-    setAside("is damaged (" + (_damage.empty() ? _db.lastError() : _damage) + ")");
-    _damage.clear();
+    setAside("is damaged (" + (_problem.empty() ? _db.lastError() : _problem) + ")");
+    _problem.clear();
     o = openAndPrepare();
   }
   if (o != Outcome::Ok) {
     // One line until it works again: a locked file would otherwise log on every request.
+    const std::string why = !_problem.empty() ? _problem : !_db.lastError().empty() ? _db.lastError() : "no reason given";
     if (!_openFailureLogged)
-      log::error("game-services database " + _path + " cannot be used (" + _db.lastError() +
-                 "); requests fail until it can");
+      log::error("game-services database " + _path + " cannot be used (" + why + "); requests fail until it can");
     _openFailureLogged = true;
+    _problem.clear();
     _db.close();
     return o == Outcome::Damaged ? Outcome::Failed : o;
   }
@@ -102,13 +104,14 @@ ServicesDatabase::Outcome ServicesDatabase::configure() {
   Statement check = _db.prepare("PRAGMA quick_check(1)");
   if (!check.step()) return check.outcome() == Outcome::Ok ? Outcome::Damaged : check.outcome();
   if (const std::string verdict = check.columnText(0); verdict != "ok") {
-    _damage = "integrity check: " + verdict;
+    _problem = "integrity check: " + verdict;
     return Outcome::Damaged;
   }
   Statement version = _db.prepare("PRAGMA user_version");
   if (!version.step()) return version.outcome() == Outcome::Ok ? Outcome::Failed : version.outcome();
-  if (version.columnInt(0) > kSchemaVersion) {
-    log::error("game-services database " + _path + " was written by a newer version of the game; it is left as it is");
+  if (const int64_t schema = version.columnInt(0); schema > kSchemaVersion) {
+    _problem = "it was written by a newer version of the game (schema " + std::to_string(schema) +
+               ", this one reads up to " + std::to_string(kSchemaVersion) + ") and is left as it is";
     return Outcome::Failed;
   }
   return inTransaction([&] { return _db.exec(kSchema); });
@@ -139,8 +142,7 @@ ServicesDatabase::Outcome ServicesDatabase::inTransaction(const std::function<Ou
   if (Outcome o = _db.exec("BEGIN IMMEDIATE"); o != Outcome::Ok) return o;
   Outcome o = body();
   if (o == Outcome::Ok) o = _db.exec("COMMIT");
-  // lastError() keeps the failure's text: a ROLLBACK that works does not replace it.
-  if (o != Outcome::Ok) _db.exec("ROLLBACK");
+  if (o != Outcome::Ok) _db.rollbackAfterFailure();
   return o;
 }
 
@@ -295,6 +297,23 @@ ServicesDatabase::Outcome ServicesDatabase::loadBoard(const std::string& boardId
   mine.bind(2, playerId);
   if (mine.step()) out.localPlayer = LeaderboardEntry{mine.columnInt(2), mine.columnText(0), mine.columnInt(1), true};
   return checked(mine.outcome());
+}
+
+ServicesDatabase::Outcome ServicesDatabase::loadBoards(int64_t playerId, std::vector<std::string> boardIds,
+                                                       std::vector<LeaderboardPage>& out) {
+  out.clear();
+  if (Outcome o = ensureOpen(); o != Outcome::Ok) return o;
+  std::sort(boardIds.begin(), boardIds.end());
+  boardIds.erase(std::unique(boardIds.begin(), boardIds.end()), boardIds.end());
+  for (const std::string& id : boardIds) {
+    LeaderboardPage page;
+    if (Outcome o = loadBoard(id, 1, playerId, page); o != Outcome::Ok) {
+      out.clear();
+      return o;
+    }
+    if (page.entryCount > 0) out.push_back(std::move(page));
+  }
+  return Outcome::Ok;
 }
 
 ServicesDatabase::Outcome ServicesDatabase::loadAllBoards(int64_t playerId, std::vector<LeaderboardPage>& out) {

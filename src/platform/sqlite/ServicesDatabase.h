@@ -68,7 +68,11 @@ class ServicesDatabase {
   // Keeps the lower of the stored and the reported score; improved tells whether it changed.
   Outcome reportScore(int64_t playerId, const std::string& boardId, int64_t score, bool& improved);
   Outcome loadBoard(const std::string& boardId, int maxEntries, int64_t playerId, LeaderboardPage& out);
+  // Every board with a score in the file (the services tool lists foreign ones too).
   Outcome loadAllBoards(int64_t playerId, std::vector<LeaderboardPage>& out);
+  // The boards among boardIds that hold a score, in id order: one indexed look-up per board, so
+  // the time does not grow with whatever else the file holds.
+  Outcome loadBoards(int64_t playerId, std::vector<std::string> boardIds, std::vector<LeaderboardPage>& out);
 
  private:
   Outcome openAndPrepare();
@@ -87,7 +91,9 @@ class ServicesDatabase {
   const Clock& _clock;
   SqliteDatabase _db;
   std::string _setAsidePath;
-  std::string _damage;  // what the open's integrity check found, for the set-aside line
+  // Why the last open failed when SQLite itself did not say (the integrity check's verdict, a
+  // newer schema), for the log line.
+  std::string _problem;
   bool _openFailureLogged = false;
 };
 

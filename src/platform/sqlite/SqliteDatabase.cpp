@@ -116,6 +116,15 @@ SqliteDatabase::Outcome SqliteDatabase::exec(Sql sql) {
   return rc == SQLITE_OK ? (_lastOutcome = Outcome::Ok) : fail(rc);
 }
 
+void SqliteDatabase::rollbackAfterFailure() {
+  if (!_db || sqlite3_get_autocommit(_db)) return;  // no transaction left to roll back
+  const Outcome outcome = _lastOutcome;
+  std::string error = _lastError;
+  sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  _lastOutcome = outcome;
+  _lastError = std::move(error);
+}
+
 SqliteDatabase::Statement SqliteDatabase::prepare(Sql sql) {
   if (!_db) {
     _lastOutcome = Outcome::Failed;

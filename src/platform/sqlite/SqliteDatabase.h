@@ -70,6 +70,10 @@ class SqliteDatabase {
 
   // Runs constant SQL that returns no rows a caller needs (schema, pragmas, BEGIN/COMMIT).
   Outcome exec(Sql sql);
+  // Rolls back the open transaction, if SQLite has not already done so itself (it does after a
+  // full disk, an I/O error or running out of memory), keeping lastOutcome() and lastError() of
+  // the failure that led here: the caller's log line names the cause, not the rollback.
+  void rollbackAfterFailure();
   // An invalid statement when the text does not compile; lastOutcome() and lastError() say why.
   Statement prepare(Sql sql);
 

@@ -4,6 +4,7 @@
 // until release: it gets down, begin-drag/drag/end-drag while the finger moves past a small
 // threshold, up, and a click when released over it without dragging. Objects the finger slides
 // onto or off get enter and exit. A press and release within one frame is a full tap.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,9 +25,14 @@ struct PointerEvent {
   bool used = false;   // a handler may mark it used
 };
 
+class Button;
+
 class EventSystem final : public WorldSystem {
  public:
   float dragThreshold = 10.f;  // screen pixels
+  // Told of every button press (a tap, a key's submit, a scripted press) before its calls run:
+  // replays record the taps that change the game's state.
+  std::function<void(Button&)> onButtonPressed;
 
   void beforeStarts(World& world) override;
   void objectDeactivated(GameObject& obj) override;

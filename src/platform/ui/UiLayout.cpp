@@ -5,8 +5,22 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/InputScript.h"
 
 namespace cr {
+
+namespace {
+// Input scripts point at "@Name" through this: the centre of the named object's rectangle.
+[[maybe_unused]] const bool kScriptTargetsInstalled = [] {
+  setScriptTargetLocator([](World& world, const std::string& name) -> std::optional<Vec2> {
+    GameObject* o = world.find(name);
+    RectTransform* rt = o ? o->getComponent<RectTransform>() : nullptr;
+    if (!rt) return std::nullopt;
+    return rt->screenRect().center();
+  });
+  return true;
+}();
+}  // namespace
 
 float Canvas::scaleFactor() const {
   const ScreenInfo& s = const_cast<World&>(world()).screen();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
@@ -32,6 +33,7 @@ void Button::onPointerClick(PointerEvent&) { press(); }
 
 void Button::press() {
   if (!interactable || !isActiveAndEnabled()) return;
+  if (auto* events = world().system<EventSystem>(); events && events->onButtonPressed) events->onButtonPressed(*this);
   onClick.invoke();
 }
 
@@ -286,6 +288,12 @@ void ScrollRect::setVerticalNormalizedPosition(float v) {
   float range = std::max(0.f, content->rectSize().y - viewH);
   content->anchoredPosition.y = (1.f - clampf(v, 0, 1)) * range;
   if (verticalScrollbar) verticalScrollbar->setValue(v, false);
+}
+
+void ColorBlock::reflect(StructFields<ColorBlock>& f) {
+  f.field("normalColor", &ColorBlock::normalColor)
+      .field("pressedColor", &ColorBlock::pressedColor)
+      .field("disabledColor", &ColorBlock::disabledColor);
 }
 
 }  // namespace cr

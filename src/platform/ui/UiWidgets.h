@@ -5,7 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Event.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace cr {
 
@@ -18,11 +19,7 @@ struct ColorBlock {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  static void reflect(StructFields<ColorBlock>& f) {
-    f.field("normalColor", &ColorBlock::normalColor)
-        .field("pressedColor", &ColorBlock::pressedColor)
-        .field("disabledColor", &ColorBlock::disabledColor);
-  }
+  static void reflect(StructFields<ColorBlock>& f);
 };
 
 // Anything the player presses. Besides pointers, the keyboard and a gamepad reach every

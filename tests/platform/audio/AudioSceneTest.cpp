@@ -9,7 +9,7 @@
 
 #include "app/Game.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/AudioSynth.h"
+#include "platform/audio/internal/AudioSynth.h"
 #include "platform/core/Log.h"
 #include "platform/headless/SilentAudioDevice.h"
 #include "support/SceneWorld.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSynth.h"
+#include "platform/audio/internal/AudioSynth.h"
 #include "platform/core/Log.h"
 #include "platform/headless/SilentAudioDevice.h"
 #include "platform/openal/OpenAlAudioDevice.h"

@@ -4,7 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
-#include "platform/ui/EventTrigger.h"
+#include "platform/ui/internal/EventTrigger.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"

@@ -9,7 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/png/PngWriter.h"
-#include "platform/render/MeshPrimitives.h"
+#include "platform/gfx/MeshPrimitives.h"
 #include "platform/sdl/GlRenderDevice.h"
 #include "platform/sdl/SdlWindow.h"
 

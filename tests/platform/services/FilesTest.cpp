@@ -68,6 +68,43 @@ TEST(WriteFileAtomically, FailureSaysWhyAndKeepsWhatWasThere) {
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"taken"}) << "no temporary left behind";
 }
 
+// A link is written through (the link stays, its target changes); whatever is not a regular file
+// at the end (a device, a FIFO) is refused and left as it is, where a rename would replace it.
+TEST(WriteFileAtomically, WritesThroughLinksAndRefusesWhatIsNotARegularFile) {
+  TempFolder dir;
+  ::mkdir((dir / "real").c_str(), 0700);
+  writeText(dir / "real/save.bin", "old");
+  ASSERT_EQ(::symlink("real/save.bin", (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("link", (dir / "link2").c_str()), 0);
+  ASSERT_EQ(::symlink("real/new.bin", (dir / "dangling").c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / "link2", "new", &error)) << error;
+  EXPECT_EQ(readText(dir / "real/save.bin"), "new");
+  ASSERT_TRUE(writeFileAtomically(dir / "dangling", "made", &error)) << error;
+  EXPECT_EQ(readText(dir / "real/new.bin"), "made");
+  struct stat st {};
+  for (const char* link : {"link", "link2", "dangling"}) {
+    ASSERT_EQ(::lstat((dir / link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "device").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  for (const char* name : {"fifo", "device", "loop"}) {
+    error.clear();
+    EXPECT_FALSE(writeFileAtomically(dir / name, "x", &error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  ASSERT_EQ(::lstat((dir / "fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(folderEntries(dir.path()),
+            (std::vector<std::string>{"dangling", "device", "fifo", "link", "link2", "loop", "real"}))
+      << "no temporary left behind";
+}
+
 TEST(ReadFile, ReadsRegularFilesUpToTheLimit) {
   TempFolder dir;
   const std::string bytes("0123456789\0tail", 15);

@@ -1,4 +1,4 @@
-#include "platform/services/FloatDigits.h"
+#include "platform/services/internal/FloatDigits.h"
 
 #include <gtest/gtest.h>
 

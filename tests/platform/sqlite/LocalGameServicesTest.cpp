@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Device.h"
 #include "platform/sqlite/LocalGameServices.h"
+#include "platform/sqlite/ServicesDatabase.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "support/TempFolder.h"
 
@@ -480,6 +485,87 @@ TEST_F(LocalGameServicesTest, ALockedDatabaseFailsRequestsWithoutLosingState) {
   EXPECT_TRUE(report(*gs, 4000, "b"));
   EXPECT_EQ(commit(*gs, h, "two", "two").first, SnapshotStatus::Success);
   EXPECT_EQ(board(*gs, "b").second.top.at(0).score, 4000);
+}
+
+// "All boards" are the game's: thousands of foreign board ids in the file are never read.
+TEST_F(LocalGameServicesTest, AllBoardsReadOnlyTheGamesBoards) {
+  {
+    auto gs = open();
+    ASSERT_EQ(signIn(*gs, false), SignInStatus::Success);
+    ASSERT_TRUE(report(*gs, 30000, "CarpetRally_Easy_01"));
+    ASSERT_TRUE(report(*gs, 50000, "CarpetRally_Hard_10"));
+  }
+  {
+    SqliteDatabase raw;  // another program's boards, written straight into the file
+    ASSERT_EQ(raw.open(dbPath(), 1000), SqliteDatabase::Outcome::Ok);
+    ASSERT_EQ(raw.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001)"
+                       " INSERT INTO scores(board_id, player_id, score, achieved_unix_ms)"
+                       " SELECT 'foreign-' || i, 1, i, 0 FROM n"),
+              SqliteDatabase::Outcome::Ok)
+        << raw.lastError();
+  }
+  auto gs = open();
+  gs->setGameBoards({"CarpetRally_Hard_10", "CarpetRally_Easy_01", "CarpetRally_Easy_02"});
+  ASSERT_EQ(signIn(*gs, true), SignInStatus::Success);
+  std::vector<LeaderboardPage> pages;
+  LeaderboardStatus status = LeaderboardStatus::InternalError;
+  const auto started = std::chrono::steady_clock::now();
+  gs->loadAllLeaderboards([&](LeaderboardStatus st, std::vector<LeaderboardPage> p) {
+    status = st;
+    pages = std::move(p);
+  });
+  settle(*gs);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  std::printf("all boards with 20001 foreign ones in the file: %.1f ms\n", ms);  // figure for the notes only
+  ASSERT_EQ(status, LeaderboardStatus::Success);
+  ASSERT_EQ(pages.size(), 2u);  // Easy_02 has no score yet
+  EXPECT_EQ(pages[0].boardId, "CarpetRally_Easy_01");
+  EXPECT_EQ(pages[1].boardId, "CarpetRally_Hard_10");
+  EXPECT_EQ(pages[1].localPlayer.value_or(LeaderboardEntry{}).score, 50000);
+}
+
+// A database of a newer schema is left alone, and the one line says why.
+TEST_F(LocalGameServicesTest, ANewerSchemaSaysWhyItCannotBeUsed) {
+  {
+    SqliteDatabase raw;
+    ASSERT_EQ(raw.open(dbPath(), 1000), SqliteDatabase::Outcome::Ok);
+    ASSERT_EQ(raw.exec("PRAGMA user_version = 7"), SqliteDatabase::Outcome::Ok);
+  }
+  LogCapture capture;
+  auto gs = open();
+  EXPECT_EQ(signIn(*gs, false), SignInStatus::InternalError);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  const std::string line = capture.errors()[0];
+  EXPECT_NE(line.find("cannot be used (it was written by a newer version of the game (schema 7"), std::string::npos) << line;
+  EXPECT_EQ(line.find("()"), std::string::npos) << line;
+  EXPECT_TRUE(std::filesystem::exists(dbPath()));
+}
+
+// A full disk: the line names the cause, not the rollback SQLite had already done itself. A small
+// tmpfs is the full disk; where mounting is not allowed the test skips.
+TEST_F(LocalGameServicesTest, AFullDiskIsNamedAsTheCause) {
+  const std::string disk = folder / "disk";
+  std::filesystem::create_directory(disk);
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights); the full-disk line is not checked";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { (void)std::system(("umount '" + at + "'").c_str()); }
+  } unmount{disk};
+  std::string lastLine;
+  // Fill the disk a little more each round, until opening the database runs out of space (the
+  // latest point it can: inside the transaction that writes the schema).
+  for (int filler = 0; filler <= 64 && lastLine.empty(); ++filler) {
+    std::filesystem::remove_all(disk + "/x");
+    std::filesystem::create_directory(disk + "/x");
+    writeText(disk + "/x/filler", std::string(std::size_t(filler) * 1024, 'f'));
+    LogCapture capture;
+    ServicesDatabase db(disk + "/x/" + kGameServicesFileName, {}, clock);
+    if (db.ensureOpen() != ServicesDatabase::Outcome::Ok && !capture.errors().empty()) lastLine = capture.errors()[0];
+  }
+  ASSERT_FALSE(lastLine.empty()) << "the database never ran out of space";
+  EXPECT_NE(lastLine.find("database or disk is full"), std::string::npos) << lastLine;
+  EXPECT_EQ(lastLine.find("cannot rollback"), std::string::npos) << lastLine;
 }
 
 // A process killed in the middle of its requests leaves the state of a whole request: the snapshot
