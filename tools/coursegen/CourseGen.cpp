@@ -211,6 +211,13 @@ int main(int argc, char** argv) {
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
     json coins = readJson(tools / "coins.json", false);  // s from the level's start to the coin
+    // What the level template stands on the floor itself (a clock by the start ...): kept clear.
+    std::vector<FloorSpot> levelProps;
+    json levelTemplate = readJson(content / "templates" / "Level.json", false);
+    if (levelTemplate.is_object())
+      for (const json& c : levelTemplate.at("root").value("children", json::array()))
+        if (c.contains("template") && c.contains("position"))
+          levelProps.push_back({c["position"][0].get<double>(), c["position"][2].get<double>(), 0.6});
     Doc intro;  // the first level of every room opens with the intro flight
     if (std::ifstream in{tools / "intro.json"}) intro = Doc::parse(in);
     std::set<std::string> handEdited;
@@ -245,7 +252,7 @@ int main(int argc, char** argv) {
           Layout l = layCourse(p.layout, seed);
           line = racingLine(l);
           d = dressCourse(l, p, room, seed);
-          dressRoom(l, p, room, seed, d);
+          dressRoom(l, p, room, seed, levelProps, d);
           ramps += int(d.rampS.size()), narrows += int(d.narrowS.size());
           propellers += int(std::count(d.hazardKinds.begin(), d.hazardKinds.end(), "ObstacleRotatorZ"));
           double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);

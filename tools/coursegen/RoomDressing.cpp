@@ -9,10 +9,6 @@ namespace {
 
 constexpr double kDeg = 180.0 / M_PI;
 
-struct Spot {
-  double x, z, r;  // centre and bounding radius on the floor, m
-};
-
 Footprint footprintOf(const RoomDesc& room, const std::string& name, Footprint dflt) {
   auto it = room.footprint.find(name);
   return it == room.footprint.end() ? dflt : it->second;
@@ -20,8 +16,8 @@ Footprint footprintOf(const RoomDesc& room, const std::string& name, Footprint d
 
 // What already stands beside or on the road (hazards, gates, the coin, props), as circles. The
 // skirting and the room shell are left out: set pieces keep their distance from the road anyway.
-std::vector<Spot> taken(const Dressing& d, const RoomDesc& room) {
-  std::vector<Spot> out;
+std::vector<FloorSpot> taken(const Dressing& d, const RoomDesc& room) {
+  std::vector<FloorSpot> out;
   for (const Doc& c : d.children) {
     const std::string t = c.value("template", ""), n = c.value("name", "");
     if (t == room.shell || n.rfind("Wall", 0) == 0 || !c.contains("position")) continue;
@@ -45,7 +41,8 @@ double distanceToLine(const std::vector<Pose>& line, double x, double z) {
   return best;
 }
 
-void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed, Dressing& d) {
+void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed,
+               const std::vector<FloorSpot>& fixed, Dressing& d) {
   if (room.dressing.empty()) return;
   Rng rng(seed, 7);
   const std::vector<Pose> line = racingLine(l);
@@ -53,7 +50,8 @@ void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std:
   // Every piece of the room in a shuffled order, dealt in turn, so each level shows all of them.
   std::vector<std::string> order = room.dressing;
   for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng.below(std::uint32_t(i))]);
-  std::vector<Spot> placed = taken(d, room);
+  std::vector<FloorSpot> placed = taken(d, room);
+  placed.insert(placed.end(), fixed.begin(), fixed.end());
   std::size_t next = 0;
   // Two rows: one hugging the skirting, where the camera always sees it, and one behind it that
   // fills the floor further out. Each spot tries one side of the road, then the other.
@@ -81,7 +79,7 @@ void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std:
             double px = x + lx * std::cos(yaw) + lz * std::sin(yaw), pz = z - lx * std::sin(yaw) + lz * std::cos(yaw);
             ok = distanceToLine(line, px, pz) >= keep;
           }
-        for (const Spot& o : placed)
+        for (const FloorSpot& o : placed)
           if (ok && std::hypot(o.x - x, o.z - z) < o.r + r) ok = false;
         if (!ok) continue;
         Doc o = {{"template", name}};

@@ -15,8 +15,15 @@ namespace coursegen {
 // past the skirting and the posts of gates and hazards that stand just outside it.
 inline constexpr double kDressingClearance = 0.32;
 
-// Adds the set pieces of `room.dressing` to `d.children` (its own random stream of `seed`).
-void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed, Dressing& d);
+// A spot on the floor already taken: centre and bounding radius, m.
+struct FloorSpot {
+  double x = 0, z = 0, r = 0;
+};
+
+// Adds the set pieces of `room.dressing` to `d.children` (its own random stream of `seed`), clear
+// of what `d` holds and of `fixed` (what the level template itself stands on the floor).
+void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed,
+               const std::vector<FloorSpot>& fixed, Dressing& d);
 
 // Distance (m) from (x, z) to the polyline through `line`.
 double distanceToLine(const std::vector<Pose>& line, double x, double z);
