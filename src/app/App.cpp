@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Device.h"
+#include "replay/GhostRacer.h"
 #include "replay/ReplayRecorder.h"
 #include "vehicle/RunReporter.h"
 
@@ -90,6 +91,7 @@ int runApp(int argc, char** argv) {
   auto recorderOwned = std::make_unique<ReplayRecorder>(std::move(ro));
   ReplayRecorder* recorder = recorderOwned.get();
   game.addSystem(std::move(recorderOwned));
+  game.addSystem(std::make_unique<GhostRacer>());
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();
