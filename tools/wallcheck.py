@@ -79,10 +79,13 @@ def jam_run(exe, level, kind):
         return level, kind, None
     pos = [l for l in lines if "position" in l]
     at = lambda t: min(pos, key=lambda l: abs(l["time"] - t))
-    a, b = at(12.0), at(15.0)
+    a = at(12.0)
     if a["ScaledSpeed"] >= 0.5:
         return level, kind, None  # still rolling: not jammed
-    return level, kind, ((a["position"][0] - b["position"][0]) ** 2 + (a["position"][2] - b["position"][2]) ** 2) ** 0.5
+    # The farthest the car got from where it stood (backing out at full lock it may circle back).
+    away = [((p["position"][0] - a["position"][0]) ** 2 + (p["position"][2] - a["position"][2]) ** 2) ** 0.5
+            for p in pos if 12.0 <= p["time"] <= 15.0]
+    return level, kind, max(away, default=0.0)
 
 
 def main():

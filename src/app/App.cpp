@@ -79,7 +79,7 @@ int runApp(int argc, char** argv) {
     if (!reporter->ok()) return 1;
     game.addSystem(std::move(reporter));
   }
-  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>());
+  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>(cl->autopilotStyle));
   // Every level run is recorded; a new best lap becomes the level's ghost.
   ReplayRecorder::Options ro;
   ro.gameVersion = programVersion();

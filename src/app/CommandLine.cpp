@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ServicesTool.h"
+#include "autopilot/Autopilot.h"
 
 namespace cr {
 
@@ -47,6 +48,9 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_flag("--benchmark", cl.benchmark, "render a fixed camera path and print frame times");
   app.add_flag("--fullscreen", cl.fullscreen, "start in fullscreen (F11 toggles)");
   app.add_flag("--autopilot", cl.autopilot, "the autopilot drives the car along the level's racing line");
+  app.add_option("--autopilot-style", cl.autopilotStyle,
+                 "the autopilot's driving style: 0 (default) the authored line, 1 and 2 a straighter line taken harder")
+      ->check(CLI::Range(0, Autopilot::kStyleCount - 1));
   app.add_flag("--until-finish", cl.untilFinish,
                "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
   app.add_option("--replay", cl.replayFile,

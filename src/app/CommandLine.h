@@ -23,6 +23,7 @@ struct CommandLine {
   bool benchmark = false;     // --benchmark
   bool fullscreen = false;    // --fullscreen
   bool autopilot = false;     // --autopilot: the autopilot drives the player's car
+  int autopilotStyle = 0;     // --autopilot-style N: which of its driving styles
   bool verbose = false;      // --verbose: info lines on the terminal too (the log file has them always)
   bool untilFinish = false;   // --until-finish: end the run at the finish (exit 3 if frames run out)
   std::string uiDump;         // --ui-dump FILE: the widgets on screen as JSON after the run

@@ -121,7 +121,8 @@ struct Medals {
 };
 
 Medals medalsFor(double lap, const json& ratios) {
-  // Gold a little under the autopilot's lap, rounded down to 0.1 s; silver and bronze rounded up to 0.5 s.
+  // `lap` is the best the autopilot drives (the fastest of its styles): gold a hair above it (a
+  // near-perfect run), rounded down to 0.1 s; silver and bronze rounded up to 0.5 s.
   return {std::floor(lap * ratios.at(0).get<double>() * 10) / 10, std::ceil(lap * ratios.at(1).get<double>() * 2) / 2,
           std::ceil(lap * ratios.at(2).get<double>() * 2) / 2};
 }
