@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Drives levels headless with the autopilot and writes a table: level, finished or not, lap time and
-its change against the laps the medals come from,
+"""Drives levels headless with the autopilot and writes a table: level, finished or not (in the
+autopilot's default style, as a first visit), the best lap of its styles with the style and its
+change against the laps the medals come from,
 checkpoints passed of those on the course, hazards on the course and met, recoveries, real-time
 factor, and whether the bonus coin was collected with the seconds its countdown had left (each run
 is a first visit: a room's first level plays its intro). Also per room the median lap and hazard
@@ -97,7 +98,7 @@ def verify(exe, replay):
     return "ok" if v.returncode == 0 else v.stdout.strip() or "exit %d" % v.returncode
 
 
-def drive(exe, level, first_visit, keep=None):
+def drive(exe, level, first_visit, keep=None, style=0):
     """One autopilot run, recorded and verified; (exit code, report lines, wall seconds, replay verdict).
     keep: where to copy the replay."""
     with tempfile.TemporaryDirectory(prefix="cr-sweep-", dir=SCRATCH) as d:
@@ -109,7 +110,7 @@ def drive(exe, level, first_visit, keep=None):
                 f.write('{"format": "carpet-rally preferences", "keys": {"1EasyCamDemoSkip": {"int": 1}}, "version": 1}\n')
         t0 = time.monotonic()
         replay = os.path.join(d, "run.replay")
-        p = subprocess.run([exe, "--headless", "--autopilot", "--until-finish", "--scene", level, "--frames", str(FRAMES),
+        p = subprocess.run([exe, "--headless", "--autopilot", "--autopilot-style", str(style), "--until-finish", "--scene", level, "--frames", str(FRAMES),
                             "--data-dir", d, "--report", rep, "--record", replay],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wall = time.monotonic() - t0
@@ -128,7 +129,7 @@ def lap_of(events):
     return fin[0]["lapMs"] / 1000 if fin and fin[0].get("lapMs") is not None else None
 
 
-def run(exe, content, level, replays=None):
+def run(exe, content, level, styles, replays=None):
     cps, nh, hazards, coin, limit = course_of(content, level)
     keep = os.path.join(replays, level + ".replay") if replays else None
     code, lines, wall, verdict = drive(exe, level, True, keep)
@@ -139,24 +140,31 @@ def run(exe, content, level, replays=None):
     lap = lap_of(events)
     with open(os.path.join(content, "scenes", level + ".json")) as f:
         intro = '"template": "Intro"' in f.read()
-    if intro and lap:
-        # The lap the medals come from is a later visit's: no intro, no tips lifting the pedals.
+    # The lap the medals come from is the best we can drive: a later visit's (no intro, no tips
+    # lifting the pedals), in whichever of the autopilot's styles is fastest here.
+    best, style = lap, 0
+    for st in range(styles):
+        if st == 0 and not intro:
+            continue
         again_keep = keep + ".again" if keep else None
-        _, again_lines, _, again_verdict = drive(exe, level, False, again_keep)
+        _, again_lines, _, again_verdict = drive(exe, level, False, again_keep, st)
         again = lap_of([l for l in again_lines if "event" in l])
-        if verdict == "ok" and again_verdict != "ok":
-            verdict = "later visit: " + again_verdict
+        if again_verdict != "ok":
+            # A lap its replay does not reproduce rates no medal and ships no ghost; said in the log.
+            sys.stderr.write("sweep: %s style %d: %s\n" % (level, st, again_verdict))
+            again = None
         if again_keep and os.path.exists(again_keep):
-            if again and again < lap:
+            if again and (best is None or again < best):
                 os.replace(again_keep, keep)
             else:
                 os.remove(again_keep)
-        lap = min(lap, again) if again else lap
+        if again and (best is None or again < best):
+            best, style = again, st
     return {
-        "level": level, "finished": code == 0 and bool(fin), "lap": lap,
+        "level": level, "finished": code == 0 and bool(fin), "lap": best, "style": style,
         "checkpoints": len({e["name"] for e in events if e["event"] == "checkpoint"}), "courseCheckpoints": cps,
         "hazards": nh, "met": met(lines, hazards),
-        "recoveries": sum(1 for e in events if e["event"] in ("returned", "stuckBegin")),
+        "recoveries": sum(1 for e in events if e["event"] in ("returned", "stuckBegin", "recovery")),
         "wall": wall, "rtf": game / wall if wall > 0 else 0,
         "coin": coin_time(lines, coin), "coinLimit": limit,
         "coinLeft": got.get("left") if got else None, "coinTotal": got.get("limit") if got else None,
@@ -174,6 +182,7 @@ def main():
     ap.add_argument("--table")
     ap.add_argument("--laps")
     ap.add_argument("--replays", help="keep each level's replay as DIR/LEVEL.replay")
+    ap.add_argument("--styles", type=int, default=3, help="autopilot styles tried for the best lap (1: the default only)")
     ap.add_argument("--previous", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "coursegen", "laps.json"),
                     help="laps to compare with (default: the ones the medals come from)")
     a = ap.parse_args()
@@ -192,16 +201,16 @@ def main():
     with ThreadPoolExecutor(a.jobs) as pool:
         if a.replays:
             os.makedirs(a.replays, exist_ok=True)
-        rows = list(pool.map(lambda l: run(a.exe, a.content, l, a.replays), levels))
+        rows = list(pool.map(lambda l: run(a.exe, a.content, l, a.styles, a.replays), levels))
     wall = time.monotonic() - t0
-    out = ["level\tfinished\tlap_s\tvs_previous\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\tcoin_collected_left\trealtime_x\treplay"]
+    out = ["level\tfinished\tlap_s\tbest_style\tvs_previous\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\tcoin_collected_left\trealtime_x\treplay"]
     for r in rows:
         coin = "%s/%s" % ("%.1f" % r["coin"] if r["coin"] is not None else "-", r["coinLimit"] if r["coinLimit"] is not None else "template")
         got = "yes %.1f s (%.0f%%)" % (r["coinLeft"], 100 * r["coinLeft"] / r["coinTotal"]) if r["coinLeft"] is not None else "NO"
         prev = previous.get(r["level"])
         vs = "%+.1f%%" % (100 * (r["lap"] - prev) / prev) if prev and r["lap"] else "-"
-        out.append("%s\t%s\t%s\t%s\t%d/%d\t%d\t%d\t%d\t%s\t%s\t%.0f\t%s" % (
-            r["level"], "yes" if r["finished"] else "NO", "%.3f" % r["lap"] if r["lap"] else "-", vs,
+        out.append("%s\t%s\t%s\t%d\t%s\t%d/%d\t%d\t%d\t%d\t%s\t%s\t%.0f\t%s" % (
+            r["level"], "yes" if r["finished"] else "NO", "%.3f" % r["lap"] if r["lap"] else "-", r["style"], vs,
             r["checkpoints"], r["courseCheckpoints"], r["hazards"], r["met"], r["recoveries"], coin, got, r["rtf"],
             r["replay"]))
     out.append("")

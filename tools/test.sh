@@ -16,6 +16,8 @@ run_tests() {
 # leak check can name it: under the sanitizers they run without leak detection, the rest with it.
 gl_tests='^(RenderGl|SdlWindow)\.'
 
+# Includes follow the layer order of docs/architecture.md (engine modules, backends, game folders).
+python3 tools/check_layers.py
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ./build/carpet-rally content check

@@ -10,6 +10,7 @@
 #include "app/FinishWatcher.h"
 #include "app/ReplayViewer.h"
 #include "app/Game.h"
+#include "app/LevelList.h"
 #include "app/SaveTool.h"
 #include "app/ServicesTool.h"
 #include "app/UiDump.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Device.h"
+#include "replay/GhostRacer.h"
 #include "replay/ReplayRecorder.h"
 #include "vehicle/RunReporter.h"
 
@@ -50,9 +52,19 @@ int runApp(int argc, char** argv) {
       return checkContent(o, std::cout) == 0 ? 0 : 1;
     }
     case CommandLine::Command::ReplayVerify: return runReplayVerify(*cl, std::cout);
+    case CommandLine::Command::Levels:
+      return listLevels(cl->game.contentDir.empty() ? defaultContentDir() : cl->game.contentDir, std::cout);
     case CommandLine::Command::Play: break;
   }
   if (!cl->replayFile.empty()) return runReplayViewer(*cl, std::cout);
+  if (!cl->game.startScene.empty()) {
+    const std::string content = cl->game.contentDir.empty() ? defaultContentDir() : cl->game.contentDir;
+    if (!sceneExists(content, cl->game.startScene)) {
+      std::fprintf(stderr, "carpet-rally: --scene %s: no such scene\n%s", cl->game.startScene.c_str(),
+                   sceneNamesHint(content).c_str());
+      return 1;  // as any start that cannot load its scene
+    }
+  }
   std::string error;
   std::unique_ptr<InputScriptPlayer> player;
   if (!cl->inputScript.empty()) {
@@ -78,7 +90,7 @@ int runApp(int argc, char** argv) {
     if (!reporter->ok()) return 1;
     game.addSystem(std::move(reporter));
   }
-  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>());
+  if (cl->autopilot) game.addSystem(std::make_unique<AutopilotAttacher>(cl->autopilotStyle));
   // Every level run is recorded; a new best lap becomes the level's ghost.
   ReplayRecorder::Options ro;
   ro.gameVersion = programVersion();
@@ -90,6 +102,7 @@ int runApp(int argc, char** argv) {
   auto recorderOwned = std::make_unique<ReplayRecorder>(std::move(ro));
   ReplayRecorder* recorder = recorderOwned.get();
   game.addSystem(std::move(recorderOwned));
+  game.addSystem(std::make_unique<GhostRacer>());
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();

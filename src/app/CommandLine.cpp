@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ServicesTool.h"
+#include "autopilot/Autopilot.h"
 
 namespace cr {
 
@@ -47,6 +48,9 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_flag("--benchmark", cl.benchmark, "render a fixed camera path and print frame times");
   app.add_flag("--fullscreen", cl.fullscreen, "start in fullscreen (F11 toggles)");
   app.add_flag("--autopilot", cl.autopilot, "the autopilot drives the car along the level's racing line");
+  app.add_option("--autopilot-style", cl.autopilotStyle,
+                 "the autopilot's driving style: 0 (default) the authored line, 1 and 2 a straighter line taken harder")
+      ->check(CLI::Range(0, Autopilot::kStyleCount - 1));
   app.add_flag("--until-finish", cl.untilFinish,
                "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
   app.add_option("--replay", cl.replayFile,
@@ -124,6 +128,11 @@ void addContentCommands(CLI::App& app, CommandLine& cl) {
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
   check->callback([&cl] { cl.command = CommandLine::Command::ContentCheck; });
+  CLI::App* levels = app.add_subcommand("levels", "list the rooms, their levels' scene names and medal times");
+  levels->add_option("--content", cl.game.contentDir, "the content folder (default: the shipped content)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  levels->callback([&cl] { cl.command = CommandLine::Command::Levels; });
 }
 
 void addReplayCommands(CLI::App& app, CommandLine& cl) {
@@ -151,7 +160,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
   app.footer(
       "Saves, preferences and the log live in ~/.local/share/carpet-rally and ~/.config/carpet-rally,\n"
       "or all under --data-dir. 'carpet-rally save --help', 'carpet-rally services --help' and\n"
-      "'carpet-rally content check --help' and 'carpet-rally replay --help' describe the tools.");
+      "'carpet-rally content check --help' and 'carpet-rally replay --help' describe the tools;\n"
+      "'carpet-rally levels' lists the scenes.");
   addPlayOptions(app, cl);
   addSaveCommands(app, cl);
   addServicesCommands(app, cl);

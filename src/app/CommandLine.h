@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: playing (the default), `save ...`, `services ...`, `replay verify` and `content check`. Parsed by
+// The program's command line: playing (the default), `save ...`, `services ...`, `replay verify`,
+// `content check` and `levels`. Parsed by
 // CLI11, so every subcommand has its own --help and values are checked before anything starts.
 #include <iosfwd>
 #include <optional>
@@ -11,7 +12,7 @@
 namespace cr {
 
 struct CommandLine {
-  enum class Command { Play, Save, ContentCheck, Services, ReplayVerify };
+  enum class Command { Play, Save, ContentCheck, Services, ReplayVerify, Levels };
   Command command = Command::Play;
 
   // Playing.
@@ -23,6 +24,7 @@ struct CommandLine {
   bool benchmark = false;     // --benchmark
   bool fullscreen = false;    // --fullscreen
   bool autopilot = false;     // --autopilot: the autopilot drives the player's car
+  int autopilotStyle = 0;     // --autopilot-style N: which of its driving styles
   bool verbose = false;      // --verbose: info lines on the terminal too (the log file has them always)
   bool untilFinish = false;   // --until-finish: end the run at the finish (exit 3 if frames run out)
   std::string uiDump;         // --ui-dump FILE: the widgets on screen as JSON after the run

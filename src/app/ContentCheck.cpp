@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
 #include "level/MedalTable.h"
 #include "platform/core/Log.h"

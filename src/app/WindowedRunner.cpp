@@ -1,7 +1,5 @@
 #include "app/WindowedRunner.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -251,7 +249,7 @@ int WindowedRunner::benchmark() {
     auto t0 = SteadyClock::now();
     _render->render(world);
     present();
-    glFinish();
+    _device->finish();
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
     RenderStats s = _render->device().stats();
     calls.push_back(s.drawCalls);

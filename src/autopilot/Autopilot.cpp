@@ -19,6 +19,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/input/Input.h"
 #include "vehicle/CarController.h"
+#include "vehicle/RunReporter.h"
 #include "vehicle/GearBoxManager.h"
 #include "vehicle/SteeringWheel.h"
 
@@ -38,6 +39,14 @@ constexpr float kReverseDistance = 0.35f;  // m backed out per recovery
 constexpr float kReverseTime = 1.2f;       // s of reversing at most
 constexpr float kResumeTime = 0.6f;        // s of gentle driving after a recovery
 constexpr float kResumeSpeed = 1.0f;       // m/s during those
+constexpr float kCorridorStep = 0.5f;    // m between the line's points inside the corridor
+constexpr float kProbeHeight = 0.04f;    // m above the floor the corridor is probed
+constexpr float kProbeReach = 1.5f;      // m across the line a probe looks
+constexpr float kCorridorMargin = 0.3f;  // m from a wall to the car's centre: half its width and room
+constexpr float kMaxOffset = 0.8f;       // m the line leaves the authored one at most
+constexpr float kHazardStraight = 2.0f;  // m of line either side of a hazard kept on the authored line
+constexpr float kStartStraight = 1.0f;   // m from the start kept on it (the car stands there)
+constexpr float kSideProbe = 0.3f;       // m between the samples a sideways move's bend is read from
 constexpr float kCoinIn = 3.5f;    // m of line over which the aim point moves across to the coin
 constexpr float kCoinHold = 1.2f;  // m before the coin from which it is held on the coin's side
 constexpr float kCoinPast = 0.3f;  // m past the coin it is held there
@@ -50,7 +59,30 @@ float wrap180(float a) {
   return a - 180.f;
 }
 float headingOf(Vec3 f) { return std::atan2(f.x, f.z) * kRad2Deg; }
+
+// Where the hazards a line must not wander near stand: barriers, propellers, smashers and one-hit
+// bollards (flattening bollards and oil are driven over).
+std::vector<Vec3> hazardSpots(World& w) {
+  std::vector<Vec3> out;
+  for (auto* h : w.findObjectsOfType<BallordOneHitColl>()) out.push_back(h->transform().position());
+  for (auto* h : w.findObjectsOfType<ObstacleRotator>()) out.push_back(h->transform().position());
+  for (auto* h : w.findObjectsOfType<ObstacleRotatorZ>()) out.push_back(h->transform().position());
+  for (auto* h : w.findObjectsOfType<SmasherAnimControler>()) out.push_back(h->transform().position());
+  return out;
+}
 }  // namespace
+
+void Autopilot::useStyle(int style) {
+  // 0: the authored line, cornering at the tyres' measured limit; 1 and 2 straighten the line
+  // inside the walls and corner harder still (2 also brakes harder). Each is a lap some levels
+  // give their best to; tools/sweep.py rates the medals by the best of them.
+  static constexpr struct {
+    float lateral, brake;
+    bool corridor;
+  } kStyles[] = {{10, 4, false}, {12, 4, true}, {12, 6, true}};
+  const auto& st = kStyles[std::clamp(style, 0, kStyleCount - 1)];
+  LateralAccel = st.lateral, BrakeDecel = st.brake, UseCorridor = st.corridor;
+}
 
 void Autopilot::start() { bind(); }
 
@@ -66,6 +98,8 @@ bool Autopilot::bind() {
     if (!line) return false;
     RacingPathLimits limits;
     limits.lateralAccel = LateralAccel;
+    limits.brakeDecel = BrakeDecel;
+    _limits = limits;
     _path = RacingPath(line->Points, limits);
     if (_path.empty()) {
       // bind() runs every frame until it succeeds: a short line is said once.
@@ -74,6 +108,7 @@ bool Autopilot::bind() {
       _reportedShortLine = true;
       return false;
     }
+    if (UseCorridor) _path = RacingPath(lineInCorridor(), limits);
     // Axle geometry in the car's frame, from the wheels' hardpoints.
     if (_car->axleInfos.size() >= 2 && _car->axleInfos[0].leftWheel && _car->axleInfos.back().leftWheel) {
       const Transform& t = _car->transform();
@@ -145,6 +180,43 @@ void Autopilot::update() {
   }
 }
 
+std::vector<Vec3> Autopilot::lineInCorridor() const {
+  // The room beside the authored line, probed with rays across it just above the floor (so
+  // skirting, narrow passages and props in the road all count), less the car's half width and a
+  // margin; none near a hazard, whose timing and detours are planned on the authored line.
+  const float spacing = kCorridorStep;
+  const std::size_t n = std::size_t(_path.length() / spacing) + 1;
+  std::vector<float> room[2];
+  for (int side = 0; side < 2; ++side) room[side].assign(n, 0.f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float s = float(i) * spacing;
+    Vec3 p = _path.pointAt(s);
+    RaycastHit hit;
+    float floorY = Physics::raycast(world(), {p.x, p.y + 1.f, p.z}, {0, -1, 0}, 2.f, hit) ? hit.point.y : 0.f;
+    Vec3 o{p.x, floorY + kProbeHeight, p.z};
+    for (int side = 0; side < 2; ++side) {
+      Vec3 dir = _path.rightAt(s) * (side == 0 ? -1.f : 1.f);
+      float d = Physics::raycast(world(), o, dir, kProbeReach, hit) ? hit.distance : kProbeReach;
+      room[side][i] = std::clamp(d - kCorridorMargin, 0.f, kMaxOffset);
+    }
+  }
+  // A wall that starts between two probes counts at both.
+  for (int side = 0; side < 2; ++side) {
+    std::vector<float> r = room[side];
+    for (std::size_t i = 0; i < n; ++i)
+      room[side][i] = std::min({r[i], r[i > 0 ? i - 1 : i], r[i + 1 < n ? i + 1 : i]});
+  }
+  for (Vec3 h : hazardSpots(world())) {
+    float sh = _path.project(h, 0, 0, _path.length());
+    if (distance(Vec3{h.x, 0, h.z}, _path.pointAt(sh)) > 1.5f) continue;
+    for (std::size_t i = 0; i < n; ++i)
+      if (std::fabs(float(i) * spacing - sh) < kHazardStraight) room[0][i] = room[1][i] = 0;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (float(i) * spacing < kStartStraight) room[0][i] = room[1][i] = 0;
+  return _path.smoothedInside(spacing, room[0], room[1]);
+}
+
 void Autopilot::planCoin(GameObject& coin) {
   Vec3 c = coin.transform().position();
   _coinS = _path.project(c, 0, 0, _path.length());
@@ -152,11 +224,7 @@ void Autopilot::planCoin(GameObject& coin) {
   _coinSide = d.x * tan.z - d.z * tan.x;  // right of the line is (tan.z, 0, -tan.x)
   // The detour keeps clear of every hazard near the line: it starts after the last one before
   // the coin and ends before the next one, or is not taken at all.
-  std::vector<Vec3> hazards;
-  for (auto* h : world().findObjectsOfType<BallordOneHitColl>()) hazards.push_back(h->transform().position());
-  for (auto* h : world().findObjectsOfType<ObstacleRotator>()) hazards.push_back(h->transform().position());
-  for (auto* h : world().findObjectsOfType<ObstacleRotatorZ>()) hazards.push_back(h->transform().position());
-  for (auto* h : world().findObjectsOfType<SmasherAnimControler>()) hazards.push_back(h->transform().position());
+  const std::vector<Vec3> hazards = hazardSpots(world());
   _coinFrom = _coinS - kCoinHold - kCoinIn;
   _coinTo = _coinS + kCoinPast + kCoinOut;
   for (Vec3 h : hazards) {
@@ -207,13 +275,20 @@ void Autopilot::drive(float dt, float v) {
   steerTo(std::clamp(steer / lock, -1.f, 1.f) * _wheel->MaxSteerAngle, dt);
 
   float target = std::min(_path.speedAt(_s), _path.speedAt(_s + std::max(0.3f, v * SpeedPreview)));
+  // A sideways move off the line (past a barrier, to the coin) bends the car's path more than the
+  // line's own profile knows: slow for the sharpest stretch of it within braking reach.
+  auto sideAt = [&](float x) { return _hazards.lateralAt(x) + coinSideAt(x); };
+  float bend = 0;
+  for (float x = _s; x <= _s + std::max(1.f, v * v / (2 * _limits.brakeDecel) + 0.5f); x += kSideProbe)
+    bend = std::max(bend, std::fabs(sideAt(x + kSideProbe) - 2 * sideAt(x) + sideAt(x - kSideProbe)) / (kSideProbe * kSideProbe));
+  if (bend > 1e-3f) target = std::min(target, std::sqrt(_limits.lateralAccel / bend));
   if (_resumeTime > 0) {
     _resumeTime -= dt;
     target = std::min(target, kResumeSpeed);
   }
   // Nose and tail from the rear axle, for the hazards' zones: the body is about 0.3 m long.
   const float nose = 0.15f - _rearOffset, tail = std::max(0.f, 0.15f + _rearOffset);
-  const RacingPathLimits plan;
+  const RacingPathLimits& plan = _limits;
   float cap = _hazards.speedCap(_s, v, nose, tail, plan.brakeDecel, plan.driveAccel);
   target = std::min(target, cap);
   // Held for a hazard the car brakes as soon as it is above its stopping curve.
@@ -232,7 +307,13 @@ void Autopilot::drive(float dt, float v) {
     _checkTime = 0;
     _checkS = _s;
   }
-  if (_hazards.holding()) noProgress = false;  // waiting for a gap is not being stuck
+  // Waiting for a gap is not being stuck, nor is standing while the pedals are hidden (the intro
+  // flight): the next check starts afresh.
+  if (_hazards.holding() || !world().find(names::Accelerator)) {
+    noProgress = false;
+    _checkTime = 0;
+    _checkS = _s;
+  }
   if (noProgress || _wrongWayTime >= 1.f || (_car->IsStuck && !_hazards.holding())) {
     // The nose has to turn toward the line; backing up with the wheel the other way does that.
     float need = steer != 0 ? steer : err;
@@ -249,6 +330,7 @@ void Autopilot::drive(float dt, float v) {
       _reportedStuck = true;
     }
     _recoveryAt[(_recoveries - 1) % 3] = now;
+    RunReporter::post(world(), "recovery", {{"at", _s}, {"why", noProgress ? "no progress" : _wrongWayTime >= 1.f ? "wrong way" : "stuck"}});
     _mode = Mode::StopToReverse;
     _modeTime = 0;
     _wrongWayTime = 0;

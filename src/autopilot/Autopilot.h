@@ -18,8 +18,11 @@
 //   - while the level's bonus coin is still out it leaves the line for it: the aim point moves
 //     across to the coin's side over the few metres before it and back after it (coinSideAt);
 //   - past the line's end it brakes and holds.
+// The speed profile plans near the tyres' limit (LateralAccel, BrakeDecel) and flat out where the
+// bends allow; useStyle picks a harder style on a line straightened inside the walls (UseCorridor).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "autopilot/HazardPlanner.h"
 #include "autopilot/RacingPath.h"
@@ -37,9 +40,16 @@ class Autopilot : public Component {
   float LookAheadTime = 0.22f;  // s
   float LookAheadMax = 1.5f;    // m
   float SpeedPreview = 0.3f;    // s
-  float LateralAccel = 4.0f;    // m/s^2 planned in bends
+  float LateralAccel = 10.f;    // m/s^2 planned in bends
+  float BrakeDecel = 4.f;       // m/s^2 planned when braking for a bend or a hazard
   float SteerRate = 900;        // degrees of on-screen wheel per second the finger turns
   float TipReadTime = 0.5f;     // real s a tutorial tip is read before its button is pressed
+  bool UseCorridor = false;     // straighten the line inside the walls; false: the authored line
+
+  // Driving styles `--autopilot-style N` picks (before the first frame): 0, the default, and two
+  // that straighten the line and corner harder.
+  static constexpr int kStyleCount = 3;
+  void useStyle(int style);
 
   // Told of every touch the autopilot makes, as a player's input script would write it: "down",
   // "move" and "up" of the finger on the wheel at a screen position, and "accelerator down",
@@ -76,10 +86,13 @@ class Autopilot : public Component {
   float coinSideAt(float s) const;
   // Where the detour to the coin starts and ends; leaves _coin unset when hazards leave no room.
   void planCoin(GameObject& coin);
+  // The authored line straightened inside the walls beside it (see RacingPath::smoothedInside).
+  std::vector<Vec3> lineInCorridor() const;
   // Steer angle (degrees, positive right) that points the car at p from its rear axle.
   float pursuit(Vec3 p) const;
 
   RacingPath _path;
+  RacingPathLimits _limits;
   HazardPlanner _hazards;
   CarController* _car = nullptr;
   SteeringWheel* _wheel = nullptr;

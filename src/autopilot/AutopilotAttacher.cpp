@@ -11,7 +11,7 @@ void AutopilotAttacher::beforeStarts(World& w) {
   GameObject* player = w.find(names::Player);
   if (!player || player->getComponent<Autopilot>()) return;
   if (!w.findObjectOfType<RacingLine>()) return;
-  player->addComponent<Autopilot>();
+  player->addComponent<Autopilot>()->useStyle(_style);
 }
 
 }  // namespace cr

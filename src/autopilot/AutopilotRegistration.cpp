@@ -11,6 +11,8 @@ void registerAutopilotComponents(ComponentRegistry& r) {
       .field("LookAheadMax", &Autopilot::LookAheadMax)
       .field("SpeedPreview", &Autopilot::SpeedPreview)
       .field("LateralAccel", &Autopilot::LateralAccel)
+      .field("BrakeDecel", &Autopilot::BrakeDecel)
+      .field("UseCorridor", &Autopilot::UseCorridor)
       .field("SteerRate", &Autopilot::SteerRate)
       .field("TipReadTime", &Autopilot::TipReadTime, FieldRange::atLeast(0));
 }

@@ -61,9 +61,9 @@ RacingPath::RacingPath(const std::vector<Vec3>& points, const RacingPathLimits& 
     return;
   }
   const std::size_t n = _pos.size();
-  // Three-point curvature over +-0.15 m: 2 * cross / (|ab| |bc| |ca|), positive bending right
+  // Three-point curvature over +-curvatureSpan: 2 * cross / (|ab| |bc| |ca|), positive bending right
   // (+X is right of +Z, so a right bend has a negative y of (b-a) x (c-b)).
-  const std::size_t span = 3;
+  const std::size_t span = std::max<std::size_t>(1, std::size_t(std::lround(limits.curvatureSpan / kStep)));
   _curvature.assign(n, 0.f);
   for (std::size_t i = span; i + span < n; ++i) {
     Vec3 a = _pos[i - span], b = _pos[i], c = _pos[i + span];
@@ -106,6 +106,35 @@ Vec3 RacingPath::tangentAt(float s) const {
 
 float RacingPath::curvatureAt(float s) const { return empty() ? 0.f : _curvature[indexAt(s)]; }
 float RacingPath::speedAt(float s) const { return empty() ? 0.f : _speed[indexAt(s)]; }
+
+std::vector<Vec3> RacingPath::smoothedInside(float spacing, const std::vector<float>& left,
+                                             const std::vector<float>& right) const {
+  const std::size_t n = left.size();
+  std::vector<Vec3> c(n), nrm(n), out(n);
+  for (std::size_t i = 0; i < n; ++i) c[i] = pointAt(float(i) * spacing), nrm[i] = rightAt(float(i) * spacing);
+  std::vector<float> off(n, 0.f);
+  if (n < 3 || right.size() != n) return c;
+  // Gauss-Seidel on the sum of squared second differences: each point moves to the offset that
+  // minimises the three second differences it is part of, (4 (p[i-1] + p[i+1]) - p[i-2] - p[i+2]) / 6
+  // projected onto its normal, within its bounds (beside the ends, where a neighbour is missing, the
+  // neighbours' midpoint). Minimising the second differences rather than pulling each point to its
+  // neighbours' midpoint gives the widest arcs, not the shortest way round the inside.
+  auto at = [&](std::size_t i) { return c[i] + nrm[i] * off[i]; };
+  for (int it = 0; it < 4000; ++it) {
+    float moved = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      Vec3 a = at(i - 1), b = at(i + 1);
+      Vec3 target = (i >= 2 && i + 2 < n) ? ((a + b) * 4.f - at(i - 2) - at(i + 2)) * (1.f / 6.f) : (a + b) * 0.5f;
+      float want = dot(target - c[i], nrm[i]);
+      float next = std::clamp(off[i] + 1.2f * (want - off[i]), -left[i], right[i]);
+      moved = std::max(moved, std::fabs(next - off[i]));
+      off[i] = next;
+    }
+    if (moved < 1e-4f) break;
+  }
+  for (std::size_t i = 0; i < n; ++i) out[i] = c[i] + nrm[i] * off[i];
+  return out;
+}
 
 float RacingPath::project(Vec3 p, float fromS, float back, float ahead) const {
   if (empty()) return 0;

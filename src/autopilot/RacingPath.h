@@ -11,10 +11,12 @@
 namespace cr {
 
 struct RacingPathLimits {
-  float maxSpeed = 4.8f;      // m/s, just under the car's 18 km/h cap
-  float lateralAccel = 4.0f;  // m/s^2 the tyres hold in a bend, with margin
-  float brakeDecel = 2.5f;    // m/s^2 planned when slowing for a bend
-  float driveAccel = 2.0f;    // m/s^2 planned when speeding up
+  float maxSpeed = 5.2f;       // m/s, above the car's 18 km/h cap: flat out wherever the bends allow
+  float lateralAccel = 10.f;   // m/s^2 the tyres hold in a bend on carpet (measured: harder spins)
+  float brakeDecel = 4.f;      // m/s^2 planned when slowing for a bend
+  float driveAccel = 3.f;      // m/s^2 planned when speeding up
+  float curvatureSpan = 0.5f;  // m either side of a sample its curvature is measured over: short
+                               // spans read a line's small ripples as tight bends
 };
 
 class RacingPath {
@@ -34,6 +36,19 @@ class RacingPath {
   float speedAt(float s) const;
   // Unit tangent at s on the floor plane.
   Vec3 tangentAt(float s) const;
+
+  // Unit normal to the right of the tangent at s, on the floor plane.
+  Vec3 rightAt(float s) const {
+    Vec3 t = tangentAt(s);
+    return {t.z, 0, -t.x};
+  }
+
+  // A racing line inside a corridor: points every `spacing` m along this path, each moved along
+  // the path's right normal by an offset in [-left[i], right[i]] (m, room for the car's centre on
+  // each side, given per point) chosen to make the line as straight as the corridor allows: the
+  // sum of squared second differences is relaxed to its minimum with the offsets clamped. The
+  // first and last points keep their offset 0 (the car starts there; the finish).
+  std::vector<Vec3> smoothedInside(float spacing, const std::vector<float>& left, const std::vector<float>& right) const;
 
   // Arc length of the point of the path nearest to p, searched from `fromS - back` to
   // `fromS + ahead` only, so a hairpin's other leg is never taken for this one.

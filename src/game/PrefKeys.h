@@ -46,6 +46,8 @@ inline constexpr std::string_view MuteCounter = "MuteCounter";
 inline constexpr std::string_view VolumeSlider = "VolumeSlider";  // float, 1 when missing
 inline constexpr std::string_view PostProcessing = "PostProcessing";
 inline constexpr std::string_view QualityLevel = "QualityLevel";
+// The ghost a level shows: 0 none, 1 the player's best run (also when unset), 2 the shipped medal run.
+inline constexpr std::string_view GhostMode = "GhostMode";
 
 // Shop: the item in view and the equipped item, per kind; the sticker's switch on the car.
 inline constexpr std::string_view GearBoxesSelected = "GearBoxesSelected";

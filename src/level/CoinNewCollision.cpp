@@ -1,5 +1,7 @@
 #include "level/CoinNewCollision.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "game/SceneLookup.h"
 #include "level/ActualScene.h"

@@ -1,5 +1,7 @@
 #include "level/FinishLine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "game/PrefKeys.h"
 #include "game/SceneLookup.h"

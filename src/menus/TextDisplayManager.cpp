@@ -1,6 +1,7 @@
 #include "menus/TextDisplayManager.h"
 
 #include "game/PrefKeys.h"
+#include "level/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
@@ -52,7 +53,10 @@ void TextDisplayManager::update() {
   for (char c : scene)
     if (isLetterOrComma(c)) ActualScene += c;
   if (scene == _shownFor && _actualSelectedLv) return;  // unchanged since the label was built
-  const std::string label = labelFor(scene);
+  // The label names what the continue button opens: after a room's level 42 the next room's
+  // level 1, not a level 43.
+  const std::string opens = storedSceneToOpen(world(), scene);
+  const std::string label = labelFor(opens.empty() ? scene : opens);
   if (!_wrongScene.check(!label.empty(), [] { return "Ups... Something goeas wrong with TextDisplayManager"; })) return;
   if (_actualSelectedLv) _actualSelectedLv->text = label;
   _shownFor = scene;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace cr {
 

@@ -7,6 +7,7 @@
 #include "settings/AudioManagerMute.h"
 #include "settings/FPsCounter.h"
 #include "settings/FrameRate.h"
+#include "settings/GhostModeSetting.h"
 #include "settings/MixerController.h"
 #include "settings/PostProcessingManager.h"
 #include "settings/QualitySettingsScript.h"
@@ -32,6 +33,9 @@ void registerSettingsComponents(ComponentRegistry& r) {
       .method("PostProcessingToggle", &QualitySettingsScript::PostProcessingToggle)
       .method("MuteToggle", &QualitySettingsScript::MuteToggle)
       .method("VolumeSliderActualValue", &QualitySettingsScript::VolumeSliderActualValue);
+  r.add<GhostModeSetting>("GhostModeSetting")
+      .field("_dropdown", &GhostModeSetting::_dropdown)
+      .method("ChangeGhostMode", &GhostModeSetting::ChangeGhostMode);
   r.add<PostProcessingManager>("PostProcessingManager");
   r.add<FPsCounter>("FPsCounter")
       .field("_fpsText", &FPsCounter::_fpsText)

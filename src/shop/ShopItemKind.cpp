@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Assets.h"
@@ -26,8 +28,8 @@ const ShopItemKind* shopItemKindNamed(std::string_view name) {
 }
 
 int itemNumberOf(const Template& item) {
-  auto it = item.root.find("name");
-  if (it == item.root.end() || !it->is_string()) return -1;
+  auto it = item.root->find("name");
+  if (it == item.root->end() || !it->is_string()) return -1;
   const std::string& name = it->get_ref<const std::string&>();
   int n = -1;
   auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);

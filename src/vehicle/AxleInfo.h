@@ -1,7 +1,7 @@
 #pragma once
 // One axle of the car: its two physics wheels and whether it is driven (motor torque, and brake
 // torque from the brake pedal) and whether it steers. A plain record set in the scene.
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/physics/Physics.h"
 
 namespace cr {
@@ -12,12 +12,7 @@ struct AxleInfo {
   bool motor = false;
   bool steering = false;
 
-  static void reflect(StructFields<AxleInfo>& f) {
-    f.field("leftWheel", &AxleInfo::leftWheel)
-        .field("rightWheel", &AxleInfo::rightWheel)
-        .field("motor", &AxleInfo::motor)
-        .field("steering", &AxleInfo::steering);
-  }
+  static void reflect(StructFields<AxleInfo>& f);
 };
 
 }  // namespace cr

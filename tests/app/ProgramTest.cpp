@@ -66,6 +66,11 @@ TEST(Program, BadCommandLinesAndScriptsExitWithTheirCodes) {
       {"--headless --frames 5 --input '" + data.file("bad.txt") + "'" + dd, 2, "line 2: unknown verb 'hover'"},
       {"--headless --frames 5 --input '" + data.file("none.txt") + "'" + dd, 2, "cannot read"},
       {"--headless --frames 5 --scene NoSuchScene" + dd, 1, "NoSuchScene"},
+      {"--headless --frames 5 --scene NoSuchScene" + dd, 1, "LevelVeryHard1-42   Kids Room"},
+      {"--headless --frames 5 --scene ../scenes/MainMenu1" + dd, 1, "no such scene"},
+      {"levels", 0, "Kids Room (VeryHard)\n  scene                gold  silver  bronze\n  LevelVeryHard1 "},
+      {"levels", 0, "Other scenes: DrivingTest, MainMenu1"},
+      {"levels --content /no/such/folder", 2, "/no/such/folder"},
       {"--headless --frames 5 --culture xx-XX" + dd, 1, "Unknown culture 'xx-XX'"},
   };
   for (const Case& c : cases) {

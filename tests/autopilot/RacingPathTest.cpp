@@ -53,6 +53,35 @@ TEST(RacingPath, SpeedDropsBeforeABendWithinTheBrakingBudget) {
   EXPECT_GT(p.speedAt(p.length() - 0.1f), vBend + 0.5f) << "speeds up again after the bend";
 }
 
+// Straightened inside a corridor, a bend's line runs wide, cuts to the inside and runs wide again:
+// it bends far less in all (the integral of the squared curvature), never leaves the room it is
+// given, and stays put where there is none (at either end).
+TEST(RacingPath, TheLineInsideACorridorIsStraighterAndKeepsWithinIt) {
+  RacingPath centre(quarterTurn(1.5f), {});
+  const float step = 0.5f;
+  const std::size_t n = std::size_t(centre.length() / step) + 1;
+  std::vector<float> left(n, 0.4f), right(n, 0.4f);
+  left.front() = right.front() = left.back() = right.back() = 0;
+  std::vector<Vec3> pts = centre.smoothedInside(step, left, right);
+  ASSERT_EQ(pts.size(), n);
+  RacingPath smooth(pts, {});
+  auto bending = [](const RacingPath& p) {
+    float sum = 0;
+    for (float s = 0; s < p.length(); s += RacingPath::kStep) sum += p.curvatureAt(s) * p.curvatureAt(s) * RacingPath::kStep;
+    return sum;
+  };
+  EXPECT_LT(bending(smooth), 0.7f * bending(centre));
+  for (std::size_t i = 0; i < n; ++i) {
+    float off = dot(pts[i] - centre.pointAt(float(i) * step), centre.rightAt(float(i) * step));
+    EXPECT_GE(off, -left[i] - 1e-4f) << i;
+    EXPECT_LE(off, right[i] + 1e-4f) << i;
+  }
+  EXPECT_NEAR(distance(pts.front(), centre.pointAt(0)), 0, 1e-4f);
+  // The apex moves to the inside (the bend turns right: positive offset).
+  float apex = 5 + 1.5f * kPi / 4;
+  EXPECT_GT(dot(pts[std::size_t(apex / step)] - centre.pointAt(std::round(apex / step) * step), centre.rightAt(apex)), 0.2f);
+}
+
 TEST(RacingPath, ProjectionStaysOnTheLegItIsSearchedOn) {
   // A hairpin: up +Z, round, back down -Z 1.6 m to the right.
   std::vector<Vec3> pts;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "level/CarRecovery.h"
 #include "level/CheckPoint1.h"

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "level/ActualScene.h"
 #include "level/CheckPoint1.h"

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ObjectNames.h"
 #include "level/CoinNewCollision.h"
 #include "level/ExtraCoinManager.h"

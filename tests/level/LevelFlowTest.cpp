@@ -9,8 +9,10 @@
 #include "level/ContinueGameManager.h"
 #include "level/FinishLine.h"
 #include "level/RestartScene.h"
+#include "menus/TextDisplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiWidgets.h"
 #include "progress/DontDestroyMainLVManager.h"
 #include "progress/MainLevelManager.h"
@@ -149,6 +151,9 @@ TEST(LevelFlow, TheMenuContinuesAfterARoomsLastLevelInTheNextRoom) {
     r.settle();
     ASSERT_EQ(r.world().activeSceneName(), names::MainMenuScene);
     EXPECT_EQ(r.prefs().getString("ActualScene"), "LevelEasy43");
+    r.game->runFrames(1);
+    EXPECT_EQ(r.find<TextDisplayManager>("TextDisplayManager")->_actualSelectedLv->text, "Kitchen - Level 1")
+        << "the menu names what its continue button opens";
     LogCapture log;
     if (std::string(button) == "ContinueGameManager") r.find<ContinueGameManager>(button)->ContinueButton();
     else r.find<ConituneGameManagerUi>(button)->ContinueButton();

@@ -179,7 +179,9 @@ TEST(SettingsPanel, KeyboardOpensTheSettingsPicksAQualityAndGoesBack) {
   EXPECT_EQ(g.prefs().getInt("QualityLevel"), before + 1);
   EXPECT_EQ(nav->focused(g.world()), dropdown);
 
-  // Down again moves to the volume slider, whose value the arrows then step.
+  // Down again moves to the ghost choice, then to the volume slider, whose value the arrows step.
+  g.key("down");
+  EXPECT_EQ(nav->focused(g.world()), g.find<Dropdown>("GhostDropdown"));
   g.key("down");
   auto* slider = g.find<Slider>(names::VolumeSlider);
   ASSERT_EQ(nav->focused(g.world()), slider);
@@ -212,6 +214,7 @@ TEST(SettingsPanel, TheGamepadTogglesAndGoesBackLikeTheKeyboard) {
   g.until(1.0);
   UiNavigator* nav = UiNavigator::of(g.world());
   g.pad("dpdown");  // shows the focus on the panel's top widget
+  g.pad("dpdown");  // the ghost choice
   g.pad("dpdown");  // the volume slider
   g.pad("dpdown");  // the mute row
   auto* mute = g.find<Toggle>(names::MuteToggle);
@@ -238,7 +241,7 @@ TEST(SettingsPanel, AnOpenDropdownListGoesWithItsScene) {
 
 TEST(SettingsPanel, InALevelEscapeClosesTheSettingsBeforeThePausePanel) {
   SettingsGame g;
-  ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy1"));
+  ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy2"));
   g.until(2.0);
   GameObject* pause = g.world().find(names::PausePanel);
   ASSERT_NE(pause, nullptr);

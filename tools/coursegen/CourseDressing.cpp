@@ -324,6 +324,7 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
   const double margin = 4.5;  // floor beyond the road: the car may leave it at a gap, props stand there
   minX -= margin, maxX += margin, minZ -= margin, maxZ += margin;
   double sx = maxX - minX, sz = maxZ - minZ;
+  w.d.floorMinX = minX, w.d.floorMaxX = maxX, w.d.floorMinZ = minZ, w.d.floorMaxZ = maxZ;
   Doc shell = instance(room.shell);
   shell["position"] = vec((minX + maxX) / 2, 0, (minZ + maxZ) / 2);
   shell["overrides"] = {{"Floor", {{"scale", vec(sx, 1, sz)}}},
@@ -344,12 +345,14 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
   }
   taken = cps;
   hazards(w, hazardRng, cps, taken);
-  // The bonus coin: off the racing line on a straight in the middle third of the course.
+  // The bonus coin: off the racing line on a straight in the middle third of the course, far enough
+  // from checkpoints and hazards for a driver to swing across to it and back in between.
+  constexpr double kCoinGap = 3.0;  // m of line
   std::vector<double> coinSpots = straightSpots(l, 1.0, 0.5, l.length * 0.3, l.length * 0.65);
   double coinS = l.length * 0.5;
   for (std::size_t tries = 0; tries < coinSpots.size() * 2 && !coinSpots.empty(); ++tries) {
     double s = coinSpots[coinRng.below(std::uint32_t(coinSpots.size()))];
-    if (farFrom(s, taken, 1.5)) {
+    if (farFrom(s, taken, kCoinGap)) {
       coinS = s;
       break;
     }

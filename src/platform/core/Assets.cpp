@@ -2,9 +2,14 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/ReadFile.h"
 
 namespace cr {
+
+Template::Template() : root(std::make_unique<nlohmann::json>()) {}
+Template::~Template() = default;
 
 // Whether arrays and objects nest deeper than limit, brackets inside strings not counted. Checked on
 // the text first so that nothing deep is ever built: copying and printing parsed JSON recurse.
@@ -80,7 +85,7 @@ static std::unique_ptr<Asset> loadTemplate(AssetStore& store, const std::string&
     }
   auto t = std::make_unique<Template>();
   t->file = path;
-  t->root = std::move(doc["root"]);
+  *t->root = std::move(doc["root"]);
   return t;
 }
 

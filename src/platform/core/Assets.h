@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace cr {
 
@@ -21,8 +21,12 @@ class Asset {
 class Template : public Asset {
  public:
   static constexpr const char* kAssetKind = "template";
+  Template();
+  ~Template() override;
   std::string file;
-  nlohmann::json root;  // the single root object of the template file
+  // The single root object of the template file; never null. Held by pointer so that this header
+  // needs only the JSON library's declarations.
+  std::unique_ptr<nlohmann::json> root;
 };
 
 // Content files (scenes, templates, materials) are small JSON documents; anything larger or nested

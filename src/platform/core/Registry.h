@@ -18,13 +18,13 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/RefArray.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace cr {
-
-using Json = nlohmann::json;
 
 // Resolves references while a file is loaded; collects errors naming file, object and field.
 struct LoadContext {
@@ -85,37 +85,6 @@ bool checkRange(const M& v, const FieldRange& r, LoadContext& c) {
 // Turns references into text while a tree is written.
 struct SaveContext {
   std::function<std::string(const GameObject*)> refOf;  // "" for none
-};
-
-// Codec of one field type: JSON <-> value. Specialise for new field types.
-template <class T, class Enable = void>
-struct FieldCodec;
-
-template <class S>
-class StructFields;
-
-// Argument of a bound call: none, int, float, string, bool, or an object or component reference.
-using EventArg = std::variant<std::monostate, int, float, std::string, bool, GameObject*, Component*>;
-
-// A persistent call: target object, "Type.Method", fixed argument (or the event's own value).
-struct EventBinding {
-  GameObject* target = nullptr;
-  std::string typeName, method;
-  EventArg arg;
-  bool dynamic = false;  // pass the event's value (a toggle's bool, a slider's float) instead
-};
-
-// What a button's click or a toggle's change calls: bindings from the scene plus listeners added
-// in code.
-class Event {
- public:
-  std::vector<EventBinding> bindings;
-  void addListener(std::function<void(const EventArg&)> f) { _listeners.push_back(std::move(f)); }
-  void removeAllListeners() { _listeners.clear(); }
-  void invoke(const EventArg& value = {}) const;
-
- private:
-  std::vector<std::function<void(const EventArg&)>> _listeners;
 };
 
 struct FieldInfo {

@@ -202,7 +202,7 @@ struct Builder {
     }
     Scope* inner = newScope();
     // The template's root stands where the instance stands: same parent, same depth.
-    GameObject* g = build(tmpl->root, parent, *inner, tmpl->file, Where{at.path, at.depth, at.templates + 1});
+    GameObject* g = build(*tmpl->root, parent, *inner, tmpl->file, Where{at.path, at.depth, at.templates + 1});
     if (!g) return nullptr;
     applyObjectProps(*g, o, file, path);
     if (auto ov = o.find("overrides"); ov != o.end()) {
@@ -409,7 +409,7 @@ static GameObject* instantiateJson(World& world, const Json& root, const std::st
 }
 
 GameObject* instantiate(World& world, const Template& tmpl, GameObject* parent) {
-  return instantiateJson(world, tmpl.root, tmpl.file, parent);
+  return instantiateJson(world, *tmpl.root, tmpl.file, parent);
 }
 
 namespace {

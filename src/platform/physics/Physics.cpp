@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/gfx/MeshPrimitives.h"
 
 namespace cr {
@@ -278,5 +279,15 @@ void syncTransforms(World& w) {
   if (PhysicsWorld* p = physicsOf(w)) p->syncTransforms();
 }
 }  // namespace Physics
+
+void PhysicsMaterial::reflect(StructFields<PhysicsMaterial>& f) {
+  f.field("friction", &PhysicsMaterial::friction).field("bounciness", &PhysicsMaterial::bounciness);
+}
+
+void JointSpring::reflect(StructFields<JointSpring>& f) {
+  f.field("spring", &JointSpring::spring)
+      .field("damper", &JointSpring::damper)
+      .field("targetPosition", &JointSpring::targetPosition);
+}
 
 }  // namespace cr

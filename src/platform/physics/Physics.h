@@ -37,7 +37,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Event.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/World.h"
 #include "platform/physics/TyreDef.h"
 
@@ -77,9 +78,7 @@ struct PhysicsMaterial {
   float friction = 0.6f;    // Coulomb coefficient
   float bounciness = 0.f;   // restitution, 0..1
   bool operator==(const PhysicsMaterial&) const = default;
-  static void reflect(StructFields<PhysicsMaterial>& f) {
-    f.field("friction", &PhysicsMaterial::friction).field("bounciness", &PhysicsMaterial::bounciness);
-  }
+  static void reflect(StructFields<PhysicsMaterial>& f);
 };
 
 struct ContactPoint {
@@ -269,11 +268,7 @@ struct JointSpring {
   float damper = 45.f;         // N*s/m
   float targetPosition = 0.5f;  // 0 = fully extended, 1 = fully compressed
   bool operator==(const JointSpring&) const = default;
-  static void reflect(StructFields<JointSpring>& f) {
-    f.field("spring", &JointSpring::spring)
-        .field("damper", &JointSpring::damper)
-        .field("targetPosition", &JointSpring::targetPosition);
-  }
+  static void reflect(StructFields<JointSpring>& f);
 };
 
 struct WheelHit {

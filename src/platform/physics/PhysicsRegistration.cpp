@@ -60,4 +60,15 @@ void registerPhysicsComponents(ComponentRegistry& r) {
   }
 }
 
+void TyreDef::reflect(StructFields<TyreDef>& f) {
+  f.field("staticSpeed", &TyreDef::staticSpeed)
+      .field("slipSpeedFloor", &TyreDef::slipSpeedFloor)
+      .field("maxSideSlip", &TyreDef::maxSideSlip)
+      .field("bumpStiffness", &TyreDef::bumpStiffness)
+      .field("bumpSpeed", &TyreDef::bumpSpeed)
+      .field("maxClimb", &TyreDef::maxClimb)
+      .field("rollingResistance", &TyreDef::rollingResistance)
+      .field("idleDrag", &TyreDef::idleDrag);
+}
+
 }  // namespace cr

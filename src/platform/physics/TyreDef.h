@@ -1,7 +1,7 @@
 #pragma once
 // Tuning of one wheel's tyre model beyond its friction curves and spring (see TyreModel.h). Scenes
 // load it as the wheel's "tyre" member; members left out keep these defaults.
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace cr {
 
@@ -30,16 +30,7 @@ struct TyreDef {
   float maxClimb = 0.5f;
 
   bool operator==(const TyreDef&) const = default;
-  static void reflect(StructFields<TyreDef>& f) {
-    f.field("staticSpeed", &TyreDef::staticSpeed)
-        .field("slipSpeedFloor", &TyreDef::slipSpeedFloor)
-        .field("maxSideSlip", &TyreDef::maxSideSlip)
-        .field("bumpStiffness", &TyreDef::bumpStiffness)
-        .field("bumpSpeed", &TyreDef::bumpSpeed)
-        .field("maxClimb", &TyreDef::maxClimb)
-        .field("rollingResistance", &TyreDef::rollingResistance)
-        .field("idleDrag", &TyreDef::idleDrag);
-  }
+  static void reflect(StructFields<TyreDef>& f);
 };
 
 }  // namespace cr

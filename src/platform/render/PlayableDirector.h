@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Event.h"
 #include "platform/render/Timeline.h"
 
 namespace cr {

@@ -48,6 +48,8 @@ class GlRenderDevice final : public RenderDevice {
   void beginFrame(int width, int height) override;
   void submit(const FrameDesc& frame) override;
   void present() override;
+  // Waits until the GPU has drawn everything submitted so far (frame timing in benchmarks).
+  void finish() { glFinish(); }
   RImage readPixels() override;
   RenderStats stats() const override { return _stats; }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigation.h"
 
 namespace cr {
 
@@ -15,6 +17,12 @@ void Selectable::applyTint() {
   // The state's tint replaces the image's colour (it does not multiply it), so a widget shows
   // exactly the colour its scene gives for each state.
   targetGraphic->color = {c.r, c.g, c.b, c.a};
+}
+
+void Selectable::onEnable() {
+  applyTint();
+  if (focusOnShow)
+    if (UiNavigator* nav = UiNavigator::of(world())) nav->focusWhenReachable(this);
 }
 
 void Selectable::onPointerDown(PointerEvent&) {
@@ -287,6 +295,12 @@ void ScrollRect::setVerticalNormalizedPosition(float v) {
   float range = std::max(0.f, content->rectSize().y - viewH);
   content->anchoredPosition.y = (1.f - clampf(v, 0, 1)) * range;
   if (verticalScrollbar) verticalScrollbar->setValue(v, false);
+}
+
+void ColorBlock::reflect(StructFields<ColorBlock>& f) {
+  f.field("normalColor", &ColorBlock::normalColor)
+      .field("pressedColor", &ColorBlock::pressedColor)
+      .field("disabledColor", &ColorBlock::disabledColor);
 }
 
 }  // namespace cr

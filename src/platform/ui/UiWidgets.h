@@ -5,7 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Event.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace cr {
 
@@ -18,11 +19,7 @@ struct ColorBlock {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  static void reflect(StructFields<ColorBlock>& f) {
-    f.field("normalColor", &ColorBlock::normalColor)
-        .field("pressedColor", &ColorBlock::pressedColor)
-        .field("disabledColor", &ColorBlock::disabledColor);
-  }
+  static void reflect(StructFields<ColorBlock>& f);
 };
 
 // Anything the player presses. Besides pointers, the keyboard and a gamepad reach every
@@ -34,6 +31,12 @@ class Selectable : public Component {
   Image* targetGraphic = nullptr;
   ColorBlock colors;
   bool navigable = true;  // false: the keyboard and gamepad focus skip it (driving controls)
+  // true: takes the keyboard and gamepad focus each time it is shown (a panel's or a tip's main
+  // button), so one Enter presses it.
+  bool focusOnShow = false;
+  // Tab walks widgets of a lower focusOrder first, each group in reading order (1: after the
+  // rest, such as a link out of the game).
+  int focusOrder = 0;
 
   // Enter or the gamepad's A on the focused widget: what a tap does.
   virtual void submit() {}
@@ -43,7 +46,7 @@ class Selectable : public Component {
   bool receivesPointerEvents() const override { return true; }
   void onPointerDown(PointerEvent&) override;
   void onPointerUp(PointerEvent&) override;
-  void onEnable() override { applyTint(); }
+  void onEnable() override;
   bool pressed() const { return _pressed; }
   void setInteractable(bool on) {
     interactable = on;

@@ -1,6 +1,8 @@
 // The animation player: states, bool parameters and keyframe clips from content data.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

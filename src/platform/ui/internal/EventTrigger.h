@@ -6,7 +6,7 @@
 // Scene fields of "EventTrigger": "pointerDown", "pointerUp", "pointerClick", "pointerEnter",
 // "pointerExit" (bound calls, as a button's "onClick").
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Event.h"
 
 namespace cr {
 
