@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/FinishWatcher.h"
+#include "app/OnlineRuns.h"
 #include "app/ReplayViewer.h"
 #include "app/Game.h"
 #include "app/SaveTool.h"
@@ -91,7 +92,14 @@ int runApp(int argc, char** argv) {
   auto recorderOwned = std::make_unique<ReplayRecorder>(std::move(ro));
   ReplayRecorder* recorder = recorderOwned.get();
   game.addSystem(std::move(recorderOwned));
-  game.addSystem(std::make_unique<GhostRacer>());
+  auto ghostsOwned = std::make_unique<GhostRacer>();
+  GhostRacer* ghosts = ghostsOwned.get();
+  game.addSystem(std::move(ghostsOwned));
+  installOnlineRuns(game, *recorder, *ghosts);
+  struct Uninstall {
+    Game& game;
+    ~Uninstall() { uninstallOnlineRuns(game); }
+  } uninstall{game};
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();

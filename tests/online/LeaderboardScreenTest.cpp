@@ -40,6 +40,10 @@ class CrowdedBoards final : public GameServices {
   void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) override {
     _pending.push_back([=] { done(LeaderboardStatus::Success, {}); });
   }
+  void loadEntryReplay(const std::string&, int64_t,
+                       std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) override {
+    _pending.push_back([=] { done(LeaderboardStatus::InternalError, {}); });
+  }
   void openSnapshot(const std::string&, std::function<void(SnapshotStatus, SnapshotHandle)>) override {}
   void readSnapshot(const SnapshotHandle&, std::function<void(SnapshotStatus, std::vector<uint8_t>)>) override {}
   void commitSnapshot(const SnapshotHandle&, const std::string&, std::vector<uint8_t>,

@@ -75,6 +75,15 @@ void RecordingGameServices::loadAllLeaderboards(
   });
 }
 
+void RecordingGameServices::loadEntryReplay(const std::string& boardId, int64_t playerId,
+                                            std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) {
+  _pending.push_back([=, this] {
+    auto it = entryReplays.find({boardId, playerId});
+    if (it == entryReplays.end()) return done(LeaderboardStatus::InternalError, {});
+    done(LeaderboardStatus::Success, it->second);
+  });
+}
+
 void RecordingGameServices::poll() {
   std::vector<std::function<void()>> now;
   now.swap(_pending);
