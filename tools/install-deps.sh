@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config git
   nlohmann-json3-dev libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libfreetype-dev libpng-dev
-  libsqlite3-dev libcurl4-openssl-dev
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libzstd-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth fonts-dejavu-core

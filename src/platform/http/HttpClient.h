@@ -43,8 +43,8 @@ class HttpClient {
   // address (localhost, 127.0.0.0/8, ::1), where nothing crosses a network to be read or changed.
   // False with the reason in `why`.
   static bool allowedServerUrl(const std::string& url, std::string* why);
-  // "a b/c" -> "a%20b%2Fc": everything but RFC 3986's unreserved characters escaped, so a name
-  // can never add a path segment or a query to a URL.
+  // "a b/c" -> "a%20b%2Fc": everything but letters, digits, '-', '_' and '~' escaped, so a name
+  // can never add a path segment, a dot segment or a query to a URL.
   static std::string escapePathSegment(const std::string& s);
 
  private:
