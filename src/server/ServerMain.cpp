@@ -138,6 +138,7 @@ int serverMain(int argc, char** argv) {
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
   server.set_keep_alive_max_count(1000);
+  server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
   ServicesApi api(pool, ranks, verifier, o.limits);
   api.install(server);
   if (!server.bind_to_port(host, port)) {
