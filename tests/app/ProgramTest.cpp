@@ -166,3 +166,23 @@ TEST(Program, AFifoNamedLikeTheLogDoesNotStopTheGame) {
   EXPECT_NE(r.output.find("carpet-rally.log: not a regular file; logging to the terminal only"), std::string::npos)
       << r.output;
 }
+
+TEST(Program, ARecordedRunVerifiesAndAnUnreadableFileSaysSoInOneLine) {
+  cr::test::TempDir data;
+  const std::string replay = data.file("run.replay");
+  RunResult r = run("--headless --autopilot --until-finish --scene LevelEasy4 --frames 6000 --data-dir '" + data.path() +
+                    "' --record '" + replay + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = run("replay verify '" + replay + "'");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("LevelEasy4: recorded "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(": identical"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  // The best lap of the run was kept as the level's ghost.
+  EXPECT_TRUE(std::filesystem::exists(data.file("ghosts/LevelEasy4.replay")));
+
+  data.write("bad.replay", "CRRP\x01\x00\x10\x00\x00\x00not zstd");
+  r = run("replay verify '" + data.file("bad.replay") + "'");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
