@@ -89,7 +89,7 @@ class FakeServicesServer {
       int64_t id = caller(req);
       if (!id) return fail(res, 401, "unknown token");
       json b = json::parse(req.body, nullptr, false);
-      auto replay = cr::base64Decode(b["replay"].get<std::string>(), 1 << 22);
+      auto replay = cr::Base64::decode(b["replay"].get<std::string>(), 1 << 22);
       const std::string bytes = replay ? std::string(replay->begin(), replay->end()) : "";
       lastReplay = bytes;
       if (bytes == "rejected" || bytes == "unverifiable")

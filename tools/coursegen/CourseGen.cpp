@@ -24,6 +24,7 @@
 
 #include "CourseDressing.h"
 #include "CourseLayout.h"
+#include "RoomDressing.h"
 #include "platform/core/ContentText.h"
 
 using namespace coursegen;
@@ -58,6 +59,7 @@ std::vector<RoomDesc> readRooms(const fs::path& file) {
       d.wall = r.value("wall", "CourseWall");
       d.obstacles = r.value("obstacles", std::vector<std::string>{});
       d.decor = r.value("decor", std::vector<std::string>{});
+      d.dressing = r.value("dressing", std::vector<std::string>{});
       if (r.contains("footprint"))
         for (auto& [k, v] : r.at("footprint").items()) d.footprint[k] = {v.at(0).get<double>(), v.at(1).get<double>()};
       if (r.contains("sunLight")) d.sunLight = Doc::parse(r.at("sunLight").dump());
@@ -210,6 +212,13 @@ int main(int argc, char** argv) {
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
     json coins = readJson(tools / "coins.json", false);  // s from the level's start to the coin
+    // What the level template stands on the floor itself (a clock by the start ...): kept clear.
+    std::vector<FloorSpot> levelProps;
+    json levelTemplate = readJson(content / "templates" / "Level.json", false);
+    if (levelTemplate.is_object())
+      for (const json& c : levelTemplate.at("root").value("children", json::array()))
+        if (c.contains("template") && c.contains("position"))
+          levelProps.push_back({c["position"][0].get<double>(), c["position"][2].get<double>(), 0.6});
     Doc intro;  // the first level of every room opens with the intro flight
     if (std::ifstream in{tools / "intro.json"}) intro = Doc::parse(in);
     std::set<std::string> handEdited;
@@ -244,6 +253,7 @@ int main(int argc, char** argv) {
           Layout l = layCourse(p.layout, seed);
           line = racingLine(l);
           d = dressCourse(l, p, room, seed);
+          dressRoom(l, p, room, seed, levelProps, d);
           ramps += int(d.rampS.size()), narrows += int(d.narrowS.size());
           propellers += int(std::count(d.hazardKinds.begin(), d.hazardKinds.end(), "ObstacleRotatorZ"));
           double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);

@@ -14,7 +14,7 @@ int valueOf(char c) {
 }
 }  // namespace
 
-std::string base64Encode(const std::vector<uint8_t>& bytes) {
+std::string Base64::encode(const std::vector<uint8_t>& bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
@@ -28,7 +28,7 @@ std::string base64Encode(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::optional<std::vector<uint8_t>> base64Decode(std::string_view text, std::size_t maxBytes) {
+std::optional<std::vector<uint8_t>> Base64::decode(std::string_view text, std::size_t maxBytes) {
   if (text.size() % 4 != 0 || text.size() / 4 * 3 > maxBytes + 2) return std::nullopt;
   std::vector<uint8_t> out;
   out.reserve(text.size() / 4 * 3);

@@ -8,8 +8,11 @@
 
 namespace cr {
 
-std::string base64Encode(const std::vector<uint8_t>& bytes);
-// None for anything but canonical padded base64, or when the result would pass maxBytes.
-std::optional<std::vector<uint8_t>> base64Decode(std::string_view text, std::size_t maxBytes);
+class Base64 {
+ public:
+  static std::string encode(const std::vector<uint8_t>& bytes);
+  // None for anything but canonical padded base64, or when the result would pass maxBytes.
+  static std::optional<std::vector<uint8_t>> decode(std::string_view text, std::size_t maxBytes);
+};
 
 }  // namespace cr

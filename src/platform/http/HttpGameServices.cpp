@@ -303,7 +303,7 @@ void HttpGameServices::reportLap(int64_t score, const std::string& boardId,
         why = "no replay of this lap to send";
       else {
         Reply r = call("POST", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/laps",
-                       json{{"lapMs", score}, {"replay", base64Encode(*replay)}}.dump());
+                       json{{"lapMs", score}, {"replay", Base64::encode(*replay)}}.dump());
         ok = r.transportOk() && r.status == 200 && r.body.is_object() && r.body.value("status", "") == "accepted";
         if (!ok && r.transportOk() && r.status == 422 && r.body.is_object() && r.body.contains("status") &&
             r.body["status"].is_string())
@@ -568,7 +568,7 @@ void HttpGameServices::readSnapshot(const SnapshotHandle& h,
           status = snapshotStatusOf(r.status);
         else if (!r.body.is_object() || !r.body.contains("data") || !r.body["data"].is_string())
           status = SnapshotStatus::InternalError;
-        else if (auto data = base64Decode(r.body["data"].get<std::string>(), kMaxSnapshotBytes)) {
+        else if (auto data = Base64::decode(r.body["data"].get<std::string>(), kMaxSnapshotBytes)) {
           status = SnapshotStatus::Success;
           bytes = std::move(*data);
         } else {
@@ -601,7 +601,7 @@ void HttpGameServices::commitSnapshot(const SnapshotHandle& h, const std::string
         const json body{{"revision", h.revision},
                         {"playedTimeMs", h.playedTimeMs},
                         {"description", description},
-                        {"data", base64Encode(bytes)}};
+                        {"data", Base64::encode(bytes)}};
         Reply r = call("PUT", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name), body.dump());
         if (r.timedOut())
           status = SnapshotStatus::TimeoutError;

@@ -149,13 +149,13 @@ TEST(HttpClientTest, EscapesNamesIntoOnePathSegment) {
 TEST(Base64Test, RoundTripsAndRefusesWhatIsNotCanonical) {
   for (const std::string& s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)}) {
     const std::vector<uint8_t> bytes(s.begin(), s.end());
-    auto back = base64Decode(base64Encode(bytes), 100);
+    auto back = Base64::decode(Base64::encode(bytes), 100);
     ASSERT_TRUE(back) << s;
     EXPECT_EQ(*back, bytes);
   }
-  EXPECT_EQ(base64Encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
-  for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=A", "Zh==", "====", "Zm9vYg==Zm9v"}) EXPECT_FALSE(base64Decode(bad, 100)) << bad;
-  EXPECT_FALSE(base64Decode("Zm9vYmFy", 5));  // over the cap
+  EXPECT_EQ(Base64::encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
+  for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=A", "Zh==", "====", "Zm9vYg==Zm9v"}) EXPECT_FALSE(Base64::decode(bad, 100)) << bad;
+  EXPECT_FALSE(Base64::decode("Zm9vYmFy", 5));  // over the cap
 }
 
 TEST_F(HttpGameServicesTest, RefusesPlainHttpToAnotherComputer) {
@@ -311,7 +311,7 @@ TEST_F(HttpGameServicesTest, SnapshotsRoundTripAndALongerPlayTimeKeptMeanwhileIs
   settle(*gs);
   EXPECT_EQ(committed, SnapshotStatus::InternalError);
   EXPECT_EQ(log.count("longer play time"), 1);
-  EXPECT_EQ((server.snapshots[{1, "MyFileName"}].data), base64Encode({'1', '|', '2'}));
+  EXPECT_EQ((server.snapshots[{1, "MyFileName"}].data), Base64::encode({'1', '|', '2'}));
 }
 
 TEST_F(HttpGameServicesTest, AnswersComeInOrderExactlyOnceAndNeverFromInsideTheCall) {
