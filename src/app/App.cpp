@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/FinishWatcher.h"
+#include "app/GameServicesSetup.h"
 #include "app/OnlineRuns.h"
 #include "app/ReplayViewer.h"
 #include "app/Game.h"
@@ -135,7 +136,11 @@ int runApp(int argc, char** argv) {
   // Headless, the screen the layout is computed for (a window sets it itself).
   if (!windowed && cl->windowWidth > 0) game.world().screen() = {cl->windowWidth, cl->windowHeight};
   if (!game.start()) return 1;
+  GameServices* services = game.world().services().gameServices;
+  if (services && !cl->game.startScene.empty()) signInForLevelStart(*services);
   int rc = window ? window->run() : runHeadless(game, *cl, player.get());
+  // A lap reported at the finish is still on its way to a server: its answer is logged first.
+  if (services) finishGameServices(*services, std::chrono::seconds(40));
   if (!cl->uiDump.empty() && !writeUiDump(game.world(), cl->uiDump) && rc == 0) rc = 1;
   recorder->finishRun(game.world());
   game.shutdown();

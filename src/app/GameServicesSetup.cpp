@@ -58,8 +58,23 @@ std::unique_ptr<GameServices> createGameServices(const GameOptions& options, Wor
 
 void settleGameServices(GameServices& services) {
   if (auto* local = dynamic_cast<LocalGameServices*>(&services)) local->waitUntilIdle(std::chrono::seconds(5));
-  // A server's answers are waited for up to its own request timeout.
-  if (auto* remote = dynamic_cast<HttpGameServices*>(&services)) remote->waitUntilIdle(std::chrono::seconds(20));
+  // A server's answers are waited for up to its own request timeouts (a lap's verification).
+  if (auto* remote = dynamic_cast<HttpGameServices*>(&services)) remote->waitUntilIdle(std::chrono::seconds(35));
+}
+
+void finishGameServices(GameServices& services, std::chrono::milliseconds limit) {
+  auto* remote = dynamic_cast<HttpGameServices*>(&services);
+  if (!remote) return;
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (remote->pendingRequests() > 0 && std::chrono::steady_clock::now() < until) {
+    remote->poll();
+    remote->waitUntilIdle(std::chrono::milliseconds(50));
+  }
+  remote->poll();
+}
+
+void signInForLevelStart(GameServices& services) {
+  if (auto* remote = dynamic_cast<HttpGameServices*>(&services)) remote->authenticate(true, nullptr);
 }
 
 void installPlayerNamePrompt(LocalGameServices& services, World& world) {

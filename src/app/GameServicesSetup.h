@@ -7,6 +7,7 @@
 //   - for tests that keep everything in memory, the RecordingGameServices double.
 // Either real provider asks for the player's name with the game's own PlayerNamePrompt and shows
 // boards on the game's own board screens.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,15 @@ std::string chosenServicesUrl(const std::string& commandLine, const std::string&
 // Waits (at most a few seconds) until the provider has carried out the requests made so far, so
 // the next poll() delivers their answers; nothing to wait for with the in-memory double.
 void settleGameServices(GameServices& services);
+
+// At the program's end: a server's requests still under way (a lap just reported, a save) get up
+// to `limit` to be answered, and their answers are delivered (their log lines written). Nothing to
+// do for the other providers, whose destructors carry out what was asked.
+void finishGameServices(GameServices& services, std::chrono::milliseconds limit);
+
+// A run started in a level (--scene) skips the main menu, where a run signs in: with a services
+// server it signs in silently here instead, so its laps reach the server.
+void signInForLevelStart(GameServices& services);
 
 // The provider asks for the player's name with the world's PlayerNamePrompt.
 void installPlayerNamePrompt(LocalGameServices& services, World& world);

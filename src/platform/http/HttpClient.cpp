@@ -102,7 +102,8 @@ std::size_t HttpClient::write(char* data, std::size_t size, std::size_t count, v
 }
 
 HttpResponse HttpClient::request(const std::string& method, const std::string& url,
-                                 const std::vector<std::string>& headers, const std::string& body) {
+                                 const std::vector<std::string>& headers, const std::string& body,
+                                 std::chrono::milliseconds requestTimeout) {
   HttpResponse r;
   CURL* c = static_cast<CURL*>(_curl);
   if (!c) {
@@ -121,7 +122,8 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& u
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM: we run on a worker thread
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(_limits.connectTimeout.count()));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(_limits.requestTimeout.count()));
+  const auto limit = requestTimeout.count() > 0 ? requestTimeout : _limits.requestTimeout;
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limit.count()));
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "carpet-rally");

@@ -36,8 +36,9 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // method: "GET", "POST", "PUT". headers: "Name: value" lines. A body is sent as JSON.
+  // requestTimeout: this request's own limit instead of the client's (0: the client's).
   HttpResponse request(const std::string& method, const std::string& url, const std::vector<std::string>& headers,
-                       const std::string& body = {});
+                       const std::string& body = {}, std::chrono::milliseconds requestTimeout = {});
 
   // Whether the game may talk to this server: https anywhere; plain http only to a loopback
   // address (localhost, 127.0.0.0/8, ::1), where nothing crosses a network to be read or changed.

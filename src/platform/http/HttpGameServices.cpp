@@ -157,10 +157,11 @@ void HttpGameServices::poll() {
 }
 
 HttpGameServices::Reply HttpGameServices::call(const std::string& method, const std::string& path,
-                                               const std::string& body, bool auth) {
+                                               const std::string& body, bool auth,
+                                               std::chrono::milliseconds timeout) {
   std::vector<std::string> headers{"Accept: application/json"};
   if (auth && _workerToken) headers.push_back("Authorization: Bearer " + _workerToken->token);
-  HttpResponse r = _http.request(method, _options.url + path, headers, body);
+  HttpResponse r = _http.request(method, _options.url + path, headers, body, timeout);
   Reply reply;
   reply.failure = r.failure;
   reply.status = r.status;
@@ -303,7 +304,7 @@ void HttpGameServices::reportLap(int64_t score, const std::string& boardId,
         why = "no replay of this lap to send";
       else {
         Reply r = call("POST", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/laps",
-                       json{{"lapMs", score}, {"replay", Base64::encode(*replay)}}.dump());
+                       json{{"lapMs", score}, {"replay", Base64::encode(*replay)}}.dump(), true, _options.lapTimeout);
         ok = r.transportOk() && r.status == 200 && r.body.is_object() && r.body.value("status", "") == "accepted";
         if (!ok && r.transportOk() && r.status == 422 && r.body.is_object() && r.body.contains("status") &&
             r.body["status"].is_string())

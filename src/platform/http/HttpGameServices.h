@@ -51,6 +51,8 @@ class HttpGameServices final : public GameServices {
     std::string url;        // the server's base URL, e.g. "https://rally.example.org" (no trailing /v1)
     std::string tokenFile;  // <data>/services-token.json
     HttpClient::Limits limits;
+    // A lap submission's limit: the server re-simulates the whole run before it answers.
+    std::chrono::milliseconds lapTimeout{30000};
     std::chrono::milliseconds shutdownGrace{2000};  // a request under way when destroyed
     // Board reads without a sign-in (the command-line tools); the game's own screens sign in first.
     bool anonymousBoardReads = false;
@@ -113,7 +115,8 @@ class HttpGameServices final : public GameServices {
   void workerLoop();
   bool online() const { return !_network || _network->reachable(); }
   // Worker side.
-  Reply call(const std::string& method, const std::string& path, const std::string& body = {}, bool auth = true);
+  Reply call(const std::string& method, const std::string& path, const std::string& body = {}, bool auth = true,
+             std::chrono::milliseconds timeout = {});
   void askForName();
   void nameAnswered(std::optional<std::string> name);
   void finishSignIn(SignInStatus status, int64_t id, std::string name);

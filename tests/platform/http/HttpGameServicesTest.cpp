@@ -85,6 +85,7 @@ class HttpGameServicesTest : public ::testing::Test {
     o.tokenFile = folder / ServicesToken::kFileName;
     o.limits.connectTimeout = timeout;
     o.limits.requestTimeout = timeout;
+    o.lapTimeout = timeout;
     o.shutdownGrace = std::chrono::milliseconds(200);
     auto gs = HttpGameServices::create(o, &network);
     if (gs) gs->setNamePrompt([this](const std::string&, std::function<void(std::optional<std::string>)> answer) {
