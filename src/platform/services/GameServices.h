@@ -106,6 +106,10 @@ class RecordingGameServices final : public GameServices {
   bool isAuthenticated() const override { return _signedIn; }
   void setSignedIn(bool s) { _signedIn = s; }
   void reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) override;
+  // Set: every lap is recorded and refused with this reason, as a server that re-simulates laps does.
+  std::string refuseLapsWith;
+  void reportLap(int64_t score, const std::string& boardId,
+                 std::function<void(bool ok, const std::string& why)> done) override;
   void showLeaderboard(const std::string& boardId) override { shownBoards.push_back(boardId); }
   void showAllLeaderboards() override { shownBoards.push_back(""); }
   // Boards built from the recorded reports (best = lowest per board), one player "Player".
