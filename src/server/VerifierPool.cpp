@@ -134,7 +134,7 @@ bool VerifierPool::spawn(Worker& w) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, _o.workerExe.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   close(req[0]);
   close(resp[1]);
@@ -213,6 +213,13 @@ LapVerdict VerifierPool::verify(const std::vector<uint8_t>& replayFile) {
   }
   _cv.notify_one();
   return v;
+}
+
+std::vector<pid_t> VerifierPool::workerPids() {
+  std::lock_guard lock(_m);
+  std::vector<pid_t> out;
+  for (const Worker& w : _workers) out.push_back(w.pid);
+  return out;
 }
 
 int runVerifyWorker(int cpuSeconds, const std::string& contentDir) {

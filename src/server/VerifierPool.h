@@ -26,7 +26,10 @@ class VerifierPool : public LapVerifier {
     int cpuSeconds = 5;
     int queueWaitMs = 10000;
     std::string contentDir;  // empty: the game's own content
+    std::string workerExe = "/proc/self/exe";  // a carpet-rally-server (tests name the built one)
   };
+  // Workers running now (tests).
+  std::vector<pid_t> workerPids();
   explicit VerifierPool(Options options);
   ~VerifierPool() override;
   LapVerdict verify(const std::vector<uint8_t>& replayFile) override;
