@@ -2,7 +2,7 @@
 // A bounded pool of worker processes that re-simulate replays with the game's own code. The
 // game's verifier runs one replay at a time per process (process-wide registry, log and culture),
 // so parallel verification means processes: each worker is this program started again with
-// --verify-worker, reading requests on stdin and answering on fd 3.
+// --verify-worker, reading requests on stdin and answering on fd 3 (one socket pair).
 //
 // Limits: each run may use `cpuSeconds` of CPU (RLIMIT_CPU, raised by the worker before each run;
 // the kernel ends a worker that goes past it) and twice that plus a second of wall time (the pool
@@ -37,8 +37,7 @@ class VerifierPool : public LapVerifier {
  private:
   struct Worker {
     pid_t pid = -1;
-    int toWorker = -1;
-    int fromWorker = -1;
+    int fd = -1;  // our end of the worker's socket pair
   };
   bool spawn(Worker& w);
   void reap(Worker& w);
