@@ -256,7 +256,7 @@ def test_database_restart(s, tok, replay, lap):
     def load():
         while not stop.is_set():
             try:
-                seen.append(s.call("GET", "/v1/boards/%s" % EASY1, token=tok, timeout=10)[0])
+                seen.append(s.call("GET", "/v1/snapshots/MyFileName", token=tok, timeout=10)[0])
             except Exception as e:  # a refused connection would be the server's fault here
                 seen.append(str(e))
 
@@ -313,6 +313,7 @@ def test_two_servers(exe, log_dir, replay, lap):
     board = EASY1
     toks = [register(a if i % 2 else b, "Two%d" % i)[1] for i in range(16)]
     results = []
+    top_before = [srv.call("GET", "/v1/boards/%s" % board)[1]["top"] for srv in (a, b)]  # both cache it
 
     def submit(i, t):
         srv = a if i % 2 else b
@@ -334,6 +335,9 @@ def test_two_servers(exe, log_dir, replay, lap):
     ra = [a.call("GET", "/v1/boards/%s" % board, token=t)[1]["me"] for t in toks]
     rb = [b.call("GET", "/v1/boards/%s" % board, token=t)[1]["me"] for t in toks]
     check(ra == rb and all(m is not None for m in ra), "ranks agree between the servers")
+    tops = [srv.call("GET", "/v1/boards/%s" % board)[1]["top"] for srv in (a, b)]
+    check(tops[0] == tops[1] and len(tops[0]) == min(10, in_db) and tops[0] != top_before[0],
+          "both servers show the new top ten, not the one they read before")
     # A restarted server reads the same board from the database.
     a.stop()
     a.start()
