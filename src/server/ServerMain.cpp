@@ -57,7 +57,7 @@ int serverMain(int argc, char** argv) {
                  "(keeps a password out of the process list)");
   app.add_option("--content", o.contentDir, "the game content replays are verified against (default: the game's)");
   app.add_option("--threads", o.threads, "HTTP worker threads (default: 4 per core)")->check(CLI::Range(1, 1024));
-  app.add_option("--db-connections", o.dbConnections, "database connections (default: the threads)")
+  app.add_option("--db-connections", o.dbConnections, "database connections (default: the threads, at most 40)")
       ->check(CLI::Range(1, 1024));
   app.add_option("--verifiers", o.verifiers, "replay verifier processes (default: one per core)")
       ->check(CLI::Range(1, 256));
@@ -95,7 +95,8 @@ int serverMain(int argc, char** argv) {
   }
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   if (o.threads == 0) o.threads = int(4 * cores);
-  if (o.dbConnections == 0) o.dbConnections = o.threads;
+  // Two servers with their defaults stay inside PostgreSQL's default max_connections (100).
+  if (o.dbConnections == 0) o.dbConnections = std::min(o.threads, 40);
   if (o.verifiers == 0) o.verifiers = int(cores);
 
   // Signals are taken by one thread that stops the server; every other thread blocks them.
@@ -138,6 +139,7 @@ int serverMain(int argc, char** argv) {
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
   server.set_keep_alive_max_count(1000);
+  server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
   ServicesApi api(pool, ranks, verifier, o.limits);
   api.install(server);
   if (!server.bind_to_port(host, port)) {

@@ -22,6 +22,7 @@
 #include "platform/render/PlayableDirector.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiNavigation.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/TempFolder.h"
 #include "support/AfterMenuPrefs.h"
@@ -263,4 +264,30 @@ TEST(TutorialIntro, ATipNamesTheControlInUse) {
     l.frames(1);
     EXPECT_EQ(label->text, c.text);
   }
+}
+
+// During the intro the skip button holds the keyboard focus: Tab and the arrows find nothing else
+// (the driving controls are no focus stops) and one Enter skips.
+TEST(TutorialIntro, DuringTheIntroTheKeysReachOnlyTheSkipButton) {
+  IntroLevel l(1);
+  ASSERT_TRUE(l.started);
+  l.frames(2);
+  auto focused = [&] {
+    Selectable* s = UiNavigator::of(l.world())->focused(l.world());
+    return s ? s->gameObject().name() : std::string();
+  };
+  auto tap = [&](const char* key) {
+    l.world().input().push(InputEvent{InputEvent::Kind::KeyDown, 0, {}, key});
+    l.frames(1);
+    l.world().input().push(InputEvent{InputEvent::Kind::KeyUp, 0, {}, key});
+    l.frames(1);
+  };
+  EXPECT_EQ(focused(), names::SkipIntroButton);
+  l.seconds(0.5f);
+  for (const char* key : {"tab", "up", "right", "tab", "down"}) {
+    tap(key);
+    EXPECT_EQ(focused(), names::SkipIntroButton) << key;
+  }
+  tap("return");
+  EXPECT_TRUE(l.skip()->IsSkipped);
 }
