@@ -24,12 +24,12 @@ constexpr std::size_t kMaxPoses = 60 * 60 * 100;
 constexpr std::size_t kMaxSplits = 256;
 constexpr std::size_t kMaxFrameTimes = 4096;  // distinct frame times (more fall back to the first)
 constexpr int32_t kMaxMs = 3600 * 1000 * 4;
-constexpr float kPosScale = 1000.f;     // mm
+constexpr float kPosScale = 500.f;      // steps of 2 mm: a ghost drawn, not a car simulated
 // Rotations are stored as "smallest three": the largest of w, x, y, z is left out (its index is
 // kept, its sign made positive) and the other three, each within +-1/sqrt(2), are kept in steps of
-// 1/kRotScale (about 0.02 degrees).
-constexpr float kRotScale = 5793.f;
-constexpr int32_t kRotLimit = 4097;
+// 1/kRotScale (about 0.04 degrees).
+constexpr float kRotScale = 2896.f;
+constexpr int32_t kRotLimit = 2049;
 
 struct PackedRotation {
   int32_t largest = 0;

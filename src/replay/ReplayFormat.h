@@ -13,8 +13,8 @@
 //   steps   per physics step the car controller ran: the steering (1/4096 of full lock, delta
 //           coded), then the pedal/brake/gear flags run-length coded, then odd pedal values
 //   taps    frame index (delta), phase (0 with the pointer events, 1 after the updates), target
-//   poses   run-timer ms (delta), position in mm (second differences), rotation x,y,z,w in
-//           1/32767 (differences), all in columns
+//   poses   run-timer ms (delta), position in 2 mm steps (second differences), rotation as
+//           "smallest three" (second differences), all in columns
 //   splits  gate object name and run-timer ms at each checkpoint passed and "finish"
 // Reading is strict: every count, string, number and the order of times is checked, the file and
 // the payload have size limits, and nothing may follow the last section. Inputs are the source of
@@ -69,7 +69,7 @@ struct ReplayClock {
 };
 
 struct Replay {
-  static constexpr uint16_t kFormatVersion = 1;
+  static constexpr uint16_t kFormatVersion = 2;  // 2: poses in 2 mm and 1/2896 steps
   std::string level;
   std::string gameVersion;
   std::string contentDigest;

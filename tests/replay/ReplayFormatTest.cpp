@@ -134,7 +134,7 @@ TEST(ReplayFormat, HostileFilesAreRefusedWithAReason) {
   } cases[] = {
       {"empty", "", ReplayReadStatus::Unreadable},
       {"other magic", "XRRP" + good.substr(4), ReplayReadStatus::Unreadable},
-      {"other format", good.substr(0, 4) + std::string("\x02\x00", 2) + good.substr(6), ReplayReadStatus::OtherVersion},
+      {"older format", good.substr(0, 4) + std::string("\x01\x00", 2) + good.substr(6), ReplayReadStatus::OtherVersion},
       {"huge", std::string(kMaxReplayFileBytes + 1, 'x'), ReplayReadStatus::Unreadable},
       {"payload size lies", good.substr(0, 6) + std::string("\xff\xff\xff\x7f", 4) + good.substr(10), ReplayReadStatus::Unreadable},
       {"trailing bytes", good + "x", ReplayReadStatus::Unreadable},
