@@ -72,6 +72,7 @@ GameObject* World::createDetached(std::string name, GameObject* parent) {
     parent->_children.push_back(o);
   }
   o->_staged = true;  // a loader's object: not findable until bringToLife
+  ++_hierarchyRevision;
   return o;
 }
 
@@ -126,6 +127,7 @@ void World::applyActivation(GameObject& obj, bool parentActive) {
 void World::setEnabledState(Component& c, bool on) {
   c._enabledState = on;
   ++_activationRevision;
+  ++_hierarchyRevision;
   if (on) {
     c.onEnable();
     if (!c._started && !c._startQueued) {
@@ -139,6 +141,7 @@ void World::setEnabledState(Component& c, bool on) {
 
 void World::componentAttached(GameObject& obj, Component& c) {
   (void)c;
+  ++_hierarchyRevision;
   if (obj.activeInHierarchy()) refreshActivation(obj);
 }
 
@@ -233,6 +236,7 @@ void World::destroyNow(GameObject* obj) {
   }
   obj->_destroyed = true;
   _dispatchDirty = true;
+  ++_hierarchyRevision;
 }
 
 void World::flushDestroyed() {
@@ -255,6 +259,7 @@ void World::flushDestroyed() {
       if (c->_awoken) c->onDestroy();
       c->_destroyed = true;
       _dispatchDirty = true;
+      ++_hierarchyRevision;
     }
     std::vector<GameObject*> q;
     q.swap(_destroyQueue);
