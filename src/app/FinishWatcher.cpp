@@ -10,9 +10,12 @@ namespace cr {
 
 void FinishWatcher::afterUpdate(World& w) {
   if (_finished) return;
-  GameObject* g = w.find(names::FinishLine);
-  auto* finish = g ? g->getComponent<FinishLine>() : nullptr;
-  if (!finish || !finish->IsFinished) return;
+  if (_revision != w.hierarchyRevision()) {
+    GameObject* g = w.find(names::FinishLine);
+    _finish = g ? g->getComponent<FinishLine>() : nullptr;
+    _revision = w.hierarchyRevision();
+  }
+  if (!_finish || !_finish->IsFinished) return;
   // The panel (and its summary) is hidden until the finish's routine opens it.
   const auto* summary = w.findObjectOfType<FinishRewardUI>(true);
   if (summary && !summary->filled()) return;

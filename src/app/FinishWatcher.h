@@ -8,6 +8,8 @@
 
 namespace cr {
 
+class FinishLine;
+
 class FinishWatcher final : public WorldSystem {
  public:
   void afterUpdate(World& w) override;
@@ -15,6 +17,9 @@ class FinishWatcher final : public WorldSystem {
 
  private:
   bool _finished = false;
+  // The finish line as looked up at this hierarchy revision of the world (asked every frame).
+  FinishLine* _finish = nullptr;
+  uint64_t _revision = 0;
 };
 
 }  // namespace cr

@@ -66,6 +66,7 @@ void GameObject::setName(std::string n) {
   if (n == _name) return;
   _world.renamed(*this, _name, n);
   _name = std::move(n);
+  _world.hierarchyChanged();  // look-ups by name see another tree
 }
 
 bool GameObject::activeInHierarchy() const {

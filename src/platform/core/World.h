@@ -202,6 +202,7 @@ class World {
   void setEnabledState(Component& c, bool on);
   void runStarts();
   void dispatch(uint32_t hook);
+  void dropDestroyedFromDispatch();
   void flushDestroyed();
   void destroyNow(GameObject* obj);
   void registerObject(GameObject* obj);
@@ -216,6 +217,9 @@ class World {
   std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
   std::vector<GameObject*> _order;                    // creation order
   std::vector<Component*> _dispatch;                  // awoken components, in awake order
+  // The components of _dispatch that override fixedUpdate, update, lateUpdate (one list each, in
+  // the same order): a frame visits only those with something to run at that stage.
+  std::vector<Component*> _stageLists[3];
   bool _dispatchDirty = false;
   std::vector<Component*> _startQueue;
   std::vector<GameObject*> _destroyQueue;
