@@ -16,9 +16,12 @@ void FinishWatcher::afterUpdate(World& w) {
     _revision = w.hierarchyRevision();
   }
   if (!_finish || !_finish->IsFinished) return;
-  // The panel (and its summary) is hidden until the finish's routine opens it.
-  const auto* summary = w.findObjectOfType<FinishRewardUI>(true);
-  if (summary && !summary->filled()) return;
+  if (_summaryRevision != w.hierarchyRevision()) {
+    // The panel (and its summary) is hidden until the finish's routine opens it.
+    _summary = w.findObjectOfType<FinishRewardUI>(true);
+    _summaryRevision = w.hierarchyRevision();
+  }
+  if (_summary && !_summary->filled()) return;
   _finished = true;
   if (Device* d = w.services().device) d->requestQuit();
 }

@@ -9,6 +9,7 @@
 namespace cr {
 
 class FinishLine;
+class FinishRewardUI;
 
 class FinishWatcher final : public WorldSystem {
  public:
@@ -17,9 +18,11 @@ class FinishWatcher final : public WorldSystem {
 
  private:
   bool _finished = false;
-  // The finish line as looked up at this hierarchy revision of the world (asked every frame).
+  // The finish line and the finish panel's summary as looked up at this hierarchy revision of the
+  // world (asked every frame).
   FinishLine* _finish = nullptr;
-  uint64_t _revision = 0;
+  const FinishRewardUI* _summary = nullptr;
+  uint64_t _revision = 0, _summaryRevision = 0;
 };
 
 }  // namespace cr
