@@ -35,6 +35,11 @@ class GhostRacer final : public WorldSystem {
   void beforeStarts(World& w) override;
   void afterUpdate(World& w) override;
 
+  // The next start of replay.level races this replay (a board entry fetched from a server),
+  // whatever "GhostMode" says; dropped when another scene starts first.
+  void raceNext(Replay replay) { _next = std::move(replay); }
+  bool hasNextRace() const { return _next.has_value(); }
+
   // What the level shows (tests, screenshots).
   GameObject* ghost() const { return _ghost; }
   Text* splitLabel() const { return _label; }
@@ -45,6 +50,7 @@ class GhostRacer final : public WorldSystem {
   void showSplit(World& w, const std::string& gate, int playerMs);
 
   bool _pending = false;
+  std::optional<Replay> _next;  // raceNext
   std::optional<Replay> _replay;
   GameObject* _ghost = nullptr;
   GameObject* _canvas = nullptr;
