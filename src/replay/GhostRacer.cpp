@@ -104,7 +104,7 @@ bool GhostRacer::build(World& w) {
   _canvas = w.createObject("GhostSplit");
   _canvas->addComponent<Canvas>()->sortingOrder = kSortingOrder;
   _canvas->addComponent<RectTransform>();
-  _label = uibuild::label(w, _canvas, "Split", uibuild::topStrip(150, 80), "", 64, kAhead);
+  _label = uibuild::label(w, _canvas, "Split", uibuild::topStrip(200, 80), "", 64, kAhead);
   _label->gameObject().setActive(false);
   _lastGate = _store->LastCheckpointName;
   _finishShown = false;
@@ -116,7 +116,7 @@ void GhostRacer::showSplit(World& w, const std::string& gate, int playerMs) {
   for (const ReplaySplit& s : _replay->splits) {
     if (s.gate != gate) continue;
     _label->text = splitText(playerMs, s.ms);
-    _label->color = playerMs < s.ms ? kAhead : kBehind;
+    _label->color = playerMs <= s.ms ? kAhead : kBehind;
     _label->gameObject().setActive(true);
     _labelUntil = w.time().unscaledTime + kSplitSeconds;
     return;
