@@ -9,6 +9,7 @@ packages=(
   libzstd-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  clang-tidy-14 clang-format-14
   "$@"
 )
 missing=()

@@ -403,7 +403,7 @@ void RenderSystem::addUi(World& world, FrameDesc& f) {
             q.fillOrigin = fillOriginFromIndex(q.fill, img->fillOrigin);
             q.fillClockwise = img->fillClockwise;
             q.clip = clip;
-            entries.push_back({sort, order++, std::move(q)});
+            entries.push_back({sort, order++, q});
           }
           if (Text* t = o->getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0) {
             UiText u;
