@@ -3,9 +3,10 @@
 #   tools/lint.sh --format [FILE...]   clang-format --dry-run -Werror over src tests bench fuzz tools
 #                                       (or the files given): any line the house style (.clang-format)
 #                                       would change is a finding
-#   tools/lint.sh --tidy [BUILD_DIR]   the clang-tidy checks of .clang-tidy over the sources of src,
+#   tools/lint.sh --tidy [BUILD_DIR [FILE...]]
+#                                       the clang-tidy checks of .clang-tidy over the sources of src,
 #                                       bench, fuzz and tools in the build's compile_commands.json
-#                                       (default build/), in parallel
+#                                       (default build/), in parallel; or on the files given
 # Exits 1 on any finding. CLANG_FORMAT / CLANG_TIDY name other binaries (default: clang-format-14,
 # clang-tidy-14, else the unversioned ones); LINT_JOBS the parallel jobs (default: nproc).
 set -euo pipefail
@@ -50,21 +51,24 @@ format() {
 
 tidy() {
   local build="${1:-build}"
+  shift || true
   local ct
   ct="${CLANG_TIDY:-$(pick clang-tidy-14 clang-tidy)}"
   if [ ! -f "$build/compile_commands.json" ]; then
     echo "lint --tidy: no $build/compile_commands.json (configure the build first)" >&2
     return 2
   fi
-  local files
-  mapfile -t files < <(python3 -c '
+  local files=("$@")
+  if [ ${#files[@]} -eq 0 ]; then
+    # The game, engine, tools and benchmarks; the tests are left out to keep CI short on two cores.
+    mapfile -t files < <(python3 -c '
 import json, sys
 seen = sorted({e["file"] for e in json.load(open(sys.argv[1]))})
 root = sys.argv[2] + "/"
-# The game, engine, tools and benchmarks; the tests are left out to keep CI short on two cores.
 keep = ("src/", "bench/", "fuzz/", "tools/")
 print("\n".join(f for f in seen if f.startswith(root) and f[len(root):].startswith(keep)))' \
-    "$build/compile_commands.json" "$(pwd)")
+      "$build/compile_commands.json" "$(pwd)")
+  fi
   # The build compiles with GCC: flags clang does not know are not findings.
   local out
   out="$(printf '%s\0' "${files[@]}" | xargs -0 -P"$jobs" -n 4 "$ct" -p "$build" --quiet \
@@ -89,7 +93,7 @@ case "${1:-}" in
     tidy "$@"
     ;;
   *)
-    echo "usage: tools/lint.sh --format [FILE...] | --tidy [BUILD_DIR]" >&2
+    echo "usage: tools/lint.sh --format [FILE...] | --tidy [BUILD_DIR [FILE...]]" >&2
     exit 2
     ;;
 esac
