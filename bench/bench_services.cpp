@@ -6,6 +6,8 @@
 // work, the poll that delivers it) and counts as "main_us" what the main thread spends in the call
 // and the poll alone: the part that lands in a frame. Goal: each under 5 ms, with and without
 // sync; the frame's part far below that.
+// BM_AllBoardsWithForeignBoards: the board screen's "all boards" with 20,001 foreign boards in the
+// file, the game's 70 only (1) against every board (0).
 // BM_FrameWithSnapshotCommit / BM_FrameWithoutSnapshotCommit: one headless menu frame of the game,
 // with and without a snapshot commit requested in it, on the game's own provider.
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Clock.h"
 #include "platform/sqlite/LocalGameServices.h"
+#include "platform/sqlite/SqliteDatabase.h"
 
 namespace {
 
@@ -167,6 +170,46 @@ void BM_BoardQuery(benchmark::State& state) {
   if (!ok) state.SkipWithError("a query failed");
 }
 BENCHMARK(BM_BoardQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The board screen's "all boards" on a file that also holds 20,001 boards of someone else: Arg 1
+// reads the game's 70 boards only (setGameBoards, as the game runs), Arg 0 every board in the file.
+// Goal: the game's case costs what its own 70 boards cost, however many foreign ones there are
+// (measured: about 10 ms against about 1 s for every board), and the main thread's part stays
+// far below a frame.
+void BM_AllBoardsWithForeignBoards(benchmark::State& state) {
+  cr::log::setQuiet(true);
+  Scratch dir;
+  cr::SystemClock clock;
+  auto gs = filled(dir, clock, false);
+  {
+    cr::SqliteDatabase raw;
+    if (raw.open(dir.db(), 1000) != cr::SqliteDatabase::Outcome::Ok ||
+        raw.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001)"
+                 " INSERT INTO scores(board_id, player_id, score, achieved_unix_ms)"
+                 " SELECT 'foreign-' || i, 1, i, 0 FROM n") != cr::SqliteDatabase::Outcome::Ok)
+      return state.SkipWithError("cannot add the foreign boards");
+  }
+  if (state.range(0) != 0) {
+    std::vector<std::string> ids;
+    for (int b = 0; b < kBoards; ++b) ids.push_back(boardId(b));
+    gs->setGameBoards(std::move(ids));
+  }
+  bool ok = true;
+  std::size_t pages = 0;
+  int64_t mainNs = 0;
+  for (auto _ : state) {
+    untilAnswered(*gs, mainNs, [&] {
+      gs->loadAllLeaderboards([&](cr::LeaderboardStatus s, std::vector<cr::LeaderboardPage> p) {
+        ok = ok && s == cr::LeaderboardStatus::Success;
+        pages = p.size();
+      });
+    });
+  }
+  reportMain(state, mainNs);
+  state.counters["boards"] = double(pages);
+  if (!ok) state.SkipWithError("a load failed");
+}
+BENCHMARK(BM_AllBoardsWithForeignBoards)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A headless game on the menu with the game's own provider (synced commits) in a scratch data
 // folder, signed in; each iteration is one frame, in half of the pair with a snapshot commit

@@ -8,7 +8,8 @@
   game folders    game < progress < online < ads < vehicle < level < menus < hazards < autopilot
                   < replay < shop < settings: a folder includes only itself, the folders left of
                   it and the engine's public headers (no internal/, no backend)
-  app             everything; main.cpp only the app
+  app             everything below it; main.cpp only the app
+  server          the game-services server: everything below it; server_main.cpp only the server
 
 Also refused anywhere in src/: includes that climb out with "..", and library headers (SDL, GL,
 OpenAL, Bullet, SQLite, libpng, FreeType) outside the backend that wraps the library.
@@ -62,8 +63,12 @@ def layer_of(rel):
         return ("game", parts[0])
     if parts[0] == "app" and len(parts) > 1:
         return ("app", "app")
+    if parts[0] == "server" and len(parts) > 1:
+        return ("server", "server")
     if rel == "main.cpp":
         return ("main", "main")
+    if rel == "server_main.cpp":
+        return ("server_main", "server_main")
     return None
 
 
@@ -92,10 +97,16 @@ def allowed(src, dst, target_rel):
         if dkind == "game":
             return f"game folder {sname} includes {dname}, which sits above it"
         return f"game folder {sname} includes the {dkind} {dname}"
-    if skind == "app":
+    if skind in ("app", "server"):
         if dkind in ("module", "backend") and internal:
-            return f"the app includes an engine internal"
-        return None if dkind != "main" else "the app includes main.cpp"
+            return f"the {skind} includes an engine internal"
+        if dkind in ("main", "server_main"):
+            return f"the {skind} includes a program's main"
+        if skind == "app" and dkind == "server":
+            return "the app includes the server, which sits above it"
+        return None
+    if skind == "server_main":
+        return None if dkind == "server" else f"server_main.cpp includes {dkind} {dname}"
     if skind == "main":
         return None if dkind == "app" else f"main.cpp includes {dkind} {dname}"
     return f"{skind} {sname} is not a known layer"

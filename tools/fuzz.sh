@@ -7,17 +7,20 @@
 # The game code is built with the sanitizers (address, undefined) and libFuzzer's coverage
 # instrumentation too, so the fuzzer sees the branches of the code it tests, not only the target.
 # Corpora grow in build-fuzz/corpus/<target>/ and are kept between runs; they are seeded from the
-# reference files (the save reader from tests/fixtures/savefiles/ and tests/fixtures/fuzz/save/).
+# reference files (the save reader from tests/fixtures/savefiles/ and tests/fixtures/fuzz/save/, the
+# replay reader from tests/fixtures/fuzz/replay/).
 # Crashing, hanging or memory-hungry inputs land in build-fuzz/artifacts/<target>/: keep each one as
 # a regression file in tests/fixtures/fuzz/<area>/, where a unit test decodes them all.
 # A dictionary fuzz/<target>.dict, when present, is handed to the fuzzer.
-# CR_FUZZ_FORKS=N runs N fuzzing processes per target (default 1). Exits non-zero when a target
+# CR_FUZZ_FORKS=N runs N fuzzing processes per target (default 1); CR_JOBS=N builds with N jobs
+# (default: every core). Exits non-zero when a target
 # failed to build or found a problem (artifacts left from earlier runs count until removed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang llvm  # libFuzzer ships with Debian's clang
 seconds="${1:-60}"
 forks="${CR_FUZZ_FORKS:-1}"
+jobs="${CR_JOBS:-$(nproc)}"
 build=build-fuzz
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -Wno-unknown-warning-option"
@@ -29,6 +32,7 @@ seeds() {
   case "$1" in
     fuzz_save_reader) ls tests/fixtures/savefiles/*.vardoData tests/fixtures/fuzz/save/* 2>/dev/null || true ;;
     fuzz_cloud_string) ls tests/fixtures/culture/cloud_*.txt tests/fixtures/fuzz/cloud/* 2>/dev/null || true ;;
+    fuzz_replay_reader) ls tests/fixtures/fuzz/replay/* 2>/dev/null || true ;;
   esac
 }
 
@@ -36,7 +40,7 @@ status=0
 for source in fuzz/*.cpp; do
   target="$(basename "$source" .cpp)"
   echo "=== $target: build"
-  if ! cmake --build "$build" -j"$(nproc)" --target "$target"; then
+  if ! cmake --build "$build" -j"$jobs" --target "$target"; then
     echo "=== $target: BUILD FAILED" >&2
     status=1
     continue

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Paints the floor pictures of the room shells into content/sprites/ (KitchenTiles, GarageConcrete,
-AtticFloorboards). A floor shows its picture once across the whole room, so the pattern (tiles,
+AtticFloorboards, LivingRoomCarpet) and the Kids Room's play mat (PlayMat). A floor shows its picture once across the whole room, so the pattern (tiles,
 slabs, boards) is repeated many times inside it: 1024 px across a room of about 40 m. Seeded, so a
 run writes the same files.
 
@@ -63,3 +63,40 @@ for y in range(N):
         if x % W == 0 or (y + off) % L < 2: c = [40, 28, 20]
         i = (y * N + x) * 3; px[i:i + 3] = bytes(clamp(ch) for ch in c)
 png(os.path.join(OUT, "AtticFloorboards.png"), N, N, px)
+# Living Room: a slate-blue twist-pile carpet, heathered pixel by pixel with softer blotches, so the
+# white skirting stands out against it.
+px = bytearray(N * N * 3)
+blotch = {(a, b): rnd.uniform(-6, 6) for a in range(N // 8 + 1) for b in range(N // 8 + 1)}
+for y in range(N):
+    for x in range(N):
+        t = blotch[(x // 8, y // 8)] + rnd.uniform(-9, 9)
+        c = [62 + t, 86 + t * 1.1, 116 + t * 1.2]
+        i = (y * N + x) * 3; px[i:i + 3] = bytes(clamp(ch) for ch in c)
+png(os.path.join(OUT, "LivingRoomCarpet.png"), N, N, px)
+# Kids Room: a play mat with a town on it: grass, a ring road and a cross street with dashed lines,
+# houses, a pond and a red border. 512 px over a 3 m mat.
+M = 512
+px = bytearray(M * M * 3)
+# Houses in the four blocks between the streets, clear of the roads and the pond.
+spots = [(120, 125), (190, 120), (125, 195), (195, 200), (320, 320), (395, 325), (325, 395), (395, 400), (120, 330),
+         (190, 400), (300, 200), (415, 215)]
+tints = [(220, 60, 50), (250, 200, 40), (70, 130, 220), (240, 140, 40)]
+houses = [(hx, hy, tints[k % 4]) for k, (hx, hy) in enumerate(spots)]
+for y in range(M):
+    for x in range(M):
+        c = (110, 190, 90)
+        edge = min(x, y, M - 1 - x, M - 1 - y)
+        ring = min(abs(x - 64), abs(x - 447), abs(y - 64), abs(y - 447))
+        onRing = 64 - 22 <= x <= 447 + 22 and 64 - 22 <= y <= 447 + 22 and ring < 22
+        cross = abs(x - 256) < 20 or abs(y - 256) < 20
+        if (x - 360) ** 2 + (y - 150) ** 2 < 40 ** 2: c = (80, 150, 230)
+        for hx, hy, hc in houses:
+            if abs(x - hx) < 16 and abs(y - hy) < 16: c = hc
+            elif abs(x - hx) < 18 and abs(y - hy) < 18: c = (250, 250, 245)
+        if onRing or (cross and 42 < x < 470 and 42 < y < 470):
+            c = (90, 92, 100)
+            dash = (ring < 2 and onRing and ((x + y) // 12) % 2 == 0) or ((abs(x - 256) < 2 or abs(y - 256) < 2) and ((x + y) // 12) % 2 == 0)
+            if dash: c = (250, 250, 250)
+        if edge < 14: c = (210, 50, 50)
+        i = (y * M + x) * 3; px[i:i + 3] = bytes(c)
+png(os.path.join(OUT, "PlayMat.png"), M, M, px)

@@ -33,6 +33,10 @@ python3 tools/sweep.py --exe build/carpet-rally --sample 3 --jobs "$jobs"
 # Walls: a throttle-only run misses bronze and every jammed car backs out (two levels a room).
 python3 tools/wallcheck.py --exe build/carpet-rally --sample 2 --jobs "$jobs" >/dev/null
 run_tests build
+# The game-services server against a throwaway PostgreSQL cluster: API, hostile input and faults.
+bash tools/server-test.sh build
+# The server load tool's smoke run: one second a phase, four players, a thousand entries.
+bash tools/server-bench.sh build 1 4 1000 >/dev/null
 if [ "${CR_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCR_SANITIZE=ON -DCR_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$jobs"

@@ -78,13 +78,17 @@ def jam_run(exe, level, kind):
     if any(l.get("name") == "gameOver" for l in lines):
         return level, kind, None
     pos = [l for l in lines if "position" in l]
-    at = lambda t: min(pos, key=lambda l: abs(l["time"] - t))
-    a = at(12.0)
+    # The report runs on game time, which stands while a tip is up: the backing out is found by the
+    # accelerator's sign (Down held at a stop reverses), not by the script's real-time seconds.
+    back = [i for i, l in enumerate(pos) if l.get("Acceleration", 0) < 0]
+    if not back:
+        return level, kind, 0.0
+    a = pos[max(back[0] - 1, 0)]
     if a["ScaledSpeed"] >= 0.5:
         return level, kind, None  # still rolling: not jammed
     # The farthest the car got from where it stood (backing out at full lock it may circle back).
     away = [((p["position"][0] - a["position"][0]) ** 2 + (p["position"][2] - a["position"][2]) ** 2) ** 0.5
-            for p in pos if 12.0 <= p["time"] <= 15.0]
+            for p in pos[back[0]:back[-1] + 1]]
     return level, kind, max(away, default=0.0)
 
 

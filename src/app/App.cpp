@@ -10,6 +10,7 @@
 #include "app/FinishWatcher.h"
 #include "app/ReplayViewer.h"
 #include "app/Game.h"
+#include "app/LevelList.h"
 #include "app/SaveTool.h"
 #include "app/ServicesTool.h"
 #include "app/UiDump.h"
@@ -51,9 +52,19 @@ int runApp(int argc, char** argv) {
       return checkContent(o, std::cout) == 0 ? 0 : 1;
     }
     case CommandLine::Command::ReplayVerify: return runReplayVerify(*cl, std::cout);
+    case CommandLine::Command::Levels:
+      return listLevels(cl->game.contentDir.empty() ? defaultContentDir() : cl->game.contentDir, std::cout);
     case CommandLine::Command::Play: break;
   }
   if (!cl->replayFile.empty()) return runReplayViewer(*cl, std::cout);
+  if (!cl->game.startScene.empty()) {
+    const std::string content = cl->game.contentDir.empty() ? defaultContentDir() : cl->game.contentDir;
+    if (!sceneExists(content, cl->game.startScene)) {
+      std::fprintf(stderr, "carpet-rally: --scene %s: no such scene\n%s", cl->game.startScene.c_str(),
+                   sceneNamesHint(content).c_str());
+      return 1;  // as any start that cannot load its scene
+    }
+  }
   std::string error;
   std::unique_ptr<InputScriptPlayer> player;
   if (!cl->inputScript.empty()) {

@@ -128,6 +128,11 @@ void addContentCommands(CLI::App& app, CommandLine& cl) {
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
   check->callback([&cl] { cl.command = CommandLine::Command::ContentCheck; });
+  CLI::App* levels = app.add_subcommand("levels", "list the rooms, their levels' scene names and medal times");
+  levels->add_option("--content", cl.game.contentDir, "the content folder (default: the shipped content)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  levels->callback([&cl] { cl.command = CommandLine::Command::Levels; });
 }
 
 void addReplayCommands(CLI::App& app, CommandLine& cl) {
@@ -155,7 +160,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::ostream&
   app.footer(
       "Saves, preferences and the log live in ~/.local/share/carpet-rally and ~/.config/carpet-rally,\n"
       "or all under --data-dir. 'carpet-rally save --help', 'carpet-rally services --help' and\n"
-      "'carpet-rally content check --help' and 'carpet-rally replay --help' describe the tools.");
+      "'carpet-rally content check --help' and 'carpet-rally replay --help' describe the tools;\n"
+      "'carpet-rally levels' lists the scenes.");
   addPlayOptions(app, cl);
   addSaveCommands(app, cl);
   addServicesCommands(app, cl);

@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: playing (the default), `save ...`, `services ...`, `replay verify` and `content check`. Parsed by
+// The program's command line: playing (the default), `save ...`, `services ...`, `replay verify`,
+// `content check` and `levels`. Parsed by
 // CLI11, so every subcommand has its own --help and values are checked before anything starts.
 #include <iosfwd>
 #include <optional>
@@ -11,7 +12,7 @@
 namespace cr {
 
 struct CommandLine {
-  enum class Command { Play, Save, ContentCheck, Services, ReplayVerify };
+  enum class Command { Play, Save, ContentCheck, Services, ReplayVerify, Levels };
   Command command = Command::Play;
 
   // Playing.

@@ -26,8 +26,13 @@ class ReplaySession {
   ReplayPlayer& player() { return *_player; }
   // Loads the level with the replay's clock; false when it does not load.
   bool start();
+  // Starts the replay over in the running game (the viewer's restart): the save file, the
+  // preferences and the clock as the replay began, the progress store made afresh, the level
+  // loaded again and the player rewound.
+  bool restart();
 
  private:
+  void applyState();
   const Replay& _replay;
   std::string _folder;
   std::string _error;

@@ -139,8 +139,10 @@ bool WindowedRunner::pump() {
   World& world = _game.world();
   std::vector<InputEvent> input;
   bool open = true;
+  _keysPressed.clear();
   for (const WindowEvent& e : _events) {
     if (e.type == WindowEvent::Type::Quit) open = false;
+    if (e.type == WindowEvent::Type::KeyDown && !e.repeat) _keysPressed.push_back(e.name);
     if (e.type == WindowEvent::Type::Resized && e.width > 0 && e.height > 0) world.screen() = {e.width, e.height};
     if (e.type == WindowEvent::Type::KeyDown && !e.repeat && e.name == "f11") {
       _window->toggleFullscreenDesktop();
@@ -179,7 +181,8 @@ int WindowedRunner::interactive() {
     last = frameStart;
     const double ms = std::floor(carry * 1000.0);
     carry -= ms / 1000.0;
-    _game.frame(float(ms / 1000.0));
+    if (_options.driver) _options.driver(float(ms / 1000.0), _keysPressed);
+    else _game.frame(float(ms / 1000.0));
     present();
     if (device && device->quitRequested()) break;
     if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(

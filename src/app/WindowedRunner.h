@@ -3,6 +3,7 @@
 // benchmark. The window's events become the engine's input events here, so game code only ever
 // sees Input (touches with the origin bottom-left, keys, gamepad axes and buttons, focus).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ struct WindowedOptions {
   std::string screenshot;      // PNG written after the frames (hidden window, fixed frame time)
   bool benchmark = false;      // fixed camera path, frame times printed
   int benchmarkFrames = 300;
+  // Runs the game's frames instead of the loop (the replay viewer): given the real seconds since
+  // the last call and the keys pressed since (lower-case names); it calls Game::frame as it likes.
+  std::function<void(float realDt, const std::vector<std::string>& keysPressed)> driver;
 };
 
 class WindowedRunner {
@@ -69,6 +73,7 @@ class WindowedRunner {
   RenderSystem* _render = nullptr;
   WindowInputTranslator _input;
   std::vector<WindowEvent> _events;
+  std::vector<std::string> _keysPressed;  // this frame's key presses (for the driver)
 };
 
 }  // namespace cr

@@ -66,6 +66,7 @@ inline constexpr std::string_view IntroCamera = "IntroCamera";
 inline constexpr std::string_view SkipIntroButton = "SkipIntroButton";
 inline constexpr std::string_view TutorialTipTextPath = "Card/TutorialTipText";
 inline constexpr std::string_view TutorialCloseButton = "TutorialCloseButton";
+inline constexpr std::string_view TutorialPausePanel = "TutorialPausePanel";
 // The car object the level's cameras follow when the scene names none, and the player car's own.
 inline constexpr std::string_view DefaultFollowedCar = "Car2";
 inline constexpr std::string_view Car = "Car";

@@ -83,6 +83,8 @@ void FinishRewardUI::start() {
 void FinishRewardUI::fillBestTime(MainLevelManager& store, const std::string& d, int n, float t) {
   const Culture& c = cultureOf(world());
   const RefArray<float>* records = store.recordsOf(d);
+  // This run's own time, record or not.
+  setText(_runTime, store.CheckpointUsed || !_lapTimeUI ? "NO TIME" : c.formatFloat(t, "00.000"));
   if (store.CheckpointUsed) {
     // A run restarted from a checkpoint has no time: it never sets a record.
     store.CheckpointActive = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The reward summary on the finish panel, filled once when the panel is first shown: the level
 // number, the completion reward (or, crossed out, that it was collected on an earlier run), the
-// bonus coin (collected now, earlier, or not at all), the best lap time with a new-record notice
+// bonus coin (collected now, earlier, or not at all), this run's time, the best lap time with a new-record notice
 // ("NO TIME" for a run restarted from a checkpoint, which never sets a record), the total earned
 // by this finish and the coin balance. It is also where a finished run's lap time is recorded.
 #include "platform/core/Component.h"
@@ -34,6 +34,7 @@ class FinishRewardUI : public Component {
   Text* _valueCompletedLevel = nullptr;
   Text* _labelExtraCoin = nullptr;
   LapTimeUI* _lapTimeUI = nullptr;
+  Text* _runTime = nullptr;  // this run's time, shown whether or not it is a record ("NO TIME" after a checkpoint)
   Text* _bestTime = nullptr;
   Text* _medal = nullptr;  // the medal the best time earns on this course (LevelMedals), beside it
   GameObject* _newRecordInfo = nullptr;

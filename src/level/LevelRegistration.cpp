@@ -121,6 +121,7 @@ void registerTimingComponents(ComponentRegistry& r) {
       .field("_valueCompletedLevel", &FinishRewardUI::_valueCompletedLevel)
       .field("_labelExtraCoin", &FinishRewardUI::_labelExtraCoin)
       .field("_lapTimeUI", &FinishRewardUI::_lapTimeUI)
+      .field("_runTime", &FinishRewardUI::_runTime)
       .field("_bestTime", &FinishRewardUI::_bestTime)
       .field("_medal", &FinishRewardUI::_medal)
       .field("_newRecordInfo", &FinishRewardUI::_newRecordInfo)

@@ -166,6 +166,8 @@ void registerMenusComponents(ComponentRegistry& r) {
   r.add<TutorialTrigger>("TutorialTrigger")
       .field("TutorialPausePanel", &TutorialTrigger::TutorialPausePanel)
       .field("_tutorialTipText", &TutorialTrigger::_tutorialTipText)
+      .field("_keyboardTipText", &TutorialTrigger::_keyboardTipText)
+      .field("_gamepadTipText", &TutorialTrigger::_gamepadTipText)
       .field("_textTutorialPausePanel", &TutorialTrigger::_textTutorialPausePanel);
   r.add<TutorialPausePanel>("TutorialPausePanel")
       .field("_uIObjects", &TutorialPausePanel::_uIObjects)

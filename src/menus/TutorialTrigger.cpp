@@ -5,6 +5,7 @@
 #include "menus/TutorialPausePanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UiGraphics.h"
 
@@ -25,6 +26,13 @@ void TutorialTrigger::update() {
     _waitingForIntro = false;
     showTip();
   }
+  // While this tip is up, a press on another device (a key after the mouse) rewrites it for that
+  // device.
+  if (_showing && TutorialPausePanel && world().alive(TutorialPausePanel) && TutorialPausePanel->activeSelf()) {
+    if (_textTutorialPausePanel) _textTutorialPausePanel->text = tipText();
+  } else {
+    _showing = false;
+  }
 }
 
 void TutorialTrigger::onTriggerEnter(Collider& other) {
@@ -36,14 +44,28 @@ void TutorialTrigger::onTriggerEnter(Collider& other) {
   showTip();
 }
 
+const std::string& TutorialTrigger::tipText() const {
+  switch (world().input().lastDevice()) {
+    case InputDevice::Keyboard:
+      if (!_keyboardTipText.empty()) return _keyboardTipText;
+      break;
+    case InputDevice::Gamepad:
+      if (!_gamepadTipText.empty()) return _gamepadTipText;
+      break;
+    case InputDevice::Touch: break;
+  }
+  return _tutorialTipText;
+}
+
 void TutorialTrigger::showTip() {
   if (_notTriggered) return;
   if (!TutorialPausePanel || !world().alive(TutorialPausePanel))
     return log::error("TutorialTrigger '" + gameObject().name() + "': no tip panel");
   TutorialPausePanel->setActive(true);
   if (!_textTutorialPausePanel) return log::error("TutorialTrigger '" + gameObject().name() + "': no tip text label");
-  _textTutorialPausePanel->text = _tutorialTipText;
+  _textTutorialPausePanel->text = tipText();
   _notTriggered = true;
+  _showing = true;
 }
 
 }  // namespace cr

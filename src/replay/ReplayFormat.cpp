@@ -22,6 +22,7 @@ constexpr std::size_t kMaxBlob = 1u << 20;  // preferences text, save bytes
 constexpr std::size_t kMaxTaps = 100000;
 constexpr std::size_t kMaxPoses = 60 * 60 * 100;
 constexpr std::size_t kMaxSplits = 256;
+constexpr std::size_t kMaxFrameTimes = 4096;  // distinct frame times (more fall back to the first)
 constexpr int32_t kMaxMs = 3600 * 1000 * 4;
 constexpr float kPosScale = 1000.f;     // mm
 // Rotations are stored as "smallest three": the largest of w, x, y, z is left out (its index is
@@ -229,10 +230,20 @@ std::string encodeReplay(const Replay& r) {
   w.str(r.save);
   w.s(r.lapMs);
 
+  // Frame times: the distinct values (a headless run has one, a window's whole milliseconds a
+  // few), then each frame's index into them.
   w.u(r.frameDts.size());
-  std::vector<uint32_t> dtBits;
-  for (float dt : r.frameDts) dtBits.push_back(std::bit_cast<uint32_t>(dt));
-  runs(w, dtBits, [&](uint32_t b) { w.u(b); });
+  std::vector<uint32_t> table;
+  std::vector<uint32_t> index;
+  for (float dt : r.frameDts) {
+    const uint32_t bits = std::bit_cast<uint32_t>(dt);
+    auto it = std::find(table.begin(), table.end(), bits);
+    if (it == table.end() && table.size() < kMaxFrameTimes) it = table.insert(table.end(), bits);
+    index.push_back(it == table.end() ? 0 : uint32_t(it - table.begin()));
+  }
+  w.u(table.size());
+  for (uint32_t b : table) w.u(b);
+  for (uint32_t i : index) w.u(i);
 
   w.u(r.steps.size());
   int64_t prev = 0;
@@ -302,11 +313,12 @@ std::string encodeReplay(const Replay& r) {
   uint32_t n = uint32_t(w.out.size());
   for (int i = 0; i < 4; ++i) out[6 + i] = char((n >> (8 * i)) & 0xff);
   std::size_t bound = ZSTD_compressBound(w.out.size());
+  // Level 3: within a few per cent of the smallest file, at a small part of the time a run has.
   out.resize(kOuterHeader + bound);
   // The frame carries its checksum: a flipped bit anywhere is found, not read as other values.
   ZSTD_CCtx* cctx = ZSTD_createCCtx();
   if (!cctx) return {};
-  ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 19);
+  ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 3);
   ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
   std::size_t z = ZSTD_compress2(cctx, out.data() + kOuterHeader, bound, w.out.data(), w.out.size());
   ZSTD_freeCCtx(cctx);
@@ -383,14 +395,13 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
   if (rd.ok() && r.lapMs < -1) bad("lap out of range");
 
   std::size_t frames = std::size_t(rd.u("frame count", kMaxReplayFrames));
-  std::size_t runCount = std::size_t(rd.u("frame runs", frames));
-  for (std::size_t i = 0; i < runCount && rd.ok(); ++i) {
-    float dt = rd.f("frame time", 0.f, 1.f);
-    std::size_t n = std::size_t(rd.u("frame run", frames - r.frameDts.size()));
-    if (rd.ok() && n == 0) bad("empty frame run");
-    if (rd.ok()) r.frameDts.insert(r.frameDts.end(), n, dt);
+  std::vector<float> table(std::size_t(rd.u("frame time count", kMaxFrameTimes)));
+  if (rd.ok() && frames > 0 && table.empty()) bad("no frame times");
+  for (float& dt : table) dt = rd.f("frame time", 0.f, 1.f);
+  for (std::size_t i = 0; i < frames && rd.ok(); ++i) {
+    std::size_t k = std::size_t(rd.u("frame time index", table.empty() ? 0 : table.size() - 1));
+    if (rd.ok()) r.frameDts.push_back(table[k]);
   }
-  if (rd.ok() && r.frameDts.size() != frames) bad("frame runs do not add up");
 
   std::size_t steps = std::size_t(rd.u("step count", kMaxReplaySteps));
   if (rd.ok()) r.steps.resize(steps);
@@ -400,7 +411,7 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
     if (rd.ok() && (steer > DriveSample::kSteerSteps || steer < -DriveSample::kSteerSteps)) bad("steer out of range");
     r.steps[i].steer = float(steer) / DriveSample::kSteerSteps;
   }
-  runCount = std::size_t(rd.u("step runs", steps));
+  std::size_t runCount = std::size_t(rd.u("step runs", steps));
   std::size_t filled = 0;
   for (std::size_t i = 0; i < runCount && rd.ok(); ++i) {
     uint8_t fl = uint8_t(rd.u("step flags", 15));

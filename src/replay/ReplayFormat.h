@@ -8,7 +8,8 @@
 //           ad mode, offline, the world clock (time scale, frame limit, times and the physics
 //           accumulator, f64 bits; frame count), the preference store at the start (encodePreferences text), the save
 //           file's bytes at the start (empty: none), the recorded lap in ms (-1: none)
-//   frames  the real frame times handed to the world (f32 bits), run-length coded
+//   frames  the real frame times handed to the world: the distinct values (f32 bits), then each
+//           frame's index into them
 //   steps   per physics step the car controller ran: the steering (1/4096 of full lock, delta
 //           coded), then the pedal/brake/gear flags run-length coded, then odd pedal values
 //   taps    frame index (delta), phase (0 with the pointer events, 1 after the updates), target

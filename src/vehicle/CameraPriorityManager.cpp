@@ -40,6 +40,11 @@ void CameraPriorityManager::FreeLookView() {
   _freeLook->priority = kShownPriority;
 }
 
+bool CameraPriorityManager::topDownShown() const {
+  if (!_topDownLocked || !_freeLook) return true;
+  return _topDownLocked->priority >= _freeLook->priority;
+}
+
 void CameraPriorityManager::NewCameraIntro() {
   OrbitCamera* alt = orbitCameraOf(world(), names::TopDownCamera2);
   if (!alt) return log::error("CameraPriorityManager: no camera on \"" + std::string(names::TopDownCamera2) + "\"");

@@ -23,6 +23,8 @@ class CameraPriorityManager : public Component {
   void FreeLookView();
   // After the intro: the locked view becomes the camera of "TopDownCamera2" (priorities stay).
   void NewCameraIntro();
+  // Whether the locked top-down view is the one shown (also when a camera is missing).
+  bool topDownShown() const;
 
   void awake() override;
 };

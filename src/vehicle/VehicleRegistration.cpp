@@ -10,6 +10,7 @@
 #include "vehicle/CameraInputChanger.h"
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CameraSaveManager.h"
+#include "vehicle/CameraViewButtons.h"
 #include "vehicle/CamerasController.h"
 #include "vehicle/CarColorMaterial.h"
 #include "vehicle/CarController.h"
@@ -26,6 +27,7 @@
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/StickerDisplayManager.h"
+#include "vehicle/StuckHint.h"
 #include "vehicle/UphillDetectionRotation.h"
 
 namespace cr {
@@ -89,6 +91,14 @@ void registerCameraManagerComponents(ComponentRegistry& r) {
       .method("TopDownView", &CameraPriorityManager::TopDownView)
       .method("FreeLookView", &CameraPriorityManager::FreeLookView)
       .method("NewCameraIntro", &CameraPriorityManager::NewCameraIntro);
+  r.add<CameraViewButtons>("CameraViewButtons")
+      .field("_priorityManager", &CameraViewButtons::_priorityManager)
+      .field("_topDownButton", &CameraViewButtons::_topDownButton)
+      .field("_freeLookButton", &CameraViewButtons::_freeLookButton)
+      .field("ActiveColor", &CameraViewButtons::ActiveColor)
+      .field("ActiveInkColor", &CameraViewButtons::ActiveInkColor)
+      .field("IdleColor", &CameraViewButtons::IdleColor)
+      .field("IdleInkColor", &CameraViewButtons::IdleInkColor);
   r.add<CameraInputChanger>("CameraInputChanger")
       .field("TouchSensitivity_x", &CameraInputChanger::TouchSensitivity_x, FieldRange::positive())
       .field("TouchSensitivity_y", &CameraInputChanger::TouchSensitivity_y, FieldRange::positive())
@@ -140,6 +150,18 @@ void registerVehicleComponents(ComponentRegistry& r) {
       .field("SteerSpeed", &DesktopDrivingInput::SteerSpeed)
       .field("FingerRadius", &DesktopDrivingInput::FingerRadius)
       .field("StickDeadZone", &DesktopDrivingInput::StickDeadZone);
+  r.add<StuckHint>("StuckHint")
+      .field("_hint", &StuckHint::_hint)
+      .field("_hintText", &StuckHint::_hintText)
+      .field("StuckSeconds", &StuckHint::StuckSeconds, FieldRange::positive())
+      .field("StillSpeed", &StuckHint::StillSpeed)
+      .field("MovingSpeed", &StuckHint::MovingSpeed)
+      .field("_touchReverseText", &StuckHint::_touchReverseText)
+      .field("_keyboardReverseText", &StuckHint::_keyboardReverseText)
+      .field("_gamepadReverseText", &StuckHint::_gamepadReverseText)
+      .field("_touchForwardText", &StuckHint::_touchForwardText)
+      .field("_keyboardForwardText", &StuckHint::_keyboardForwardText)
+      .field("_gamepadForwardText", &StuckHint::_gamepadForwardText);
   registerPresentationComponents(r);
   registerCameraManagerComponents(r);
 }

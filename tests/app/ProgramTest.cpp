@@ -66,6 +66,11 @@ TEST(Program, BadCommandLinesAndScriptsExitWithTheirCodes) {
       {"--headless --frames 5 --input '" + data.file("bad.txt") + "'" + dd, 2, "line 2: unknown verb 'hover'"},
       {"--headless --frames 5 --input '" + data.file("none.txt") + "'" + dd, 2, "cannot read"},
       {"--headless --frames 5 --scene NoSuchScene" + dd, 1, "NoSuchScene"},
+      {"--headless --frames 5 --scene NoSuchScene" + dd, 1, "LevelVeryHard1-42   Kids Room"},
+      {"--headless --frames 5 --scene ../scenes/MainMenu1" + dd, 1, "no such scene"},
+      {"levels", 0, "Kids Room (VeryHard)\n  scene                gold  silver  bronze\n  LevelVeryHard1 "},
+      {"levels", 0, "Other scenes: DrivingTest, MainMenu1"},
+      {"levels --content /no/such/folder", 2, "/no/such/folder"},
       {"--headless --frames 5 --culture xx-XX" + dd, 1, "Unknown culture 'xx-XX'"},
   };
   for (const Case& c : cases) {
@@ -160,4 +165,24 @@ TEST(Program, AFifoNamedLikeTheLogDoesNotStopTheGame) {
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("carpet-rally.log: not a regular file; logging to the terminal only"), std::string::npos)
       << r.output;
+}
+
+TEST(Program, ARecordedRunVerifiesAndAnUnreadableFileSaysSoInOneLine) {
+  cr::test::TempDir data;
+  const std::string replay = data.file("run.replay");
+  RunResult r = run("--headless --autopilot --until-finish --scene LevelEasy4 --frames 6000 --data-dir '" + data.path() +
+                    "' --record '" + replay + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = run("replay verify '" + replay + "'");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("LevelEasy4: recorded "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(": identical"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  // The best lap of the run was kept as the level's ghost.
+  EXPECT_TRUE(std::filesystem::exists(data.file("ghosts/LevelEasy4.replay")));
+
+  data.write("bad.replay", "CRRP\x01\x00\x10\x00\x00\x00not zstd");
+  r = run("replay verify '" + data.file("bad.replay") + "'");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }

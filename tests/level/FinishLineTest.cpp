@@ -142,6 +142,8 @@ TEST_F(Finish, BestTimeKeptOnlyWhenBetter) {
     ASSERT_LT(t, 100.f);
     EXPECT_EQ(record(), c.replaced ? t : c.before) << c.before;
     EXPECT_EQ(summary()._bestTime->text, format(record()));
+    ASSERT_TRUE(summary()._runTime);
+    EXPECT_EQ(summary()._runTime->text, format(t)) << c.before << ": this run's time, record or not";
     EXPECT_EQ(summary()._newRecordInfo->activeSelf(), c.replaced) << c.before;
     EXPECT_EQ(SaveSystem::LoadPlayer(level.data.path())->HardRecords.get(7), record());
     restart(false);
@@ -170,6 +172,7 @@ TEST_F(Finish, CheckpointRestartNeverSetsARecord) {
     EXPECT_EQ(endedLapTime(), LapTimeUI::kNoTime);
     EXPECT_EQ(record(), c.before);
     EXPECT_EQ(summary()._bestTime->text, c.shown);
+    EXPECT_EQ(summary()._runTime->text, "NO TIME");
     EXPECT_FALSE(summary()._newRecordInfo->activeSelf());
     EXPECT_FALSE(level.store().CheckpointActive);
   }

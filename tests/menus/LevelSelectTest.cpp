@@ -308,7 +308,9 @@ TEST(LevelSelect, KeysAloneOpenARoomPickALevelAndStartIt) {
     Selectable* s = UiNavigator::of(m.world())->focused(m.world());
     return s ? s->gameObject().name() : std::string();
   };
-  m.play("0 key press down\n0.1 key press left\n");
+  // The first key shows the focus (top row, right); left walks to the first room's card.
+  m.play("0 key press down\n");
+  for (int i = 0; i < 4 && focusedName() != "CardEasy"; ++i) m.play("0 key press left\n");
   EXPECT_EQ(focusedName(), "CardEasy");
   m.play("0 key press return\n");
   ASSERT_TRUE(m.panel("Easy").activeSelf());
@@ -340,4 +342,20 @@ TEST(LevelSelect, AWrongDifficultyIsLoggedAndStartsNothing) {
       << "the record label keeps its text";
   m.play("0 click @PlayButton\n");
   EXPECT_EQ(m.world().activeSceneName(), names::MainMenuScene) << "no scene named Leveleasy1";
+}
+
+// The home screen's Tab order starts in the game (not on the link out to the video) and ends on
+// the video link.
+TEST(LevelSelect, TabReachesTheVideoLinkLast) {
+  Menu m;
+  m.reloadMenu();
+  World& w = m.world();
+  std::vector<Selectable*> order = UiNavigator::reachable(w);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_NE(order.front()->gameObject().name(), "VideoButton");
+  EXPECT_EQ(order.back()->gameObject().name(), "VideoButton");
+  m.play("0 key press tab\n");
+  Selectable* first = UiNavigator::of(w)->focused(w);
+  ASSERT_TRUE(first);
+  EXPECT_NE(first->gameObject().name(), "VideoButton");
 }

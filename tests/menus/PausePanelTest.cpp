@@ -129,12 +129,12 @@ TEST(PausePanel, QuickTapsPauseAndLeaveForTheMainMenu) {
 }
 
 TEST(PausePanel, GameOverRestartReloadsTheLevelRunning) {
-  LevelRun r;
+  LevelRun r("LevelEasy2");  // no tip opens the reloaded level
   panels(r).UIGameOverPanelActivator();
   ASSERT_EQ(r.world().time().timeScale, 0.f);
   tap(r, *byPath(r.world(), "LevelPanels/PanelsCanvas/GameOverPanel/Card/ButtonsHolder/RestartButton"));
   r.settle();
-  EXPECT_EQ(r.world().activeSceneName(), "LevelEasy1");
+  EXPECT_EQ(r.world().activeSceneName(), "LevelEasy2");
   EXPECT_FALSE(gameOverPanel(r).activeSelf());
   EXPECT_EQ(r.world().time().timeScale, 1.f);
 }

@@ -22,6 +22,7 @@
 #include "platform/render/PlayableDirector.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiNavigation.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/TempFolder.h"
 #include "support/AfterMenuPrefs.h"
@@ -61,6 +62,12 @@ struct IntroLevel {
   SkipIntroManager* skip() { return world().findObjectOfType<SkipIntroManager>(); }
   int demoCounter() { return game->prefs().getInt(kDemoKey); }
   CarController* car() { return world().findObjectOfType<CarController>(); }
+  // The tip shown now is closed with its button; false when none was shown.
+  bool closeTip() {
+    if (!shown(names::TutorialPausePanel)) return false;
+    press(names::TutorialCloseButton);
+    return true;
+  }
 };
 
 }  // namespace
@@ -84,6 +91,8 @@ TEST(TutorialIntro, SkippingAtSecondThreeShowsTheInterfaceAndRestartsTheTimerOnc
   EXPECT_EQ(l.demoCounter(), 0) << "the demonstration has been seen";
   l.frames(1);
   EXPECT_FALSE(l.rig()->directed()) << "back to the level's cameras";
+  EXPECT_TRUE(l.closeTip()) << "the first tip comes with the interface, before the player drives";
+  EXPECT_TRUE(l.shown(names::Accelerator));
 
   l.seconds(7.5f);  // past the intro's 8 s wait
   EXPECT_NEAR(l.timer(), 7.5f + 1.f / 60, 0.05f) << "the end of the wait does not reset a skipped intro's timer";
@@ -93,6 +102,7 @@ TEST(TutorialIntro, SkippingAtSecondThreeShowsTheInterfaceAndRestartsTheTimerOnc
   l.world().loadScene("LevelEasy1");
   l.frames(2);
   EXPECT_TRUE(l.skip()->IsSkipped);
+  EXPECT_TRUE(l.closeTip()) << "a reload shows the first tip again";
   EXPECT_TRUE(l.shown(names::Accelerator));
   EXPECT_FALSE(l.shown(names::SkipIntroButton));
   EXPECT_FALSE(l.shown(names::TopDownCamera));
@@ -126,9 +136,10 @@ TEST(TutorialIntro, UnskippedTheFlightEndsWithTheWaitAndTheTimerStartsThen) {
   EXPECT_TRUE(l.rig()->directed());
   EXPECT_GT(l.timer(), 7.8f);
   l.seconds(0.2f);
-  EXPECT_TRUE(l.shown(names::Accelerator)) << "the interface is back after 8 s";
   EXPECT_FALSE(l.shown(names::SkipIntroButton));
   EXPECT_LT(l.timer(), 0.2f) << "the run timer started when the interface came back";
+  EXPECT_TRUE(l.closeTip()) << "the first tip opens as the intro hands the screen back";
+  EXPECT_TRUE(l.shown(names::Accelerator)) << "the interface is back after 8 s";
   EXPECT_FALSE(l.skip()->IsSkipped);
   EXPECT_FALSE(director->playing());
   EXPECT_FALSE(l.rig()->directed());
@@ -193,14 +204,10 @@ TEST(TutorialIntro, ATipVolumeStopsTheGameOnceWithItsTip) {
 TEST(TutorialIntro, TheFirstTipWaitsForTheIntroToEnd) {
   IntroLevel l(1);
   ASSERT_TRUE(l.started);
-  // The accelerator held by code (as a stuck finger would) drives the car into the first volume
-  // while the flight is on.
   l.frames(1);
-  l.car()->AccelerationInput(1);
   l.seconds(2);
   EXPECT_TRUE(l.shown(names::SkipIntroButton));
   EXPECT_FALSE(l.shown("TutorialPausePanel")) << "no tip over the flight";
-  l.car()->AccelerationInput(0);
   l.seconds(6.3f);  // past the intro's 8 s
   EXPECT_FALSE(l.shown(names::SkipIntroButton));
   EXPECT_TRUE(l.shown("TutorialPausePanel")) << "the tip follows the intro";
@@ -220,7 +227,8 @@ TEST(TutorialIntro, KeysDoNotDriveWhileTheIntroHidesThePedals) {
 TEST(TutorialIntro, OnlyThePlayersCarOpensATip) {
   IntroLevel l(0);
   ASSERT_TRUE(l.started);
-  l.frames(1);
+  l.frames(3);
+  l.closeTip();  // the one the car starts in
   auto* tip = findComponent<TutorialTrigger>(l.world(), "TipSteer");
   ASSERT_NE(tip, nullptr);
   Collider* wall = findComponent<Collider>(l.world(), "WallL1");
@@ -231,4 +239,55 @@ TEST(TutorialIntro, OnlyThePlayersCarOpensATip) {
   EXPECT_FALSE(l.shown("TutorialPausePanel"));
   EXPECT_FALSE(tip->_notTriggered);
   EXPECT_EQ(l.world().time().timeScale, 1.f);
+}
+
+// A tip names the control the player last pressed, and follows a change while it is up.
+TEST(TutorialIntro, ATipNamesTheControlInUse) {
+  IntroLevel l(0);
+  ASSERT_TRUE(l.started);
+  l.frames(3);
+  ASSERT_TRUE(l.shown(names::TutorialPausePanel)) << "the car starts in the first tip's volume";
+  Text* label = l.world().find(names::TutorialPausePanel)->findByPath(names::TutorialTipTextPath)->getComponent<Text>();
+  EXPECT_EQ(label->text, "Hold the right pedal to drive forward.") << "nothing pressed yet: the on-screen pedals";
+  struct Case {
+    InputEvent event;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{InputEvent::Kind::KeyDown, 0, {}, "w", 0}, "Hold Up (or W) to drive forward."},
+      {{InputEvent::Kind::GamepadAxis, 0, {}, "righttrigger", 1.f}, "Hold the right trigger to drive forward."},
+      {{InputEvent::Kind::GamepadAxis, 0, {}, "leftx", 0.2f}, "Hold the right trigger to drive forward."},  // drift
+      {{InputEvent::Kind::TouchDown, 0, {20, 20}, {}, 0}, "Hold the right pedal to drive forward."},
+  };
+  for (const Case& c : cases) {
+    l.world().input().push(c.event);
+    l.frames(1);
+    EXPECT_EQ(label->text, c.text);
+  }
+}
+
+// During the intro the skip button holds the keyboard focus: Tab and the arrows find nothing else
+// (the driving controls are no focus stops) and one Enter skips.
+TEST(TutorialIntro, DuringTheIntroTheKeysReachOnlyTheSkipButton) {
+  IntroLevel l(1);
+  ASSERT_TRUE(l.started);
+  l.frames(2);
+  auto focused = [&] {
+    Selectable* s = UiNavigator::of(l.world())->focused(l.world());
+    return s ? s->gameObject().name() : std::string();
+  };
+  auto tap = [&](const char* key) {
+    l.world().input().push(InputEvent{InputEvent::Kind::KeyDown, 0, {}, key});
+    l.frames(1);
+    l.world().input().push(InputEvent{InputEvent::Kind::KeyUp, 0, {}, key});
+    l.frames(1);
+  };
+  EXPECT_EQ(focused(), names::SkipIntroButton);
+  l.seconds(0.5f);
+  for (const char* key : {"tab", "up", "right", "tab", "down"}) {
+    tap(key);
+    EXPECT_EQ(focused(), names::SkipIntroButton) << key;
+  }
+  tap("return");
+  EXPECT_TRUE(l.skip()->IsSkipped);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "platform/services/Prefs.h"
@@ -159,4 +161,18 @@ TEST(ReplayFormat, HostileFilesAreRefusedWithAReason) {
       EXPECT_TRUE(r.frameDts.empty() && r.level.empty()) << c.name << ": nothing half-read is left";
     }
   }
+}
+
+TEST(ReplayFormat, TheFuzzersFilesReadWithoutHarm) {
+  // Seeds and any problem inputs the fuzzer found: each is refused with a reason or reads whole.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(CR_FIXTURES_DIR "/fuzz/replay")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Replay r;
+    std::string error;
+    if (decodeReplay(bytesOf(bytes), r, error) != ReplayReadStatus::Ok) EXPECT_FALSE(error.empty()) << e.path();
+    ++files;
+  }
+  EXPECT_GE(files, 1);
 }

@@ -241,7 +241,7 @@ TEST(SettingsPanel, AnOpenDropdownListGoesWithItsScene) {
 
 TEST(SettingsPanel, InALevelEscapeClosesTheSettingsBeforeThePausePanel) {
   SettingsGame g;
-  ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy1"));
+  ASSERT_TRUE(g.start("1.0 key press escape\n1.5 click @SettingsButton\n", "LevelEasy2"));
   g.until(2.0);
   GameObject* pause = g.world().find(names::PausePanel);
   ASSERT_NE(pause, nullptr);

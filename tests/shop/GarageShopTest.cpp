@@ -145,7 +145,7 @@ TEST(GarageShop, ABoughtStickerIsSavedThenEquippedOnTheDisplayCarAndCanBeHidden)
 // A level with items equipped in an earlier visit to the garage: the sticker copy on the car's
 // holder, the car's paint from that sticker's row, and the equipped wheel, pedals and lever.
 TEST(GarageShop, EquippedItemsAreSeenInALevel) {
-  test::MenuGame g("LevelEasy1", "0.3 click @GearBoxManager\n");
+  test::MenuGame g("LevelEasy2", "0.3 click @GearBoxManager\n");
   Preferences& p = g.game->prefs();
   p.setInt("StickerEquiped", 3);
   p.setInt("SteeringWheelEquiped", 2);

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/Device.h"
+#include "menus/TutorialPausePanel.h"
 #include "progress/MainLevelManager.h"
 #include "support/AfterMenuPrefs.h"
 #include "support/ScriptedAdService.h"
@@ -37,6 +38,11 @@ struct LevelRun {
     world().services().ads = &ads;
     EXPECT_TRUE(game->start());
     game->runFrames(2);
+    // LevelEasy1 opens with its first tip (the car starts in its volume): closed as a player would.
+    if (GameObject* tip = world().find(names::TutorialPausePanel)) {
+      if (auto* p = tip->getComponent<TutorialPausePanel>()) p->Close();
+      game->runFrames(1);
+    }
   }
   World& world() { return game->world(); }
   GameObject* object(std::string_view name) { return world().find(name); }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,5 +172,67 @@ TEST(CourseGen, ShippedSkirtingLeavesTheLaneAndRampsAndPropellersFollowTheRooms)
     EXPECT_GT(ramps, 30) << rooms[r];
     if (r < 3) EXPECT_EQ(propellers, 0) << rooms[r];
     else EXPECT_GT(propellers, 30) << rooms[r];
+  }
+}
+
+// The room's set pieces as the shipped levels have them (the hand-edited ones too): every level shows
+// several of its room's own pieces, and no corner of one comes near the road of any leg.
+TEST(CourseGen, ShippedRoomDressingStandsClearOfTheRoad) {
+  using nlohmann::json;
+  json rooms = json::parse(readAll(fs::path(CR_SOURCE_DIR) / "tools" / "coursegen" / "rooms.json")).at("rooms");
+  for (const json& room : rooms) {
+    // The room's own set pieces (the props it shares with the verge toys and the furniture stand
+    // where those are placed, just outside the skirting).
+    std::set<std::string> pieces;
+    for (const json& n : room.at("dressing")) pieces.insert(n.get<std::string>());
+    for (const char* list : {"obstacles", "decor"})
+      for (const json& n : room.at(list)) pieces.erase(n.get<std::string>());
+    for (int n : {1, 2, 3, 4, 9, 15, 22, 30, 37, 42}) {
+      std::string name = "Level" + room.at("difficulty").get<std::string>() + std::to_string(n);
+      json scene = json::parse(readAll(fs::path(CR_SOURCE_DIR) / "content" / "scenes" / (name + ".json")));
+      std::vector<std::pair<double, double>> line;
+      json children;
+      for (const json& o : scene.at("objects"))
+        if (o.value("name", "") == "Course") {
+          for (const json& comp : o.at("components"))
+            if (comp.value("type", "") == "RacingLine")
+              for (const json& p : comp.at("Points")) line.emplace_back(p.at(0), p.at(2));
+          children = o.at("children");
+        }
+      auto toRoad = [&](double x, double z) {
+        double best = 1e9;
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+          auto [ax, az] = line[i];
+          double dx = line[i + 1].first - ax, dz = line[i + 1].second - az, len2 = dx * dx + dz * dz;
+          double t = std::clamp(((x - ax) * dx + (z - az) * dz) / len2, 0.0, 1.0);
+          best = std::min(best, std::hypot(x - ax - dx * t, z - az - dz * t));
+        }
+        return best;
+      };
+      // Where the road's edge runs: the skirting's distance from the line, taken at the nine-tenths
+      // mark (the pieces behind the start, past the line's first point, lie farther from it).
+      std::vector<double> walls;
+      for (const json& c : children)
+        if (c.value("name", "").rfind("WallL", 0) == 0 || c.value("name", "").rfind("WallR", 0) == 0)
+          walls.push_back(toRoad(c.at("position").at(0), c.at("position").at(2)));
+      ASSERT_GT(walls.size(), 10u) << name;
+      std::sort(walls.begin(), walls.end());
+      const double edge = walls[walls.size() * 9 / 10];
+      std::set<std::string> seen;
+      for (const json& c : children) {
+        std::string t = c.value("template", "");
+        if (!pieces.count(t) || c.contains("name")) continue;
+        seen.insert(t);
+        const json& f = room.at("footprint").at(t);
+        double x = c.at("position").at(0), z = c.at("position").at(2), yaw = double(c.at("rotation").at(1)) * M_PI / 180;
+        for (int i = -1; i <= 1; i += 2)
+          for (int k = -1; k <= 1; k += 2) {
+            double lx = i * double(f.at(0)) / 2, lz = k * double(f.at(1)) / 2;
+            double px = x + lx * std::cos(yaw) + lz * std::sin(yaw), pz = z - lx * std::sin(yaw) + lz * std::cos(yaw);
+            EXPECT_GT(toRoad(px, pz), edge + 0.2) << name << ": a corner of " << t << " near the road";
+          }
+      }
+      EXPECT_GE(seen.size(), 3u) << name << ": too few of the room's set pieces";
+    }
   }
 }

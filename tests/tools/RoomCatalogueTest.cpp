@@ -3,6 +3,7 @@
 // game's content, with the shell children a course overrides and props standing on the floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,9 @@ json catalogue() {
 
 std::vector<std::string> props(const json& room) {
   std::vector<std::string> out = room.at("obstacles").get<std::vector<std::string>>();
-  for (const auto& d : room.at("decor")) out.push_back(d.get<std::string>());
+  for (const char* list : {"decor", "dressing"})
+    for (const auto& d : room.value(list, json::array()))
+      if (std::find(out.begin(), out.end(), d.get<std::string>()) == out.end()) out.push_back(d.get<std::string>());
   return out;
 }
 

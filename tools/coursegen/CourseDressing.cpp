@@ -324,6 +324,7 @@ Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room
   const double margin = 4.5;  // floor beyond the road: the car may leave it at a gap, props stand there
   minX -= margin, maxX += margin, minZ -= margin, maxZ += margin;
   double sx = maxX - minX, sz = maxZ - minZ;
+  w.d.floorMinX = minX, w.d.floorMaxX = maxX, w.d.floorMinZ = minZ, w.d.floorMaxZ = maxZ;
   Doc shell = instance(room.shell);
   shell["position"] = vec((minX + maxX) / 2, 0, (minZ + maxZ) / 2);
   shell["overrides"] = {{"Floor", {{"scale", vec(sx, 1, sz)}}},

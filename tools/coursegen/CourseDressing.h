@@ -21,6 +21,7 @@ struct Footprint {
 struct RoomDesc {
   std::string difficulty, room, shell = "LivingRoom", wall = "CourseWall";
   std::vector<std::string> obstacles, decor;
+  std::vector<std::string> dressing;  // set pieces stood along the verges (RoomDressing.h)
   std::map<std::string, Footprint> footprint;
   Doc sunLight;  // the room's Light fields (override of the level's "Sun"), or null
 };
@@ -48,6 +49,7 @@ struct Dressing {
   std::vector<double> hazardS;
   std::vector<double> rampS;    // arc length of each ramp's middle, m
   std::vector<double> narrowS;  // arc length of each narrow stretch's middle, m
+  double floorMinX = 0, floorMaxX = 0, floorMinZ = 0, floorMaxZ = 0;  // inside the room's walls, m
 };
 
 // A ramp across the road (template "Ramp"): an up-slope, a flat top and a down-slope of these

@@ -5,6 +5,7 @@
 // seeds are fixed per level, the random streams and number formatting are our own.
 //
 //   carpet-rally-coursegen [--tools DIR] [--content DIR] [--out DIR] [--only LevelX]
+//   carpet-rally-coursegen --print-dressing LevelX   (a hand-edited level's set pieces, one a line)
 //
 // Scenes are built as documents and written by the engine's content writer (toContentText), so
 // they have the layout of every other content file.
@@ -24,6 +25,7 @@
 
 #include "CourseDressing.h"
 #include "CourseLayout.h"
+#include "RoomDressing.h"
 #include "platform/core/ContentText.h"
 
 using namespace coursegen;
@@ -58,6 +60,7 @@ std::vector<RoomDesc> readRooms(const fs::path& file) {
       d.wall = r.value("wall", "CourseWall");
       d.obstacles = r.value("obstacles", std::vector<std::string>{});
       d.decor = r.value("decor", std::vector<std::string>{});
+      d.dressing = r.value("dressing", std::vector<std::string>{});
       if (r.contains("footprint"))
         for (auto& [k, v] : r.at("footprint").items()) d.footprint[k] = {v.at(0).get<double>(), v.at(1).get<double>()};
       if (r.contains("sunLight")) d.sunLight = Doc::parse(r.at("sunLight").dump());
@@ -181,6 +184,34 @@ std::vector<Pose> lineOfScene(const fs::path& file) {
   return pts;
 }
 
+// The room's set pieces for a hand-edited level, to paste into it (--print-dressing): along its
+// racing line, kept beyond the farthest of its skirting pieces from that line, inside its floor,
+// clear of what its course already holds.
+std::vector<Doc> handDressing(const fs::path& file, const RoomDesc& room, std::uint64_t seed,
+                              const std::vector<FloorSpot>& levelProps) {
+  std::vector<Pose> line = lineOfScene(file);
+  Dressing d;
+  double farthestWall = 0, length = 0;
+  std::ifstream in(file);
+  for (const Doc& o : Doc::parse(in).value("objects", Doc::array()))
+    if (o.value("name", "") == "Course")
+      for (const Doc& c : o.value("children", Doc::array())) {
+        d.children.push_back(c);
+        if (c.value("name", "").rfind("Wall", 0) == 0)
+          farthestWall = std::max(farthestWall, distanceToLine(line, c["position"][0].get<double>(), c["position"][2].get<double>()));
+        if (c.value("template", "") == room.shell) {
+          double cx = c["position"][0].get<double>(), cz = c["position"][2].get<double>();
+          double sx = c["overrides"]["Floor"]["scale"][0].get<double>(), sz = c["overrides"]["Floor"]["scale"][2].get<double>();
+          d.floorMinX = cx - sx / 2 + 0.1, d.floorMaxX = cx + sx / 2 - 0.1, d.floorMinZ = cz - sz / 2 + 0.1, d.floorMaxZ = cz + sz / 2 - 0.1;
+        }
+      }
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].z - line[i].z);
+  std::size_t before = d.children.size();
+  dressAlong(line, [&](double s) { return poseOnLine(line, s); }, length, farthestWall + 0.03 + kDressingClearance, room, seed,
+             levelProps, d);
+  return {d.children.begin() + std::ptrdiff_t(before), d.children.end()};
+}
+
 // Seconds the autopilot loses at a hazard beyond the plain profile (bollards slow it, oil too).
 double hazardAllowance(const std::vector<std::string>& kinds) {
   double t = 0;
@@ -192,13 +223,14 @@ double hazardAllowance(const std::vector<std::string>& kinds) {
 
 int main(int argc, char** argv) {
   fs::path tools = "tools/coursegen", content = "content", out;
-  std::string only;
+  std::string only, printDressing;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--tools") tools = argv[i + 1];
     else if (a == "--content") content = argv[i + 1];
     else if (a == "--out") out = argv[i + 1];
     else if (a == "--only") only = argv[i + 1];
+    else if (a == "--print-dressing") printDressing = argv[i + 1];
     else {
       std::cerr << "unknown option " << a << "\n";
       return 2;
@@ -210,6 +242,13 @@ int main(int argc, char** argv) {
     json courses = readJson(tools / "courses.json", true);
     json laps = readJson(tools / "laps.json", false);
     json coins = readJson(tools / "coins.json", false);  // s from the level's start to the coin
+    // What the level template stands on the floor itself (a clock by the start ...): kept clear.
+    std::vector<FloorSpot> levelProps;
+    json levelTemplate = readJson(content / "templates" / "Level.json", false);
+    if (levelTemplate.is_object())
+      for (const json& c : levelTemplate.at("root").value("children", json::array()))
+        if (c.contains("template") && c.contains("position"))
+          levelProps.push_back({c["position"][0].get<double>(), c["position"][2].get<double>(), 0.6});
     Doc intro;  // the first level of every room opens with the intro flight
     if (std::ifstream in{tools / "intro.json"}) intro = Doc::parse(in);
     std::set<std::string> handEdited;
@@ -236,6 +275,11 @@ int main(int argc, char** argv) {
         Dressing d;
         std::string text;
         bool hand = handEdited.count(name) > 0;
+        if (hand && name == printDressing) {
+          for (const Doc& piece : handDressing(content / "scenes" / (name + ".json"), room, seed, levelProps))
+            std::cout << piece.dump() << "\n";
+          return 0;
+        }
         if (hand) {
           line = lineOfScene(content / "scenes" / (name + ".json"));
         } else {
@@ -244,6 +288,7 @@ int main(int argc, char** argv) {
           Layout l = layCourse(p.layout, seed);
           line = racingLine(l);
           d = dressCourse(l, p, room, seed);
+          dressRoom(l, p, room, seed, levelProps, d);
           ramps += int(d.rampS.size()), narrows += int(d.narrowS.size());
           propellers += int(std::count(d.hazardKinds.begin(), d.hazardKinds.end(), "ObstacleRotatorZ"));
           double est = estimateTime(line, 1e9) + hazardAllowance(d.hazardKinds);

@@ -188,6 +188,10 @@ struct UiText {
   TextAlign align = TextAlign::Left;
   TextVAlign valign = TextVAlign::Middle;
   bool wrap = false;  // break lines at spaces to fit rect.w
+  // Instead of breaking lines, scale the whole label down until its widest line fits rect.w (a
+  // number never splits between its digits).
+  bool shrinkToFit = false;
+  bool plainColor = false;  // color for every run, whatever colour tags say (outlines)
   std::optional<UiRect> clip;
 };
 

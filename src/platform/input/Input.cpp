@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/core/World.h"
@@ -42,6 +43,7 @@ void Input::beginFrame(World& world) {
           t = &_touches.back();
         }
         *t = Touch{e.finger, e.position, {}, TouchPhase::Began};
+        _lastDevice = InputDevice::Touch;
         break;
       }
       case InputEvent::Kind::TouchMove:
@@ -63,15 +65,20 @@ void Input::beginFrame(World& world) {
       case InputEvent::Kind::KeyDown:
         if (!_held.count(e.name)) _down.insert(e.name);
         _held.insert(e.name);
+        _lastDevice = InputDevice::Keyboard;
         break;
       case InputEvent::Kind::KeyUp:
         if (_held.erase(e.name)) _up.insert(e.name);
         break;
-      case InputEvent::Kind::GamepadAxis: _padAxes[e.name] = e.value; break;
+      case InputEvent::Kind::GamepadAxis:
+        _padAxes[e.name] = e.value;
+        if (std::fabs(e.value) > 0.5f) _lastDevice = InputDevice::Gamepad;
+        break;
       case InputEvent::Kind::GamepadButton:
         if (e.value > 0.5f) {
           if (!_padButtons.count(e.name)) _padDown.insert(e.name);
           _padButtons.insert(e.name);
+          _lastDevice = InputDevice::Gamepad;
         } else {
           _padButtons.erase(e.name);
         }

@@ -34,6 +34,10 @@ struct InputEvent {
   float value = 0;   // gamepad axis -1..1, button 0/1, focus 0/1
 };
 
+// What the player last used to play: a finger or the mouse on the screen, the keyboard, a gamepad.
+// Texts that name a control (tips, hints) follow it.
+enum class InputDevice { Touch, Keyboard, Gamepad };
+
 class Input : public FrameInput {
  public:
   using AxisProvider = std::function<float(const std::string& axis)>;
@@ -65,6 +69,11 @@ class Input : public FrameInput {
 
   bool focusChanged(bool& focused) const;
 
+  // The device of the latest press: a touch going down, a key going down, a gamepad button or an
+  // axis pushed past half way (a resting stick's drift does not count). Touch until anything is
+  // pressed; kept across scene loads.
+  InputDevice lastDevice() const { return _lastDevice; }
+
   // Text typed this frame, UTF-8, in typing order (keyboard layout and dead keys applied by the
   // window); each "\b" in it is one press of Backspace, key repeats included. Empty most frames.
   const std::string& textTyped() const { return _text; }
@@ -79,6 +88,7 @@ class Input : public FrameInput {
   AxisProvider _axisProvider;
   int _focusEvent = -1;  // -1 none this frame, else 0/1
   std::string _text;
+  InputDevice _lastDevice = InputDevice::Touch;
 };
 
 }  // namespace cr

@@ -413,7 +413,23 @@ void RenderSystem::addUi(World& world, FrameDesc& f) {
             u.color = toRColor(t->color);
             alignOf(t->alignment, u.align, u.valign);
             u.wrap = true;
+            u.shrinkToFit = t->shrinkToFit;
             u.clip = clip;
+            if (t->outlineColor.a > 0 && t->outlineWidth > 0) {
+              // Eight copies round the label in the outline colour, under it.
+              const float d = t->outlineWidth * scale, e = d * 0.7071f;
+              const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {e, -e}, {-e, e}, {-e, -e}};
+              Color oc = t->outlineColor;
+              oc.a *= t->color.a;
+              for (const auto& o : offsets) {
+                UiText rim = u;
+                rim.rect.x += o[0];
+                rim.rect.y += o[1];
+                rim.color = toRColor(oc);
+                rim.plainColor = true;
+                entries.push_back({sort, order++, std::move(rim)});
+              }
+            }
             entries.push_back({sort, order++, std::move(u)});
           }
           // A scroll view shows its content only inside its own rectangle.

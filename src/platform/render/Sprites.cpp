@@ -197,6 +197,31 @@ void arrow(Painter& p) {  // 128 x 128
   p.fill(polygon({{64, 8}, {116, 64}, {84, 64}, {84, 120}, {44, 120}, {44, 64}, {12, 64}}), kWhite);
 }
 
+// The top-down view button: a car seen from above inside the frame of a map.
+void viewTop(Painter& p) {  // 128 x 128
+  p.fill([o = roundRect(14, 14, 114, 114, 16), i = roundRect(24, 24, 104, 104, 8)](float x, float y) {
+    return o(x, y) && !i(x, y);
+  }, kWhite);
+  p.fill(roundRect(48, 34, 80, 94, 10), kWhite);  // the body, nose up
+  for (float wx : {42.f, 86.f})
+    for (float wy : {46.f, 82.f}) p.fill(roundRect(wx - 5, wy - 8, wx + 5, wy + 8, 3), kWhite);
+  p.erase(roundRect(54, 44, 74, 56, 4));  // the windscreen
+}
+
+// The free view button: an arrow circling round a point (the camera orbiting the car).
+void viewFree(Painter& p) {  // 128 x 128
+  p.fill([r = ring(64, 64, 36, 48)](float x, float y) { return r(x, y) && !(x > 64 && y < 64 && x - 64 > 64 - y); }, kWhite);
+  p.fill(polygon({{94, 28}, {118, 64}, {78, 60}}), kWhite);  // the arrowhead where the ring stops
+  p.fill(disc(64, 64, 14), kWhite);
+}
+
+// A video: a film camera (body and lens cone) with a play mark on its side.
+void video(Painter& p) {  // 128 x 128
+  p.fill(roundRect(10, 34, 88, 94, 12), kWhite);
+  p.fill(polygon({{84, 64}, {118, 38}, {118, 90}}), kWhite);
+  p.erase(polygon({{38, 48}, {62, 64}, {38, 80}}));
+}
+
 // A woven rug: borders of stripes around a diamond field, as a floor texture.
 void rug(Painter& p) {
   const int n = p.width();  // square
@@ -248,6 +273,9 @@ const std::map<std::string, Drawing>& drawings() {
       {"check", {128, 128, check}},
       {"arrow", {128, 128, arrow}},
       {"play", {128, 128, [](Painter& p) { p.fill(polygon({{36, 18}, {112, 64}, {36, 110}}), kWhite); }}},
+      {"view_top", {128, 128, viewTop}},
+      {"view_free", {128, 128, viewFree}},
+      {"video", {128, 128, video}},
       {"steering_wheel", {256, 256, steeringWheel}},
       {"pedal", {128, 192, pedal}},
       {"accelerator", {112, 224, pedal}},

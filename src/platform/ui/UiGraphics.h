@@ -59,6 +59,13 @@ class Text : public Component {
   Color color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool raycastTarget = false;
+  // true: a line too wide for the rectangle makes the whole label smaller instead of wrapping
+  // (counters, times: "999,999" stays one number).
+  bool shrinkToFit = false;
+  // A rim of outlineColor outlineWidth reference pixels wide drawn round every glyph, so a label
+  // reads on any floor (alpha 0: none).
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 3;
 };
 
 }  // namespace cr

@@ -35,8 +35,10 @@ bool isWithin(const GameObject* o, const GameObject* root) {
   return false;
 }
 
-// Reading order: rows of 24 screen pixels from the top, then left to right.
+// Tab order: by focusOrder, then reading order: rows of 24 screen pixels from the top, then left
+// to right.
 bool readsBefore(const Selectable* a, const Selectable* b) {
+  if (a->focusOrder != b->focusOrder) return a->focusOrder < b->focusOrder;
   ScreenRect ra = rectOf(*a), rb = rectOf(*b);
   float rowA = std::floor(-(ra.y + ra.h * 0.5f) / 24.f), rowB = std::floor(-(rb.y + rb.h * 0.5f) / 24.f);
   if (rowA != rowB) return rowA < rowB;
@@ -97,6 +99,7 @@ UiNavigator::Keys UiNavigator::read(World& world) {
   _stickY = sy;
   k.tab = in.keyDown("tab");
   k.submit = in.keyDown("return") || in.keyDown("keypad enter") || in.gamepadButtonDown("a");
+  k.space = in.keyDown("space");
   k.back = in.keyDown("escape") || in.gamepadButtonDown("b");
   return k;
 }
@@ -114,7 +117,10 @@ void UiNavigator::beforeStarts(World& world) {
   } else if (f && _marker && !world.alive(_marker)) {
     _marker = nullptr;
   }
-  if (!k.any()) return;
+  takePendingFocus(world);
+  f = focused(world);
+  const bool spaceSubmit = k.space && f && _marker;
+  if (!k.any() && !spaceSubmit) return;
   if (k.back) {
     _backUsed = back(world);
     return;
@@ -128,7 +134,8 @@ void UiNavigator::beforeStarts(World& world) {
     showMarker(world);
     return;
   }
-  if (k.submit) {
+  if (k.submit || spaceSubmit) {
+    if (_shownFocusAt >= 0 && world.time().unscaledTime - _shownFocusAt < kShowGuardSeconds) return;
     auto* item = dynamic_cast<DropdownItem*>(f);
     Dropdown* owner = item ? item->dropdown : nullptr;
     f->submit();
@@ -146,6 +153,33 @@ void UiNavigator::beforeStarts(World& world) {
     return;
   }
   if (!f->move(k.dx, k.dy)) moveFocus(world, *f, k.dx, k.dy);
+}
+
+void UiNavigator::focusWhenReachable(Selectable* w) {
+  if (!w) return;
+  for (const Pending& p : _pending)
+    if (p.widget == w) return;
+  _pending.push_back({w, &w->gameObject()});
+}
+
+void UiNavigator::takePendingFocus(World& world) {
+  Selectable* take = nullptr;
+  for (auto it = _pending.begin(); it != _pending.end();) {
+    if (!world.alive(it->object) || it->widget->destroyed() || !it->widget->isActiveAndEnabled()) {
+      it = _pending.erase(it);
+      continue;
+    }
+    // Shown but still under something (a tip over the panel): it waits until it can be reached.
+    if (isReachable(world, *it->widget)) {
+      take = it->widget;  // the latest shown wins
+      it = _pending.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  if (!take) return;
+  setFocus(world, take);
+  _shownFocusAt = world.time().unscaledTime;
 }
 
 bool UiNavigator::back(World& world) {

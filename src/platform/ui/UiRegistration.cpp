@@ -13,7 +13,9 @@ static void selectableFields(TypeBuilder<T>& b) {
   b.template baseField<Selectable>("interactable", &Selectable::interactable)
       .template baseField<Selectable>("targetGraphic", &Selectable::targetGraphic)
       .template baseField<Selectable>("colors", &Selectable::colors)
-      .template baseField<Selectable>("navigable", &Selectable::navigable);
+      .template baseField<Selectable>("navigable", &Selectable::navigable)
+      .template baseField<Selectable>("focusOnShow", &Selectable::focusOnShow)
+      .template baseField<Selectable>("focusOrder", &Selectable::focusOrder);
 }
 
 void registerUiComponents(ComponentRegistry& r) {
@@ -40,7 +42,10 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment, FieldRange::between(0, 8))
-      .field("raycastTarget", &Text::raycastTarget);
+      .field("raycastTarget", &Text::raycastTarget)
+      .field("shrinkToFit", &Text::shrinkToFit)
+      .field("outlineColor", &Text::outlineColor)
+      .field("outlineWidth", &Text::outlineWidth, FieldRange::between(0, 20));
   {
     auto b = r.add<Button>("Button");
     selectableFields(b);

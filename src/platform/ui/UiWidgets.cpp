@@ -7,6 +7,7 @@
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigation.h"
 
 namespace cr {
 
@@ -16,6 +17,12 @@ void Selectable::applyTint() {
   // The state's tint replaces the image's colour (it does not multiply it), so a widget shows
   // exactly the colour its scene gives for each state.
   targetGraphic->color = {c.r, c.g, c.b, c.a};
+}
+
+void Selectable::onEnable() {
+  applyTint();
+  if (focusOnShow)
+    if (UiNavigator* nav = UiNavigator::of(world())) nav->focusWhenReachable(this);
 }
 
 void Selectable::onPointerDown(PointerEvent&) {

@@ -31,6 +31,12 @@ class Selectable : public Component {
   Image* targetGraphic = nullptr;
   ColorBlock colors;
   bool navigable = true;  // false: the keyboard and gamepad focus skip it (driving controls)
+  // true: takes the keyboard and gamepad focus each time it is shown (a panel's or a tip's main
+  // button), so one Enter presses it.
+  bool focusOnShow = false;
+  // Tab walks widgets of a lower focusOrder first, each group in reading order (1: after the
+  // rest, such as a link out of the game).
+  int focusOrder = 0;
 
   // Enter or the gamepad's A on the focused widget: what a tap does.
   virtual void submit() {}
@@ -40,7 +46,7 @@ class Selectable : public Component {
   bool receivesPointerEvents() const override { return true; }
   void onPointerDown(PointerEvent&) override;
   void onPointerUp(PointerEvent&) override;
-  void onEnable() override { applyTint(); }
+  void onEnable() override;
   bool pressed() const { return _pressed; }
   void setInteractable(bool on) {
     interactable = on;

@@ -163,5 +163,28 @@ TEST(TextLayout, WrapsAtSpacesAndAppliesOffsetAndSprites) {
   EXPECT_FLOAT_EQ(l.width, 30);  // a sprite is one em wide
 }
 
+// A counter too wide for its box shrinks as a whole instead of breaking between digits; one that
+// fits keeps its size.
+TEST(TextLayout, ShrinkToFitKeepsANumberOnOneLine) {
+  TenPixelFont font;
+  UiText label;
+  label.fontSizePx = 20;
+  label.rect = {0, 0, 40, 100};
+  label.wrap = true;
+  label.shrinkToFit = true;
+  label.text = "999,999";  // 70 px at 20 px
+  TextLayout l = layoutText(label, font);
+  EXPECT_EQ(l.lines, 1);
+  EXPECT_FLOAT_EQ(l.width, 40);
+  EXPECT_FLOAT_EQ(l.glyphs[0].sizePx, 20 * 40.f / 70);
+  label.text = "9999";  // 40 px: fits
+  l = layoutText(label, font);
+  EXPECT_EQ(l.lines, 1);
+  EXPECT_FLOAT_EQ(l.glyphs[0].sizePx, 20);
+  label.shrinkToFit = false;
+  label.text = "999,999";
+  EXPECT_EQ(layoutText(label, font).lines, 2) << "without it the number breaks";
+}
+
 }  // namespace
 }  // namespace cr

@@ -509,14 +509,11 @@ TEST_F(LocalGameServicesTest, AllBoardsReadOnlyTheGamesBoards) {
   ASSERT_EQ(signIn(*gs, true), SignInStatus::Success);
   std::vector<LeaderboardPage> pages;
   LeaderboardStatus status = LeaderboardStatus::InternalError;
-  const auto started = std::chrono::steady_clock::now();
   gs->loadAllLeaderboards([&](LeaderboardStatus st, std::vector<LeaderboardPage> p) {
     status = st;
     pages = std::move(p);
   });
-  settle(*gs);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  std::printf("all boards with 20001 foreign ones in the file: %.1f ms\n", ms);  // figure for the notes only
+  settle(*gs);  // the time it takes: bench/bench_services, BM_AllBoardsWithForeignBoards
   ASSERT_EQ(status, LeaderboardStatus::Success);
   ASSERT_EQ(pages.size(), 2u);  // Easy_02 has no score yet
   EXPECT_EQ(pages[0].boardId, "CarpetRally_Easy_01");

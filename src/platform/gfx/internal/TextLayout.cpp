@@ -28,7 +28,7 @@ TextLayout layoutText(const UiText& label, GlyphMetrics& metrics) {
   std::vector<Item> items;
   for (const TextRun& run : parseMarkup(label.text, base)) {
     RColor color = label.color;
-    if (run.color) color = {run.color->r, run.color->g, run.color->b, run.color->a * label.color.a};
+    if (run.color && !label.plainColor) color = {run.color->r, run.color->g, run.color->b, run.color->a * label.color.a};
     const float voff = run.voffsetEm * run.sizePx;
     if (run.sprite >= 0) {
       items.push_back({0, run.sprite, run.sizePx, voff, color, run.sizePx});
@@ -38,6 +38,24 @@ TextLayout layoutText(const UiText& label, GlyphMetrics& metrics) {
       if (cp == U'\r') continue;
       float adv = cp == U'\n' ? 0 : metrics.advance(cp == U'\t' ? U' ' : cp, run.sizePx);
       items.push_back({cp, -1, run.sizePx, voff, color, adv});
+    }
+  }
+
+  bool wrap = label.wrap;
+  if (label.shrinkToFit && label.rect.w > 0) {
+    wrap = false;
+    float widest = 0, line = 0;
+    for (const Item& it : items) {
+      line = isBreak(it) ? 0 : line + it.advance;
+      widest = std::max(widest, line);
+    }
+    if (widest > label.rect.w) {
+      const float k = label.rect.w / widest;
+      for (Item& it : items) {
+        it.sizePx *= k;
+        it.voffsetPx *= k;
+        it.advance *= k;
+      }
     }
   }
 
@@ -56,7 +74,7 @@ TextLayout layoutText(const UiText& label, GlyphMetrics& metrics) {
       x = 0;
       continue;
     }
-    if (label.wrap && !isSpace(it) && i > lineStart && x + it.advance > label.rect.w) {
+    if (wrap && !isSpace(it) && i > lineStart && x + it.advance > label.rect.w) {
       if (lastSpace >= std::ptrdiff_t(lineStart)) {
         lines.push_back({lineStart, std::size_t(lastSpace)});
         lineStart = std::size_t(lastSpace) + 1;

@@ -1,0 +1,3 @@
+#include "server/ServerMain.h"
+
+int main(int argc, char** argv) { return cr::server::serverMain(argc, argv); }
