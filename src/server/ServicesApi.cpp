@@ -8,6 +8,9 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include <openssl/sha.h>
+
+#include "replay/ReplayFormat.h"
 #include "server/BoardRanks.h"
 #include "server/InputRules.h"
 #include "server/LapVerifier.h"
@@ -55,6 +58,20 @@ std::optional<int64_t> parseDecimal(const std::string& s, int64_t lo, int64_t hi
 }
 
 std::string hashParam(const TokenHash& h) { return std::string(h.begin(), h.end()); }
+
+// The SHA-256 of what decides a run: the replay without its pose track and splits (which a
+// ghost draws but the re-simulation ignores), re-encoded so that one run has one digest.
+std::optional<TokenHash> runDigest(const std::vector<uint8_t>& file) {
+  Replay r;
+  std::string error;
+  if (decodeReplay(std::span(file.data(), file.size()), r, error) != ReplayReadStatus::Ok) return std::nullopt;
+  r.poses.clear();
+  r.splits.clear();
+  const std::string canonical = encodeReplay(r);
+  TokenHash h{};
+  SHA256(reinterpret_cast<const unsigned char*>(canonical.data()), canonical.size(), h.data());
+  return h;
+}
 
 }  // namespace
 
@@ -286,19 +303,29 @@ void ServicesApi::submitLap(const httplib::Request& req, httplib::Response& res)
   if (v.level != *level) return refuse("rejected", "the replay is of another level");
   if (v.recordedLapMs != *lap || v.reproducedLapMs != *lap) return refuse("rejected", "the replay gives another lap");
 
+  auto run = runDigest(*replay);
+  if (!run) return refuse("unverifiable", "unreadable replay");
+
   auto lease = _pool.acquire();
-  bool improved = pgTransaction(lease.get(), [&](PGconn* c) {
-    PgResult r = pgExec(c,
-                        "INSERT INTO board_entries(board_id, player_id, lap_ms, replay) VALUES ($1, $2, $3, $4)"
-                        " ON CONFLICT (board_id, player_id) DO UPDATE SET lap_ms = excluded.lap_ms,"
-                        " replay = excluded.replay, submitted = now() WHERE excluded.lap_ms < board_entries.lap_ms"
-                        " RETURNING lap_ms",
-                        {PgParam::text(boardId), PgParam::integer(p->id), PgParam::integer(*lap), PgParam::bytes(*replay)});
-    if (r.rows() == 1)  // delivered to every server at commit, and only then
-      pgExec(c, "SELECT pg_notify($1, $2)",
-             {PgParam::text(kBoardChannel), PgParam::text(BoardRanks::payload(boardId, p->id, int(*lap)))});
-    return r.rows() == 1;
-  });
+  bool improved = false;
+  try {
+    improved = pgTransaction(lease.get(), [&](PGconn* c) {
+      PgResult r = pgExec(c,
+                          "INSERT INTO board_entries(board_id, player_id, lap_ms, replay, run_sha256) VALUES ($1, $2, $3, $4, $5)"
+                          " ON CONFLICT (board_id, player_id) DO UPDATE SET lap_ms = excluded.lap_ms,"
+                          " replay = excluded.replay, run_sha256 = excluded.run_sha256, submitted = now()"
+                          " WHERE excluded.lap_ms < board_entries.lap_ms RETURNING lap_ms",
+                          {PgParam::text(boardId), PgParam::integer(p->id), PgParam::integer(*lap), PgParam::bytes(*replay),
+                           PgParam{hashParam(*run), true, false}});
+      if (r.rows() == 1)  // delivered to every server at commit, and only then
+        pgExec(c, "SELECT pg_notify($1, $2)",
+               {PgParam::text(kBoardChannel), PgParam::text(BoardRanks::payload(boardId, p->id, int(*lap)))});
+      return r.rows() == 1;
+    });
+  } catch (const DbError& e) {
+    if (e.sqlState != "23505") throw;
+    return refuse("rejected", "this run is another player's entry");
+  }
   RankIndex* ranks = _ranks.find(boardId);
   if (improved) ranks->improve(p->id, int(*lap));
   auto standing = ranks->standingOf(p->id);

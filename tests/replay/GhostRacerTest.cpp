@@ -12,6 +12,7 @@
 #include "level/TimerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Render.h"
+#include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
 #include "progress/MainLevelManager.h"
 #include "replay/GhostFiles.h"
@@ -119,4 +120,28 @@ TEST(GhostRacer, ASecondRunRacesTheFirstAndShowsTheSplitsToIt) {
   EXPECT_EQ(label->text, GhostRacer::splitText(lap, first.lapMs - 1080));
   EXPECT_EQ(label->text[0], '+');
   EXPECT_EQ(label->color.r, GhostRacer::kBehind.r);
+}
+
+TEST(GhostRacer, MedalRacesTheShippedAutopilotLapAndOffRacesNobody) {
+  for (int mode : {2, 0}) {
+    TempFolder data;
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.dataDir = data.path();
+    o.startScene = "LevelEasy4";
+    Game game(o);
+    game.prefs().setInt("GhostMode", mode);
+    auto g = std::make_unique<GhostRacer>();
+    GhostRacer* ghosts = g.get();
+    game.addSystem(std::move(g));
+    ASSERT_TRUE(game.start());
+    game.runFrames(2);
+    if (mode == 2) {
+      ASSERT_NE(ghosts->ghost(), nullptr) << "content/ghosts/LevelEasy4.replay ships with the game";
+      EXPECT_GT(ghosts->replay()->lapMs, 0);
+      EXPECT_EQ(ghosts->replay()->level, "LevelEasy4");
+    } else {
+      EXPECT_EQ(ghosts->ghost(), nullptr);
+    }
+  }
 }
