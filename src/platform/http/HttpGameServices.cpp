@@ -169,8 +169,12 @@ HttpGameServices::Reply HttpGameServices::call(const std::string& method, const 
   if (!r.ok()) return reply;
   reply.body = json::parse(r.body, nullptr, false);
   if (reply.body.is_discarded()) reply.body = nullptr;
-  if (reply.status >= 400 && reply.body.is_object() && reply.body.contains("error") && reply.body["error"].is_string())
+  if (reply.status >= 400 && reply.body.is_object() && reply.body.contains("error") && reply.body["error"].is_string()) {
+    // The server's reason goes into our log lines: short, one line, no control characters.
     reply.error = reply.body["error"].get<std::string>().substr(0, 200);
+    for (char& c : reply.error)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
   reply.raw = std::move(r.body);
   return reply;
 }
