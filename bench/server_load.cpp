@@ -157,8 +157,9 @@ int run(const Args& a) {
          return status(r);
        }},
       {"submits",
-       [&](httplib::Client& c, int, const Player& p, long) {
-         return status(c.Post("/v1/boards/CarpetRally_Easy_01/laps", auth(p), replayBody, "application/json"));
+       [&](httplib::Client& c, int, const Player&, long) {
+         // One run belongs to one player: every thread sends the first player's run, re-verified each time.
+         return status(c.Post("/v1/boards/CarpetRally_Easy_01/laps", auth(players[0]), replayBody, "application/json"));
        }},
   };
   for (const Phase& ph : phases) {

@@ -65,6 +65,9 @@ start_server
 grep "ranks read" "$work/server.log"
 "$build/bench/server_load" run --url "$url" --tokens "$work/tokens" --seconds "$secs" --threads "$threads" \
   --rank-board "$rank_board" --replay "$work/easy1.replay" --lap "$lap"
+echo "own rank with 4 players at once (latency without queueing):"
+"$build/bench/server_load" run --url "$url" --tokens "$work/tokens" --seconds "$secs" --threads 4 \
+  --rank-board "$rank_board" --phases rank
 stop_server
 if [ -x "$build/bench/bench_rank_index" ]; then
   "$build/bench/bench_rank_index" --benchmark_min_time=0.2 2>/dev/null | grep BM_

@@ -38,10 +38,19 @@ CREATE TABLE board_entries (
 CREATE INDEX board_entries_order ON board_entries (board_id, lap_ms, submitted, player_id);
 )sql";
 
+// Schema 2. The SHA-256 of an entry's run (the replay's inputs and starting state, without the
+// pose track a ghost draws): one run belongs to one player of a board, so a downloaded ghost
+// cannot be submitted again as someone else's record. NULL for entries stored before.
+const char* const kSchema2 = R"sql(
+ALTER TABLE board_entries ADD COLUMN run_sha256 BYTEA CHECK (octet_length(run_sha256) = 32);
+CREATE UNIQUE INDEX board_entries_run ON board_entries (board_id, run_sha256);
+)sql";
+
 }  // namespace
 
 const std::vector<Migration>& migrations() {
-  static const std::vector<Migration> all = {{1, "players, snapshots, board entries", kSchema1}};
+  static const std::vector<Migration> all = {{1, "players, snapshots, board entries", kSchema1},
+                                             {2, "one player per run on a board", kSchema2}};
   return all;
 }
 

@@ -1,5 +1,7 @@
 #include "server/PgPool.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -56,6 +58,11 @@ PgPool::Lease PgPool::acquire() {
     _free.pop_back();
   }
   Lease lease(this, c);
+  // An idle connection has nothing to read unless the server ended it (a restart's "terminating
+  // connection" notice, then EOF): read that now, so the reset happens before the request, not
+  // after it failed.
+  pollfd p{PQsocket(c), POLLIN, 0};
+  if (PQstatus(c) == CONNECTION_OK && poll(&p, 1, 0) > 0) PQconsumeInput(c);
   if (PQstatus(c) != CONNECTION_OK) {
     PQreset(c);
     if (PQstatus(c) != CONNECTION_OK) throw DbError(PQerrorMessage(c), "", true);

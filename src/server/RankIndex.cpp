@@ -27,6 +27,7 @@ bool RankIndex::improve(int64_t playerId, int lapMs) {
     it->second = lapMs;
   }
   add(lapMs, +1);
+  _version.fetch_add(1, std::memory_order_release);
   return true;
 }
 

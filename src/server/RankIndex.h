@@ -11,6 +11,7 @@
 // twice, late or out of order (notifications from another server, a reload from the database)
 // ends in the same state. Thread-safe: readers share a lock, writers take it alone.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ class RankIndex {
     int lapMs;
   };
   std::optional<Standing> standingOf(int64_t playerId) const;
+  // Goes up with every change: a copy of the board's top read at version v is current while
+  // version() is still v (read the version before reading the top).
+  uint64_t version() const { return _version.load(std::memory_order_acquire); }
 
  private:
   static constexpr int kBlockBits = 12;
@@ -44,6 +48,7 @@ class RankIndex {
   int64_t countFasterLocked(int lapMs) const;
 
   mutable std::shared_mutex _m;
+  std::atomic<uint64_t> _version{0};
   int _maxLapMs;
   std::unordered_map<int64_t, int> _best;
   std::vector<std::unique_ptr<Block>> _blocks;

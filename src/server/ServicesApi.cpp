@@ -4,6 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include <openssl/sha.h>
+
+#include "replay/ReplayFormat.h"
 #include "server/BoardRanks.h"
 #include "server/InputRules.h"
 #include "server/LapVerifier.h"
@@ -52,7 +59,39 @@ std::optional<int64_t> parseDecimal(const std::string& s, int64_t lo, int64_t hi
 
 std::string hashParam(const TokenHash& h) { return std::string(h.begin(), h.end()); }
 
+// The SHA-256 of what decides a run: the replay without its pose track and splits (which a
+// ghost draws but the re-simulation ignores), re-encoded so that one run has one digest.
+std::optional<TokenHash> runDigest(const std::vector<uint8_t>& file) {
+  Replay r;
+  std::string error;
+  if (decodeReplay(std::span(file.data(), file.size()), r, error) != ReplayReadStatus::Ok) return std::nullopt;
+  r.poses.clear();
+  r.splits.clear();
+  const std::string canonical = encodeReplay(r);
+  TokenHash h{};
+  SHA256(reinterpret_cast<const unsigned char*>(canonical.data()), canonical.size(), h.data());
+  return h;
+}
+
 }  // namespace
+
+struct ServicesApi::Caches {
+  static constexpr std::size_t kMaxTokens = 200000;
+  static constexpr auto kTokenLife = std::chrono::minutes(5);  // an operator's deletion shows within this
+  struct Known {
+    Player player;
+    std::chrono::steady_clock::time_point until;
+  };
+  std::mutex tokenMutex;
+  std::unordered_map<std::string, Known> tokens;  // key: the SHA-256 bytes
+
+  struct Top {
+    uint64_t version = 0;
+    json rows;
+  };
+  std::shared_mutex topMutex;
+  std::map<std::string, Top> tops;  // key: board id and N (at most 70 x 100 keys)
+};
 
 ServicesApi::ServicesApi(PgPool& pool, BoardRanks& ranks, LapVerifier& verifier, ApiLimits l)
     : _pool(pool),
@@ -61,7 +100,8 @@ ServicesApi::ServicesApi(PgPool& pool, BoardRanks& ranks, LapVerifier& verifier,
       _perAddress(std::make_unique<RateLimiter>(l.addressPerSecond, l.addressBurst)),
       _perPlayer(std::make_unique<RateLimiter>(l.playerPerSecond, l.playerBurst)),
       _registrations(std::make_unique<RateLimiter>(l.registerPerSecond, l.registerBurst)),
-      _submissions(std::make_unique<RateLimiter>(l.submitPerSecond, l.submitBurst)) {}
+      _submissions(std::make_unique<RateLimiter>(l.submitPerSecond, l.submitBurst)),
+      _caches(std::make_unique<Caches>()) {}
 
 ServicesApi::~ServicesApi() = default;
 
@@ -109,10 +149,23 @@ std::optional<ServicesApi::Player> ServicesApi::authenticate(const httplib::Requ
   if (auto t = bearerToken(header)) h = hashToken(*t);
   std::optional<Player> p;
   if (h) {
-    auto lease = _pool.acquire();
-    PgResult r = pgExec(lease.get(), "SELECT id, name FROM players WHERE token_hash = $1",
-                        {PgParam{hashParam(*h), true, false}});
-    if (r.rows() == 1) p = Player{r.integer(0, 0), r.text(0, 1)};
+    const std::string key = hashParam(*h);
+    auto now = std::chrono::steady_clock::now();
+    {
+      std::lock_guard lock(_caches->tokenMutex);
+      auto it = _caches->tokens.find(key);
+      if (it != _caches->tokens.end() && it->second.until > now) p = it->second.player;
+    }
+    if (!p) {
+      auto lease = _pool.acquire();
+      PgResult r = pgExec(lease.get(), "SELECT id, name FROM players WHERE token_hash = $1", {PgParam{key, true, false}});
+      if (r.rows() == 1) {
+        p = Player{r.integer(0, 0), r.text(0, 1)};
+        std::lock_guard lock(_caches->tokenMutex);
+        if (_caches->tokens.size() >= Caches::kMaxTokens) _caches->tokens.clear();
+        _caches->tokens[key] = Caches::Known{*p, now + Caches::kTokenLife};
+      }
+    }
   }
   if (!p) {
     fail(res, 401, "unknown token");  // a token offered must be good, even where none is needed
@@ -250,19 +303,29 @@ void ServicesApi::submitLap(const httplib::Request& req, httplib::Response& res)
   if (v.level != *level) return refuse("rejected", "the replay is of another level");
   if (v.recordedLapMs != *lap || v.reproducedLapMs != *lap) return refuse("rejected", "the replay gives another lap");
 
+  auto run = runDigest(*replay);
+  if (!run) return refuse("unverifiable", "unreadable replay");
+
   auto lease = _pool.acquire();
-  bool improved = pgTransaction(lease.get(), [&](PGconn* c) {
-    PgResult r = pgExec(c,
-                        "INSERT INTO board_entries(board_id, player_id, lap_ms, replay) VALUES ($1, $2, $3, $4)"
-                        " ON CONFLICT (board_id, player_id) DO UPDATE SET lap_ms = excluded.lap_ms,"
-                        " replay = excluded.replay, submitted = now() WHERE excluded.lap_ms < board_entries.lap_ms"
-                        " RETURNING lap_ms",
-                        {PgParam::text(boardId), PgParam::integer(p->id), PgParam::integer(*lap), PgParam::bytes(*replay)});
-    if (r.rows() == 1)  // delivered to every server at commit, and only then
-      pgExec(c, "SELECT pg_notify($1, $2)",
-             {PgParam::text(kBoardChannel), PgParam::text(BoardRanks::payload(boardId, p->id, int(*lap)))});
-    return r.rows() == 1;
-  });
+  bool improved = false;
+  try {
+    improved = pgTransaction(lease.get(), [&](PGconn* c) {
+      PgResult r = pgExec(c,
+                          "INSERT INTO board_entries(board_id, player_id, lap_ms, replay, run_sha256) VALUES ($1, $2, $3, $4, $5)"
+                          " ON CONFLICT (board_id, player_id) DO UPDATE SET lap_ms = excluded.lap_ms,"
+                          " replay = excluded.replay, run_sha256 = excluded.run_sha256, submitted = now()"
+                          " WHERE excluded.lap_ms < board_entries.lap_ms RETURNING lap_ms",
+                          {PgParam::text(boardId), PgParam::integer(p->id), PgParam::integer(*lap), PgParam::bytes(*replay),
+                           PgParam{hashParam(*run), true, false}});
+      if (r.rows() == 1)  // delivered to every server at commit, and only then
+        pgExec(c, "SELECT pg_notify($1, $2)",
+               {PgParam::text(kBoardChannel), PgParam::text(BoardRanks::payload(boardId, p->id, int(*lap)))});
+      return r.rows() == 1;
+    });
+  } catch (const DbError& e) {
+    if (e.sqlState != "23505") throw;
+    return refuse("rejected", "this run is another player's entry");
+  }
   RankIndex* ranks = _ranks.find(boardId);
   if (improved) ranks->improve(p->id, int(*lap));
   auto standing = ranks->standingOf(p->id);
@@ -286,18 +349,30 @@ void ServicesApi::board(const httplib::Request& req, httplib::Response& res) {
   }
   auto p = authenticate(req, res, false);
   if (!p && req.has_header("Authorization")) return;
-  auto lease = _pool.acquire();
-  PgResult r = pgExec(lease.get(),
-                      "SELECT e.player_id, p.name, e.lap_ms FROM board_entries e JOIN players p ON p.id = e.player_id"
-                      " WHERE e.board_id = $1 ORDER BY e.lap_ms, e.submitted, e.player_id LIMIT $2",
-                      {PgParam::text(boardId), PgParam::integer(top)});
-  json rows = json::array();
-  int64_t rank = 0, prevLap = -1;
-  for (int i = 0; i < r.rows(); ++i) {
-    int64_t lap = r.integer(i, 2);
-    if (lap != prevLap) rank = i + 1;  // equal laps share a rank
-    prevLap = lap;
-    rows.push_back({{"rank", rank}, {"playerId", r.integer(i, 0)}, {"name", r.text(i, 1)}, {"lapMs", lap}});
+  const std::string cacheKey = boardId + " " + std::to_string(top);
+  json rows;
+  {
+    std::shared_lock lock(_caches->topMutex);
+    auto it = _caches->tops.find(cacheKey);
+    if (it != _caches->tops.end() && it->second.version == ranks->version()) rows = it->second.rows;
+  }
+  if (rows.is_null()) {
+    uint64_t version = ranks->version();  // before the read: a change during it makes the copy stale
+    auto lease = _pool.acquire();
+    PgResult r = pgExec(lease.get(),
+                        "SELECT e.player_id, p.name, e.lap_ms FROM board_entries e JOIN players p ON p.id = e.player_id"
+                        " WHERE e.board_id = $1 ORDER BY e.lap_ms, e.submitted, e.player_id LIMIT $2",
+                        {PgParam::text(boardId), PgParam::integer(top)});
+    rows = json::array();
+    int64_t rank = 0, prevLap = -1;
+    for (int i = 0; i < r.rows(); ++i) {
+      int64_t lap = r.integer(i, 2);
+      if (lap != prevLap) rank = i + 1;  // equal laps share a rank
+      prevLap = lap;
+      rows.push_back({{"rank", rank}, {"playerId", r.integer(i, 0)}, {"name", r.text(i, 1)}, {"lapMs", lap}});
+    }
+    std::unique_lock lock(_caches->topMutex);
+    _caches->tops[cacheKey] = Caches::Top{version, rows};
   }
   json me = nullptr;
   if (p)

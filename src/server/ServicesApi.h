@@ -57,6 +57,10 @@ class ServicesApi {
   BoardRanks& _ranks;
   LapVerifier& _verifier;
   std::unique_ptr<RateLimiter> _perAddress, _perPlayer, _registrations, _submissions;
+  // Known token hashes (tokens never change) and each board's last top list: most reads then
+  // touch no database at all.
+  struct Caches;
+  std::unique_ptr<Caches> _caches;
 };
 
 }  // namespace cr::server

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +32,8 @@ bool writeAll(int fd, const uint8_t* p, std::size_t n, Clock::time_point deadlin
     if (left <= 0) return false;
     pollfd pf{fd, POLLOUT, 0};
     if (poll(&pf, 1, left) <= 0) continue;
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EAGAIN) continue;
+    ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);  // a dead worker is an error here, not a SIGPIPE
+    if (w < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (w <= 0) return false;
     p += w;
     n -= std::size_t(w);
@@ -111,17 +112,13 @@ VerifierPool::~VerifierPool() {
 }
 
 bool VerifierPool::spawn(Worker& w) {
-  int req[2], resp[2];
-  if (pipe2(req, O_CLOEXEC) != 0) return false;
-  if (pipe2(resp, O_CLOEXEC) != 0) {
-    close(req[0]);
-    close(req[1]);
-    return false;
-  }
+  // One socket pair: the worker reads requests on fd 0 and answers on fd 3, both its end.
+  int sv[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, req[0], 0);
-  posix_spawn_file_actions_adddup2(&fa, resp[1], 3);
+  posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
+  posix_spawn_file_actions_adddup2(&fa, sv[1], 3);
   posix_spawn_file_actions_adddup2(&fa, 2, 1);  // the game's terminal lines go to the server's log
   posix_spawn_file_actions_addclosefrom_np(&fa, 4);  // no client socket outlives its request in a worker
   std::string cpu = std::to_string(_o.cpuSeconds);
@@ -134,23 +131,20 @@ bool VerifierPool::spawn(Worker& w) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, _o.workerExe.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
-  close(req[0]);
-  close(resp[1]);
+  close(sv[1]);
   if (rc != 0) {
-    close(req[1]);
-    close(resp[0]);
+    close(sv[0]);
     logLine("verifier: could not start a worker");
     return false;
   }
-  w = Worker{pid, req[1], resp[0]};
+  w = Worker{pid, sv[0]};
   return true;
 }
 
 void VerifierPool::reap(Worker& w) {
-  if (w.toWorker >= 0) close(w.toWorker);
-  if (w.fromWorker >= 0) close(w.fromWorker);
+  if (w.fd >= 0) close(w.fd);
   if (w.pid > 0) {
     kill(w.pid, SIGKILL);
     waitpid(w.pid, nullptr, 0);
@@ -165,7 +159,7 @@ LapVerdict VerifierPool::run(Worker& w, const std::vector<uint8_t>& bytes) {
   putU32(req, uint32_t(bytes.size()));
   req.insert(req.end(), bytes.begin(), bytes.end());
   uint8_t head[16];
-  bool ok = writeAll(w.toWorker, req.data(), req.size(), deadline) && readAll(w.fromWorker, head, 16, deadline);
+  bool ok = writeAll(w.fd, req.data(), req.size(), deadline) && readAll(w.fd, head, 16, deadline);
   LapVerdict v;
   std::string texts[2];
   if (ok) {
@@ -178,12 +172,12 @@ LapVerdict VerifierPool::run(Worker& w, const std::vector<uint8_t>& bytes) {
     if (ok) {
       v.kind = LapVerdict::Kind(kind);
       texts[0].resize(levelLen);
-      ok = readAll(w.fromWorker, reinterpret_cast<uint8_t*>(texts[0].data()), levelLen, deadline) &&
-           readAll(w.fromWorker, len4, 4, deadline) && getU32(len4) <= kMaxTextBytes;
+      ok = readAll(w.fd, reinterpret_cast<uint8_t*>(texts[0].data()), levelLen, deadline) &&
+           readAll(w.fd, len4, 4, deadline) && getU32(len4) <= kMaxTextBytes;
     }
     if (ok) {
       texts[1].resize(getU32(len4));
-      ok = readAll(w.fromWorker, reinterpret_cast<uint8_t*>(texts[1].data()), texts[1].size(), deadline);
+      ok = readAll(w.fd, reinterpret_cast<uint8_t*>(texts[1].data()), texts[1].size(), deadline);
     }
   }
   if (!ok) {
@@ -215,13 +209,20 @@ LapVerdict VerifierPool::verify(const std::vector<uint8_t>& replayFile) {
   return v;
 }
 
+std::vector<pid_t> VerifierPool::workerPids() {
+  std::lock_guard lock(_m);
+  std::vector<pid_t> out;
+  for (const Worker& w : _workers) out.push_back(w.pid);
+  return out;
+}
+
 int runVerifyWorker(int cpuSeconds, const std::string& contentDir) {
   signal(SIGPIPE, SIG_IGN);
   VerifyOptions options;
   options.contentDir = contentDir;
   for (;;) {
     uint8_t len4[4];
-    if (!readFd(0, len4, 4)) return 0;  // the server closed the pipe
+    if (!readFd(0, len4, 4)) return 0;  // the server closed its end
     uint32_t n = getU32(len4);
     if (n > kMaxRequestBytes) return 1;
     std::vector<uint8_t> bytes(n);

@@ -2,7 +2,7 @@
 // A bounded pool of worker processes that re-simulate replays with the game's own code. The
 // game's verifier runs one replay at a time per process (process-wide registry, log and culture),
 // so parallel verification means processes: each worker is this program started again with
-// --verify-worker, reading requests on stdin and answering on fd 3.
+// --verify-worker, reading requests on stdin and answering on fd 3 (one socket pair).
 //
 // Limits: each run may use `cpuSeconds` of CPU (RLIMIT_CPU, raised by the worker before each run;
 // the kernel ends a worker that goes past it) and twice that plus a second of wall time (the pool
@@ -26,7 +26,10 @@ class VerifierPool : public LapVerifier {
     int cpuSeconds = 5;
     int queueWaitMs = 10000;
     std::string contentDir;  // empty: the game's own content
+    std::string workerExe = "/proc/self/exe";  // a carpet-rally-server (tests name the built one)
   };
+  // Workers running now (tests).
+  std::vector<pid_t> workerPids();
   explicit VerifierPool(Options options);
   ~VerifierPool() override;
   LapVerdict verify(const std::vector<uint8_t>& replayFile) override;
@@ -34,8 +37,7 @@ class VerifierPool : public LapVerifier {
  private:
   struct Worker {
     pid_t pid = -1;
-    int toWorker = -1;
-    int fromWorker = -1;
+    int fd = -1;  // our end of the worker's socket pair
   };
   bool spawn(Worker& w);
   void reap(Worker& w);

@@ -105,9 +105,9 @@ def register(s, name):
     return b["playerId"], b["token"]
 
 
-def record_replay(game, scene, out, work):
+def record_replay(game, scene, out, work, seed=1):
     subprocess.run([game, "--headless", "--autopilot", "--until-finish", "--scene", scene, "--frames", "20000",
-                    "--record", out, "--data-dir", os.path.join(work, "data-" + scene)],
+                    "--seed", str(seed), "--record", out, "--data-dir", os.path.join(work, "data-%s-%d" % (scene, seed))],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
     v = subprocess.run([game, "replay", "verify", out], capture_output=True, text=True, timeout=300)
     # "LevelEasy1: recorded 43.082 s, reproduced 43.082 s: identical"
@@ -189,6 +189,8 @@ def test_snapshots(s, tok, other_tok):
 def test_laps(s, tok, bob_tok, replay, lap, replay2):
     st, b = s.call("POST", "/v1/boards/%s/laps" % EASY1, lap_body(lap, replay), token=tok)
     check(st == 200 and b == {"status": "accepted", "rank": 1, "bestMs": lap}, "verified lap accepted: %s %s" % (st, b))
+    st, b = s.call("POST", "/v1/boards/%s/laps" % EASY1, lap_body(lap, replay), token=tok)
+    check(st == 200 and b["rank"] == 1, "the same player's run again is still theirs: %s %s" % (st, b))
     cases = [
         (EASY1, lap_body(lap - 1, replay), 422, "rejected"),    # a lap the replay does not give
         (EASY2, lap_body(lap, replay), 422, "rejected"),        # another level's replay
@@ -200,6 +202,7 @@ def test_laps(s, tok, bob_tok, replay, lap, replay2):
         (EASY1, {"lapMs": lap, "replay": "@@@@"}, 400, None), (EASY1, {"lapMs": lap}, 400, None),
         ("CarpetRally_Easy_21", lap_body(lap, replay), 404, None), ("../etc", lap_body(lap, replay), 404, None),
         ("CarpetRally_Easy_01'--", lap_body(lap, replay), 404, None),
+        (EASY1, lap_body(lap, replay), 422, "rejected"),  # Ann's run, as anyone can download it
     ]
     for board, body, want, status in cases:
         st, b = s.call("POST", "/v1/boards/%s/laps" % urllib.request.quote(board, safe=""), body, token=bob_tok)
@@ -248,7 +251,23 @@ def test_rate_limit(exe, log_dir):
     s.stop()
 
 
-def test_database_restart(s, tok, replay, lap):
+def own_runs(game, work, count):
+    """Runs of LevelEasy1 of their own (other seeds): one run is one player's entry."""
+    out = [None] * count
+
+    def rec(i):
+        out[i] = record_replay(game, "LevelEasy1", os.path.join(work, "run%d.replay" % i), work, seed=100 + i)
+
+    for start in range(0, count, 4):
+        ts = [threading.Thread(target=rec, args=(i,)) for i in range(start, min(count, start + 4))]
+        for t in ts:
+            t.start()
+        for t in ts:
+            t.join()
+    return out
+
+
+def test_database_restart(s, tok, run):
     cluster = subprocess.run(["pg_lsclusters", "-h"], capture_output=True, text=True).stdout.split()
     stop = threading.Event()
     seen = []
@@ -256,7 +275,7 @@ def test_database_restart(s, tok, replay, lap):
     def load():
         while not stop.is_set():
             try:
-                seen.append(s.call("GET", "/v1/boards/%s" % EASY1, token=tok, timeout=10)[0])
+                seen.append(s.call("GET", "/v1/snapshots/MyFileName", token=tok, timeout=10)[0])
             except Exception as e:  # a refused connection would be the server's fault here
                 seen.append(str(e))
 
@@ -276,16 +295,16 @@ def test_database_restart(s, tok, replay, lap):
     check(set(seen) <= {200, 503}, "only answers or 503 during the restart: %s" % set(seen))
     check(seen[-1] == 200, "answers again after the restart")
     _, t2 = register(s, "AfterRestart")
-    st, b = s.call("POST", "/v1/boards/%s/laps" % EASY1, lap_body(lap, replay), token=t2)
+    st, b = s.call("POST", "/v1/boards/%s/laps" % EASY1, lap_body(run[1], run[0]), token=t2)
     check(st == 200 and b["rank"] == 1, "submits after the restart %s %s" % (st, b))
 
 
-def test_kill_mid_submit(exe, log_dir, replay, lap):
+def test_kill_mid_submit(exe, log_dir, runs):
     s = Server(exe, log_dir, "killed", "--rate-submit", "1000")
-    toks = [register(s, "Kill%d" % i)[1] for i in range(12)]
-    before = int(psql("SELECT count(*) FROM board_entries WHERE board_id = '%s'" % EASY1))
-    threads = [threading.Thread(target=lambda t=t: _quiet(s.call, "POST", "/v1/boards/%s/laps" % EASY1,
-                                                          lap_body(lap, replay), token=t)) for t in toks]
+    toks = [register(s, "Kill%d" % i)[1] for i in range(len(runs))]
+    threads = [threading.Thread(target=lambda t=t, r=r: _quiet(s.call, "POST", "/v1/boards/%s/laps" % EASY1,
+                                                               lap_body(r[1], r[0]), token=t))
+               for t, r in zip(toks, runs)]
     for t in threads:
         t.start()
     time.sleep(0.15)
@@ -293,11 +312,13 @@ def test_kill_mid_submit(exe, log_dir, replay, lap):
     for t in threads:
         t.join()
     s.stop()
-    rows = psql("SELECT count(*), count(*) FILTER (WHERE lap_ms = %d AND replay = decode('%s', 'base64'))"
-                " FROM board_entries WHERE board_id = '%s'" % (lap, base64.b64encode(replay).decode(), EASY1))
-    total, whole = map(int, rows.split("|"))
-    check(total == whole, "no partial rows after a kill mid-submit: %s" % rows)
-    check(before <= total <= before + 12, "entries after the kill: %d" % total)
+    whole = " OR ".join("(lap_ms = %d AND replay = decode('%s', 'base64'))" % (r[1], base64.b64encode(r[0]).decode())
+                        for r in runs)
+    rows = psql("SELECT count(*), count(*) FILTER (WHERE %s) FROM board_entries WHERE board_id = '%s'"
+                " AND player_id IN (SELECT id FROM players WHERE name LIKE 'Kill%%')" % (whole, EASY1))
+    total, complete = map(int, rows.split("|"))
+    check(total == complete, "no partial rows after a kill mid-submit: %s" % rows)
+    check(total <= len(runs), "entries after the kill: %d" % total)
 
 
 def _quiet(fn, *a, **k):
@@ -307,23 +328,24 @@ def _quiet(fn, *a, **k):
         pass
 
 
-def test_two_servers(exe, log_dir, replay, lap):
+def test_two_servers(exe, log_dir, runs):
     a = Server(exe, log_dir, "a", "--rate-submit", "1000")
     b = Server(exe, log_dir, "b", "--rate-submit", "1000")
     board = EASY1
-    toks = [register(a if i % 2 else b, "Two%d" % i)[1] for i in range(16)]
+    toks = [register(a if i % 2 else b, "Two%d" % i)[1] for i in range(len(runs))]
     results = []
+    top_before = [srv.call("GET", "/v1/boards/%s" % board)[1]["top"] for srv in (a, b)]  # both cache it
 
     def submit(i, t):
         srv = a if i % 2 else b
-        results.append(srv.call("POST", "/v1/boards/%s/laps" % board, lap_body(lap, replay), token=t)[0])
+        results.append(srv.call("POST", "/v1/boards/%s/laps" % board, lap_body(runs[i][1], runs[i][0]), token=t)[0])
 
     threads = [threading.Thread(target=submit, args=(i, t)) for i, t in enumerate(toks)]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    check(results.count(200) == 16, "all submissions on two servers accepted: %s" % results)
+    check(results.count(200) == len(runs), "all submissions on two servers accepted: %s" % results)
     in_db = int(psql("SELECT count(*) FROM board_entries WHERE board_id = '%s'" % board))
     check(psql("SELECT count(*) FROM (SELECT player_id FROM board_entries GROUP BY board_id, player_id"
                " HAVING count(*) > 1) d") == "0", "no duplicated entries")
@@ -334,6 +356,9 @@ def test_two_servers(exe, log_dir, replay, lap):
     ra = [a.call("GET", "/v1/boards/%s" % board, token=t)[1]["me"] for t in toks]
     rb = [b.call("GET", "/v1/boards/%s" % board, token=t)[1]["me"] for t in toks]
     check(ra == rb and all(m is not None for m in ra), "ranks agree between the servers")
+    tops = [srv.call("GET", "/v1/boards/%s" % board)[1]["top"] for srv in (a, b)]
+    check(tops[0] == tops[1] and len(tops[0]) == min(10, in_db) and tops[0] != top_before[0],
+          "both servers show the new top ten, not the one they read before")
     # A restarted server reads the same board from the database.
     a.stop()
     a.start()
@@ -360,10 +385,11 @@ def main():
         downloaded = test_boards(s, tok, ann_id, lap)
         check(downloaded == replay, "the downloaded ghost is the submitted replay")
         test_rate_limit(args.server, work)
-        test_database_restart(s, tok, replay, lap)
+        runs = own_runs(args.game, work, 17)
+        test_database_restart(s, tok, runs[0])
         s.stop()
-        test_kill_mid_submit(args.server, work, replay, lap)
-        test_two_servers(args.server, work, replay, lap)
+        test_kill_mid_submit(args.server, work, runs[1:9])
+        test_two_servers(args.server, work, runs[9:17])
         # Tokens never reach a log.
         tokens = TOKENS
         logs = b"".join(open(os.path.join(work, f), "rb").read() for f in os.listdir(work) if f.endswith(".log"))

@@ -175,8 +175,8 @@ TEST(CourseGen, ShippedSkirtingLeavesTheLaneAndRampsAndPropellersFollowTheRooms)
   }
 }
 
-// The room's set pieces as the shipped levels have them: every generated level shows several of its
-// room's own pieces, and no corner of one comes near the road of any leg.
+// The room's set pieces as the shipped levels have them (the hand-edited ones too): every level shows
+// several of its room's own pieces, and no corner of one comes near the road of any leg.
 TEST(CourseGen, ShippedRoomDressingStandsClearOfTheRoad) {
   using nlohmann::json;
   json rooms = json::parse(readAll(fs::path(CR_SOURCE_DIR) / "tools" / "coursegen" / "rooms.json")).at("rooms");
@@ -187,20 +187,18 @@ TEST(CourseGen, ShippedRoomDressingStandsClearOfTheRoad) {
     for (const json& n : room.at("dressing")) pieces.insert(n.get<std::string>());
     for (const char* list : {"obstacles", "decor"})
       for (const json& n : room.at(list)) pieces.erase(n.get<std::string>());
-    for (int n = 4; n <= 42; n += 3) {
+    for (int n : {1, 2, 3, 4, 9, 15, 22, 30, 37, 42}) {
       std::string name = "Level" + room.at("difficulty").get<std::string>() + std::to_string(n);
       json scene = json::parse(readAll(fs::path(CR_SOURCE_DIR) / "content" / "scenes" / (name + ".json")));
       std::vector<std::pair<double, double>> line;
       json children;
-      double width = 0;
       for (const json& o : scene.at("objects"))
         if (o.value("name", "") == "Course") {
-          for (const json& p : o.at("components").at(0).at("Points")) line.emplace_back(p.at(0), p.at(2));
+          for (const json& comp : o.at("components"))
+            if (comp.value("type", "") == "RacingLine")
+              for (const json& p : comp.at("Points")) line.emplace_back(p.at(0), p.at(2));
           children = o.at("children");
         }
-      for (const json& c : children)  // the road's width from a ramp across it
-        if (c.value("template", "") == "Ramp") width = c.at("overrides").at("Top").at("scale").at(0);
-      if (width == 0) continue;
       auto toRoad = [&](double x, double z) {
         double best = 1e9;
         for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -211,6 +209,15 @@ TEST(CourseGen, ShippedRoomDressingStandsClearOfTheRoad) {
         }
         return best;
       };
+      // Where the road's edge runs: the skirting's distance from the line, taken at the nine-tenths
+      // mark (the pieces behind the start, past the line's first point, lie farther from it).
+      std::vector<double> walls;
+      for (const json& c : children)
+        if (c.value("name", "").rfind("WallL", 0) == 0 || c.value("name", "").rfind("WallR", 0) == 0)
+          walls.push_back(toRoad(c.at("position").at(0), c.at("position").at(2)));
+      ASSERT_GT(walls.size(), 10u) << name;
+      std::sort(walls.begin(), walls.end());
+      const double edge = walls[walls.size() * 9 / 10];
       std::set<std::string> seen;
       for (const json& c : children) {
         std::string t = c.value("template", "");
@@ -222,7 +229,7 @@ TEST(CourseGen, ShippedRoomDressingStandsClearOfTheRoad) {
           for (int k = -1; k <= 1; k += 2) {
             double lx = i * double(f.at(0)) / 2, lz = k * double(f.at(1)) / 2;
             double px = x + lx * std::cos(yaw) + lz * std::sin(yaw), pz = z - lx * std::sin(yaw) + lz * std::cos(yaw);
-            EXPECT_GT(toRoad(px, pz), width / 2 + 0.25) << name << ": a corner of " << t << " near the road";
+            EXPECT_GT(toRoad(px, pz), edge + 0.2) << name << ": a corner of " << t << " near the road";
           }
       }
       EXPECT_GE(seen.size(), 3u) << name << ": too few of the room's set pieces";

@@ -5,6 +5,7 @@
 // seeds are fixed per level, the random streams and number formatting are our own.
 //
 //   carpet-rally-coursegen [--tools DIR] [--content DIR] [--out DIR] [--only LevelX]
+//   carpet-rally-coursegen --print-dressing LevelX   (a hand-edited level's set pieces, one a line)
 //
 // Scenes are built as documents and written by the engine's content writer (toContentText), so
 // they have the layout of every other content file.
@@ -183,6 +184,34 @@ std::vector<Pose> lineOfScene(const fs::path& file) {
   return pts;
 }
 
+// The room's set pieces for a hand-edited level, to paste into it (--print-dressing): along its
+// racing line, kept beyond the farthest of its skirting pieces from that line, inside its floor,
+// clear of what its course already holds.
+std::vector<Doc> handDressing(const fs::path& file, const RoomDesc& room, std::uint64_t seed,
+                              const std::vector<FloorSpot>& levelProps) {
+  std::vector<Pose> line = lineOfScene(file);
+  Dressing d;
+  double farthestWall = 0, length = 0;
+  std::ifstream in(file);
+  for (const Doc& o : Doc::parse(in).value("objects", Doc::array()))
+    if (o.value("name", "") == "Course")
+      for (const Doc& c : o.value("children", Doc::array())) {
+        d.children.push_back(c);
+        if (c.value("name", "").rfind("Wall", 0) == 0)
+          farthestWall = std::max(farthestWall, distanceToLine(line, c["position"][0].get<double>(), c["position"][2].get<double>()));
+        if (c.value("template", "") == room.shell) {
+          double cx = c["position"][0].get<double>(), cz = c["position"][2].get<double>();
+          double sx = c["overrides"]["Floor"]["scale"][0].get<double>(), sz = c["overrides"]["Floor"]["scale"][2].get<double>();
+          d.floorMinX = cx - sx / 2 + 0.1, d.floorMaxX = cx + sx / 2 - 0.1, d.floorMinZ = cz - sz / 2 + 0.1, d.floorMaxZ = cz + sz / 2 - 0.1;
+        }
+      }
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].z - line[i].z);
+  std::size_t before = d.children.size();
+  dressAlong(line, [&](double s) { return poseOnLine(line, s); }, length, farthestWall + 0.03 + kDressingClearance, room, seed,
+             levelProps, d);
+  return {d.children.begin() + std::ptrdiff_t(before), d.children.end()};
+}
+
 // Seconds the autopilot loses at a hazard beyond the plain profile (bollards slow it, oil too).
 double hazardAllowance(const std::vector<std::string>& kinds) {
   double t = 0;
@@ -194,13 +223,14 @@ double hazardAllowance(const std::vector<std::string>& kinds) {
 
 int main(int argc, char** argv) {
   fs::path tools = "tools/coursegen", content = "content", out;
-  std::string only;
+  std::string only, printDressing;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--tools") tools = argv[i + 1];
     else if (a == "--content") content = argv[i + 1];
     else if (a == "--out") out = argv[i + 1];
     else if (a == "--only") only = argv[i + 1];
+    else if (a == "--print-dressing") printDressing = argv[i + 1];
     else {
       std::cerr << "unknown option " << a << "\n";
       return 2;
@@ -245,6 +275,11 @@ int main(int argc, char** argv) {
         Dressing d;
         std::string text;
         bool hand = handEdited.count(name) > 0;
+        if (hand && name == printDressing) {
+          for (const Doc& piece : handDressing(content / "scenes" / (name + ".json"), room, seed, levelProps))
+            std::cout << piece.dump() << "\n";
+          return 0;
+        }
         if (hand) {
           line = lineOfScene(content / "scenes" / (name + ".json"));
         } else {

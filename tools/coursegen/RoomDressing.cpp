@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace coursegen {
 
@@ -43,10 +44,27 @@ double distanceToLine(const std::vector<Pose>& line, double x, double z) {
 
 void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed,
                const std::vector<FloorSpot>& fixed, Dressing& d) {
-  if (room.dressing.empty()) return;
+  dressAlong(
+      racingLine(l), [&](double s) { return l.at(s); }, l.length, p.layout.width / 2 + kDressingClearance, room, seed,
+      fixed, d);
+}
+
+Pose poseOnLine(const std::vector<Pose>& line, double s) {
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    double dx = line[i + 1].x - line[i].x, dz = line[i + 1].z - line[i].z, len = std::hypot(dx, dz);
+    if (s <= len || i + 2 == line.size()) {
+      double t = len > 0 ? std::clamp(s / len, 0.0, 1.0) : 0.0;
+      return {line[i].x + dx * t, line[i].z + dz * t, std::atan2(dx, dz)};
+    }
+    s -= len;
+  }
+  return line.empty() ? Pose{} : line.front();
+}
+
+void dressAlong(const std::vector<Pose>& line, const std::function<Pose(double)>& poseAt, double length, double keep,
+                const RoomDesc& room, std::uint64_t seed, const std::vector<FloorSpot>& fixed, Dressing& d) {
+  if (room.dressing.empty() || line.size() < 2) return;
   Rng rng(seed, 7);
-  const std::vector<Pose> line = racingLine(l);
-  const double half = p.layout.width / 2, keep = half + kDressingClearance;
   // Every piece of the room in a shuffled order, dealt in turn, so each level shows all of them.
   std::vector<std::string> order = room.dressing;
   for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng.below(std::uint32_t(i))]);
@@ -54,19 +72,21 @@ void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std:
   placed.insert(placed.end(), fixed.begin(), fixed.end());
   std::size_t next = 0;
   // Two rows: one hugging the skirting, where the camera always sees it, and one behind it that
-  // fills the floor further out. Each spot tries one side of the road, then the other.
+  // fills the floor further out. Each spot of the near row dresses both sides of the road; one of
+  // the far row tries one side, then the other.
   struct Row {
     double step0, step1, gap0, gap1;  // m between spots along the road, m from the clearance line
+    bool bothSides;
   };
-  for (const Row& row : {Row{2.2, 3.4, 0.0, 0.7}, Row{3.0, 5.0, 1.6, 3.2}})
-    for (double s = 2.0; s < l.length; s += rng.range(row.step0, row.step1)) {
-      const std::string& name = order[next % order.size()];
-      Footprint f = footprintOf(room, name, {});
-      const double r = std::hypot(f.x, f.z) / 2;
+  for (const Row& row : {Row{2.4, 3.6, 0.0, 0.7, true}, Row{3.0, 5.0, 1.6, 3.2, false}})
+    for (double s = 2.0; s < length; s += rng.range(row.step0, row.step1)) {
       const double firstSide = rng.below(2) ? 1.0 : -1.0, gap = rng.range(row.gap0, row.gap1),
                    jitter = rng.range(-0.3, 0.3);
-      const Pose q = l.at(s);
+      const Pose q = poseAt(s);
       for (double side : {firstSide, -firstSide}) {
+        const std::string& name = order[next % order.size()];
+        Footprint f = footprintOf(room, name, {});
+        const double r = std::hypot(f.x, f.z) / 2;
         // Local +Z of a piece faces the road; its depth (z) runs away from it.
         double off = keep + gap + f.z / 2 + 0.02;
         double x = q.x + std::cos(q.yaw) * off * side, z = q.z - std::sin(q.yaw) * off * side;
@@ -88,7 +108,7 @@ void dressRoom(const Layout& l, const LevelParams& p, const RoomDesc& room, std:
         d.children.push_back(std::move(o));
         placed.push_back({x, z, r});
         ++next;
-        break;
+        if (!row.bothSides) break;
       }
     }
 }
