@@ -3,7 +3,7 @@
 
   engine modules  core < services < input < gfx < physics < ui < render < audio
                   a module includes only itself and the modules left of it
-  backends        bullet sdl openal headless png sqlite: the engine modules they are listed with
+  backends        bullet sdl openal headless png sqlite http: the engine modules they are listed with
                   below, never another backend, never a game folder
   game folders    game < progress < online < ads < vehicle < level < menus < hazards < autopilot
                   < replay < shop < settings: a folder includes only itself, the folders left of
@@ -12,7 +12,7 @@
   server          the game-services server: everything below it; server_main.cpp only the server
 
 Also refused anywhere in src/: includes that climb out with "..", and library headers (SDL, GL,
-OpenAL, Bullet, SQLite, libpng, FreeType) outside the backend that wraps the library.
+OpenAL, Bullet, SQLite, libcurl, libpng, FreeType) outside the backend that wraps the library.
 
 Usage: check_layers.py [--root DIR]   (DIR holds src/; default: the repository)
 Prints one line per broken include (file:line: what and why) and exits 1 when there is any.
@@ -31,6 +31,7 @@ BACKENDS = {
     "headless": {"core", "gfx", "audio"},
     "png": {"core", "gfx"},
     "sqlite": {"core", "services"},
+    "http": {"core", "services"},
 }
 GAME = ["game", "progress", "online", "ads", "vehicle", "level", "menus", "hazards", "autopilot",
         "replay", "shop", "settings"]
@@ -42,6 +43,7 @@ LIBRARY_HEADERS = [
     (re.compile(r"^(AL/|al\.h|alc\.h)"), "openal"),
     (re.compile(r"^(bullet/|btBullet|BulletCollision/|BulletDynamics/|LinearMath/)"), "bullet"),
     (re.compile(r"^sqlite3\.h"), "sqlite"),
+    (re.compile(r"^curl/"), "http"),
     (re.compile(r"^png\.h"), "png"),
 ]
 

@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config git
   nlohmann-json3-dev libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libfreetype-dev libpng-dev
-  libsqlite3-dev
+  libsqlite3-dev libcurl4-openssl-dev
   libzstd-dev
   libcpp-httplib-dev libpq-dev libssl-dev postgresql postgresql-common python3
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  clang-tidy-14 clang-format-14
   "$@"
 )
 missing=()

@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/FinishWatcher.h"
+#include "app/GameServicesSetup.h"
+#include "app/OnlineRuns.h"
 #include "app/ReplayViewer.h"
 #include "app/Game.h"
 #include "app/LevelList.h"
@@ -102,7 +104,14 @@ int runApp(int argc, char** argv) {
   auto recorderOwned = std::make_unique<ReplayRecorder>(std::move(ro));
   ReplayRecorder* recorder = recorderOwned.get();
   game.addSystem(std::move(recorderOwned));
-  game.addSystem(std::make_unique<GhostRacer>());
+  auto ghostsOwned = std::make_unique<GhostRacer>();
+  GhostRacer* ghosts = ghostsOwned.get();
+  game.addSystem(std::move(ghostsOwned));
+  installOnlineRuns(game, *recorder, *ghosts);
+  struct Uninstall {
+    Game& game;
+    ~Uninstall() { uninstallOnlineRuns(game); }
+  } uninstall{game};
   FinishWatcher* finish = nullptr;
   if (cl->untilFinish) {
     auto watcher = std::make_unique<FinishWatcher>();
@@ -127,7 +136,11 @@ int runApp(int argc, char** argv) {
   // Headless, the screen the layout is computed for (a window sets it itself).
   if (!windowed && cl->windowWidth > 0) game.world().screen() = {cl->windowWidth, cl->windowHeight};
   if (!game.start()) return 1;
+  GameServices* services = game.world().services().gameServices;
+  if (services && !cl->game.startScene.empty()) signInForLevelStart(*services);
   int rc = window ? window->run() : runHeadless(game, *cl, player.get());
+  // A lap reported at the finish is still on its way to a server: its answer is logged first.
+  if (services) finishGameServices(*services, std::chrono::seconds(40));
   if (!cl->uiDump.empty() && !writeUiDump(game.world(), cl->uiDump) && rc == 0) rc = 1;
   recorder->finishRun(game.world());
   game.shutdown();

@@ -24,6 +24,8 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_option("--culture", g.culture, "number and date formats of NAME (en-US, de-DE, invariant, ...)")
       ->type_name("NAME");
   app.add_flag("--offline", g.offline, "behave as if no network were reachable");
+  app.add_option("--services", g.servicesUrl, "play on this services server (https, or http on this computer)")
+      ->type_name("URL");
   app.add_option_function<std::string>(
          "--ads", [&g](const std::string& v) { g.ads = parseAdMode(v).value_or(AdMode::Fill); },
          "how the simulated ad network answers: fill (default), nofill, fail (every show fails), slow (3 s answers)")

@@ -10,12 +10,18 @@ namespace cr {
 
 void FinishWatcher::afterUpdate(World& w) {
   if (_finished) return;
-  GameObject* g = w.find(names::FinishLine);
-  auto* finish = g ? g->getComponent<FinishLine>() : nullptr;
-  if (!finish || !finish->IsFinished) return;
-  // The panel (and its summary) is hidden until the finish's routine opens it.
-  const auto* summary = w.findObjectOfType<FinishRewardUI>(true);
-  if (summary && !summary->filled()) return;
+  if (_revision != w.hierarchyRevision()) {
+    GameObject* g = w.find(names::FinishLine);
+    _finish = g ? g->getComponent<FinishLine>() : nullptr;
+    _revision = w.hierarchyRevision();
+  }
+  if (!_finish || !_finish->IsFinished) return;
+  if (_summaryRevision != w.hierarchyRevision()) {
+    // The panel (and its summary) is hidden until the finish's routine opens it.
+    _summary = w.findObjectOfType<FinishRewardUI>(true);
+    _summaryRevision = w.hierarchyRevision();
+  }
+  if (_summary && !_summary->filled()) return;
   _finished = true;
   if (Device* d = w.services().device) d->requestQuit();
 }

@@ -8,6 +8,9 @@
 
 namespace cr {
 
+class FinishLine;
+class FinishRewardUI;
+
 class FinishWatcher final : public WorldSystem {
  public:
   void afterUpdate(World& w) override;
@@ -15,6 +18,11 @@ class FinishWatcher final : public WorldSystem {
 
  private:
   bool _finished = false;
+  // The finish line and the finish panel's summary as looked up at this hierarchy revision of the
+  // world (asked every frame).
+  FinishLine* _finish = nullptr;
+  const FinishRewardUI* _summary = nullptr;
+  uint64_t _revision = 0, _summaryRevision = 0;
 };
 
 }  // namespace cr

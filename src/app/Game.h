@@ -27,6 +27,9 @@ struct GameOptions {
   std::string dataDir;      // --data-dir; empty: XDG folders
   std::string culture;      // --culture; empty: from the locale
   bool offline = false;     // --offline
+  // --services URL: the services server to play on; empty: the data folder's setting
+  // (GameServicesSetup.h), else the local provider.
+  std::string servicesUrl;
   bool headless = true;     // no window, fixed frame time
   uint64_t seed = 1;        // --seed
   std::string startScene;   // --scene; empty: first of the build order

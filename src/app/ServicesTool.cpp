@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameServicesSetup.h"
 #include "online/CloudSaveString.h"
 #include "platform/core/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/Files.h"
+#include "platform/http/HttpGameServices.h"
 #include "platform/sqlite/LocalGameServices.h"
 #include "platform/sqlite/ServicesDatabase.h"
 #include "progress/Difficulty.h"
@@ -221,6 +223,173 @@ int importSnapshot(Tool& t, const std::string& file, const Culture& culture) {
   return 0;
 }
 
+// ---- the same commands against a services server ----
+
+// Runs the provider's requests to their answers; the tools may block, a frame never does.
+void settle(HttpGameServices& gs) {
+  for (int i = 0; i < 2000 && gs.pendingRequests() > 0; ++i) {
+    gs.poll();
+    gs.waitUntilIdle(std::chrono::milliseconds(20));
+  }
+  gs.poll();
+}
+
+class Remote {
+ public:
+  Remote(const std::string& url, const std::string& dataFolder, std::ostream& err) : _err(err) {
+    HttpGameServices::Options o;
+    o.url = url;
+    o.tokenFile = dataFolder + "/" + ServicesToken::kFileName;
+    o.anonymousBoardReads = true;
+    _gs = HttpGameServices::create(std::move(o));
+    if (!_gs) {
+      std::string why;
+      HttpClient::allowedServerUrl(url, &why);
+      err << url << ": not a server the game talks to: " << why << "\n";
+    }
+  }
+  HttpGameServices* operator->() { return _gs.get(); }
+  bool ok() const { return _gs != nullptr; }
+  // Signs in with this computer's token for the server; false when there is none or it failed.
+  bool signIn() {
+    SignInStatus status = SignInStatus::InternalError;
+    _gs->authenticate(true, [&](SignInStatus s) { status = s; });
+    settle(*_gs);
+    return status == SignInStatus::Success;
+  }
+  bool needSignIn() {
+    if (signIn()) return true;
+    _err << _gs->url() << ": not signed in from this computer (play once with --services " << _gs->url()
+         << " and sign in)\n";
+    return false;
+  }
+  // The answer of a board request: true when it worked, else one line on err.
+  bool explain(LeaderboardStatus s) {
+    if (s == LeaderboardStatus::Success) return true;
+    _err << _gs->url() << ": "
+         << (s == LeaderboardStatus::TimeoutError ? "no answer in time"
+             : s == LeaderboardStatus::AuthenticationError ? "not signed in"
+             : s == LeaderboardStatus::BadInputError ? "the server does not know that board"
+                                                     : "the server could not answer")
+         << "\n";
+    return false;
+  }
+  bool explain(SnapshotStatus s) {
+    if (s == SnapshotStatus::Success) return true;
+    _err << _gs->url() << ": the cloud save "
+         << (s == SnapshotStatus::TimeoutError ? "got no answer in time"
+             : s == SnapshotStatus::AuthenticationError ? "needs a sign-in"
+             : s == SnapshotStatus::BadInputError ? "request was refused"
+                                                  : "could not be read or stored")
+         << "\n";
+    return false;
+  }
+  HttpGameServices& gs() { return *_gs; }
+
+ private:
+  std::ostream& _err;
+  std::unique_ptr<HttpGameServices> _gs;
+};
+
+int remoteBoards(Remote& r, const std::vector<std::string>& args, std::ostream& out) {
+  const bool signedIn = r.signIn();
+  std::vector<std::string> ids;
+  if (!args.empty()) {
+    if (levelOf(args[0]).empty()) {
+      r.explain(LeaderboardStatus::BadInputError);
+      return 1;
+    }
+    ids = {args[0]};
+  } else {
+    for (const Difficulty& d : difficulties())
+      for (int level = 1; level <= d.lastLevelWithBoard; ++level) ids.push_back(d.boardId(level));
+  }
+  int shown = 0;
+  for (const std::string& id : ids) {
+    LeaderboardStatus status = LeaderboardStatus::InternalError;
+    LeaderboardPage page{id};
+    r->loadLeaderboard(id, kTopEntries, [&](LeaderboardStatus s, LeaderboardPage p) {
+      status = s;
+      page = std::move(p);
+    });
+    settle(r.gs());
+    if (!r.explain(status)) return 1;
+    if (args.empty() && page.entryCount == 0) continue;  // all boards: the ones with times
+    printBoard(out, page, signedIn);
+    ++shown;
+  }
+  if (shown == 0) out << "no scores on " << r->url() << " yet\n";
+  return 0;
+}
+
+std::optional<SnapshotHandle> remoteOpen(Remote& r) {
+  SnapshotStatus status = SnapshotStatus::InternalError;
+  SnapshotHandle handle;
+  r->openSnapshot(kSnapshotName, [&](SnapshotStatus s, SnapshotHandle h) {
+    status = s;
+    handle = std::move(h);
+  });
+  settle(r.gs());
+  if (!r.explain(status)) return std::nullopt;
+  return handle;
+}
+
+int remoteExport(Remote& r, const std::string& file, std::ostream& out, std::ostream& err) {
+  if (!r.needSignIn()) return 1;
+  std::optional<SnapshotHandle> h = remoteOpen(r);
+  if (!h) return 1;
+  SnapshotStatus status = SnapshotStatus::InternalError;
+  std::vector<uint8_t> bytes;
+  r->readSnapshot(*h, [&](SnapshotStatus s, std::vector<uint8_t> b) {
+    status = s;
+    bytes = std::move(b);
+  });
+  settle(r.gs());
+  if (!r.explain(status)) return 1;
+  const std::string name = printable(r->playerName());
+  if (bytes.empty()) {
+    err << name << " has no cloud save on " << r->url() << " yet\n";
+    return 1;
+  }
+  std::string why;
+  if (!writeFileAtomically(file, std::string(bytes.begin(), bytes.end()), &why)) {
+    err << file << ": cannot write: " << why << "\n";
+    return 1;
+  }
+  out << "wrote " << file << ": the cloud save of " << name << ", " << bytes.size() << " bytes ("
+      << printable(h->description) << ")\n";
+  return 0;
+}
+
+int remoteImport(Remote& r, const std::string& file, const Culture& culture, std::ostream& out, std::ostream& err) {
+  std::string why;
+  std::optional<std::string> bytes = readFile(file, LocalGameServices::kMaxSnapshotBytes + 2, &why);
+  if (!bytes) {
+    err << file << ": cannot read: " << why << "\n";
+    return 1;
+  }
+  if (!bytes->empty() && bytes->back() == '\n') bytes->pop_back();
+  if (!bytes->empty() && bytes->back() == '\r') bytes->pop_back();
+  if (std::string no = refusal(*bytes, culture); !no.empty()) {
+    err << file << ": " << no << "; nothing changed\n";
+    return 1;
+  }
+  if (!r.needSignIn()) return 1;
+  std::optional<SnapshotHandle> h = remoteOpen(r);
+  if (!h) return 1;
+  SystemClock clock;
+  const std::string description = "Game Updated at: " + culture.formatDateTime(clock.nowLocal());
+  SnapshotStatus status = SnapshotStatus::InternalError;
+  // Built on the stored revision and play time, so it replaces whatever is there.
+  r->commitSnapshot(*h, description, std::vector<uint8_t>(bytes->begin(), bytes->end()),
+                    [&](SnapshotStatus s, SnapshotHandle) { status = s; });
+  settle(r.gs());
+  if (!r.explain(status)) return 1;
+  out << "imported " << file << " as the cloud save of " << printable(r->playerName()) << " on " << r->url() << ", "
+      << bytes->size() << " bytes (" << description << ")\n";
+  return 0;
+}
+
 }  // namespace
 
 void addServicesCommands(CLI::App& app, CommandLine& cl) {
@@ -228,6 +397,9 @@ void addServicesCommands(CLI::App& app, CommandLine& cl) {
   services->require_subcommand(1);
   auto dataDir = [&cl](CLI::App* sub) {
     sub->add_option("--data-dir", cl.game.dataDir, "the data folder the game ran with")->type_name("DIR");
+    sub->add_option("--services", cl.game.servicesUrl,
+                    "the services server instead of this computer (default: the data folder's services-url)")
+        ->type_name("URL");
   };
   auto positional = [&cl](CLI::App* sub, const char* name, const char* help) {
     return sub->add_option_function<std::string>(name, [&cl](const std::string& v) { cl.servicesArgs.push_back(v); },
@@ -263,6 +435,21 @@ int runServicesCommand(const CommandLine& cl, std::ostream& out, std::ostream& e
       cl.servicesCulture.empty() ? &Culture::fromEnvironment() : Culture::byName(cl.servicesCulture);
   if (!culture) {
     err << "unknown culture '" << cl.servicesCulture << "'\n";
+    return 2;
+  }
+  const std::string dataFolder =
+      DataFolders::resolve(cl.game.dataDir.empty() ? nullptr : cl.game.dataDir.c_str()).data;
+  if (const std::string url = chosenServicesUrl(cl.game.servicesUrl, dataFolder); !url.empty()) {
+    Remote remote(url, dataFolder, err);
+    if (!remote.ok()) return 1;
+    if (cl.servicesCommand == "boards") return remoteBoards(remote, cl.servicesArgs, out);
+    if (cl.servicesArgs.size() != 1) {
+      err << "expected one FILE\n";
+      return 2;
+    }
+    if (cl.servicesCommand == "snapshot export") return remoteExport(remote, cl.servicesArgs[0], out, err);
+    if (cl.servicesCommand == "snapshot import") return remoteImport(remote, cl.servicesArgs[0], *culture, out, err);
+    err << "unknown services command '" << cl.servicesCommand << "'\n";
     return 2;
   }
   Tool tool(cl, out, err);

@@ -14,6 +14,10 @@
 //                                     string under the culture (default: the locale's); the
 //                                     description says when, as the game's does
 //
+// With a services server chosen (--services URL, else the data folder's "services-url" file) the
+// same commands read and write that server instead, signed in with this computer's token for it
+// (services-token.json in the data folder); boards need no sign-in ("you: not signed in").
+//
 // Nothing is created on a computer where the game never ran. Exit codes: 0 done, 1 refused or
 // failed (one line on the error stream says why), 2 bad usage. The tools never wait for the game:
 // a database the running game holds locked is reported as busy.

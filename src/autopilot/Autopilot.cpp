@@ -235,11 +235,18 @@ void Autopilot::planCoin(GameObject& coin) {
   }
   if (_coinFrom > _coinS - 0.6f || _coinTo < _coinS + 0.5f) return;  // no room to swing out
   _coin = &coin;
+  _coinRevision = 0;
 }
 
 float Autopilot::coinSideAt(float s) const {
-  if (!_coin || !world().alive(_coin) || !_coin->activeInHierarchy()) return 0;
-  if (auto* c = _coin->getComponent<CoinNewCollision>(); c && c->CollectedThisTime) return 0;
+  if (!_coin) return 0;
+  if (_coinRevision != world().hierarchyRevision()) {
+    _coinOut = world().alive(_coin) && _coin->activeInHierarchy();
+    _coinCollision = _coinOut ? _coin->getComponent<CoinNewCollision>() : nullptr;
+    _coinRevision = world().hierarchyRevision();
+  }
+  if (!_coinOut) return 0;
+  if (_coinCollision && _coinCollision->CollectedThisTime) return 0;
   // Across over kCoinIn metres, on the coin's side from kCoinHold before it to just past it, back
   // over kCoinOut: gentle enough to take at full speed on the straight the coin stands on.
   // (shortened where a hazard stands close).

@@ -31,6 +31,7 @@
 namespace cr {
 
 class CarController;
+class CoinNewCollision;
 class GearBoxManager;
 class SteeringWheel;
 
@@ -113,6 +114,11 @@ class Autopilot : public Component {
   float _reverseSteer = 1;  // sign of the wheel while reversing
   Vec3 _reverseFrom;
   GameObject* _coin = nullptr;  // the bonus coin, while it is out
+  // Whether _coin is alive and shown, and its collision, as of this hierarchy revision of the
+  // world (coinSideAt is asked many times a frame).
+  mutable uint64_t _coinRevision = 0;
+  mutable bool _coinOut = false;
+  mutable const CoinNewCollision* _coinCollision = nullptr;
   float _coinS = 0, _coinSide = 0;  // its place: m along the line, m right of it
   float _coinFrom = 0, _coinTo = 0;  // m along the line: the detour to it
   int _recoveries = 0;

@@ -3,29 +3,66 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 
 namespace cr {
 
-bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius) {
-  const Transform& pt = pivot.transform();
-  const Vec3 origin = pt.position();
-  const Vec3 worldAxis = pt.transformDirection(localAxis);
-  const Quat turn = Quat::angleAxis(extraDegrees, worldAxis);
-  for (BoxCollider* box : pivot.getComponentsInChildren<BoxCollider>()) {
-    if (box->isTrigger || !box->enabled()) continue;
-    const Transform& bt = box->transform();
-    const Vec3 centre = origin + turn * (bt.transformPoint(box->center) - origin);
-    const Quat rotation = turn * bt.rotation();
-    const Vec3 s = bt.lossyScale();
-    const Vec3 half{std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2, std::abs(box->size.z * s.z) / 2};
+SweptBoxes::Pose SweptBoxes::of(const GameObject& pivot, Vec3 localAxis) {
+  const World& world = pivot.world();
+  const bool sameAxis = localAxis.x == _localAxis.x && localAxis.y == _localAxis.y && localAxis.z == _localAxis.z;
+  if (_world != &world || _hierarchyRevision != world.hierarchyRevision()) {
+    _colliders = pivot.getComponentsInChildren<BoxCollider>();
+    _world = &world;
+    _hierarchyRevision = world.hierarchyRevision();
+    _poseRevision = 0;
+  }
+  if (_poseRevision != Transform::poseRevision() || !sameAxis) {
+    const Transform& pt = pivot.transform();
+    _origin = pt.position();
+    _worldAxis = pt.transformDirection(localAxis);
+    _localAxis = localAxis;
+    _boxes.clear();
+    for (BoxCollider* box : _colliders) {
+      const Transform& bt = box->transform();
+      const Vec3 s = bt.lossyScale();
+      _boxes.push_back({box, bt.transformPoint(box->center), bt.rotation(),
+                        {std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2,
+                         std::abs(box->size.z * s.z) / 2}});
+    }
+    _poseRevision = Transform::poseRevision();
+  }
+  return {_origin, _worldAxis, &_boxes};
+}
+
+namespace {
+
+bool touchesAny(const SweptBoxes::Pose& pose, float extraDegrees, Vec3 worldPoint, float radius) {
+  const Quat turn = Quat::angleAxis(extraDegrees, pose.worldAxis);
+  for (const SweptBoxes::Box& box : *pose.boxes) {
+    // isTrigger is a plain field anyone may set: the solid ones are picked at each question.
+    if (box.collider->isTrigger || !box.collider->enabled()) continue;
+    const Vec3 centre = pose.origin + turn * (box.centre - pose.origin);
+    const Quat rotation = turn * box.rotation;
     // The sphere's centre in the box's frame, then the nearest point of the box to it.
     const Vec3 local = rotation.inverse() * (worldPoint - centre);
-    const Vec3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
-                       std::clamp(local.z, -half.z, half.z)};
+    const Vec3 nearest{std::clamp(local.x, -box.half.x, box.half.x), std::clamp(local.y, -box.half.y, box.half.y),
+                       std::clamp(local.z, -box.half.z, box.half.z)};
     if ((local - nearest).sqrLength() <= radius * radius) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees,
+                     Vec3 worldPoint, float radius) {
+  return touchesAny(cache.of(pivot, localAxis), extraDegrees, worldPoint, radius);
+}
+
+bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius) {
+  SweptBoxes fresh;
+  return sweptBoxesTouch(fresh, pivot, localAxis, extraDegrees, worldPoint, radius);
 }
 
 float sweptRadius(const GameObject& pivot, Vec3 localAxis) {

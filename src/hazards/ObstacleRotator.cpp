@@ -19,7 +19,7 @@ void ObstacleRotator::onCollisionEnter(const Collision& collision) {
 }
 
 bool ObstacleRotator::touches(Vec3 worldPoint, float radius, float secondsFromNow) const {
-  return sweptBoxesTouch(gameObject(), Vec3::up(), turnIn(secondsFromNow), worldPoint, radius);
+  return sweptBoxesTouch(_sweptBoxes, gameObject(), Vec3::up(), turnIn(secondsFromNow), worldPoint, radius);
 }
 
 float ObstacleRotator::reach() const { return sweptRadius(gameObject(), Vec3::up()); }

@@ -19,7 +19,7 @@ void ObstacleRotatorZ::onCollisionEnter(const Collision& collision) {
 }
 
 bool ObstacleRotatorZ::touches(Vec3 worldPoint, float radius, float secondsFromNow) const {
-  return sweptBoxesTouch(gameObject(), Vec3::forward(), turnIn(secondsFromNow), worldPoint, radius);
+  return sweptBoxesTouch(_sweptBoxes, gameObject(), Vec3::forward(), turnIn(secondsFromNow), worldPoint, radius);
 }
 
 float ObstacleRotatorZ::reach() const { return sweptRadius(gameObject(), Vec3::forward()); }

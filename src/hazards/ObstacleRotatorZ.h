@@ -2,6 +2,7 @@
 // A barrier that spins about its local z axis until the car touches it or one of its elements
 // (RotatorElementsOnColl), then stands still for the rest of the level. Its solid parts are box
 // colliders on a kinematic body on this object (or below it), so the car in the way is pushed.
+#include "hazards/HazardGeometry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -22,6 +23,9 @@ class ObstacleRotatorZ : public Component {
   bool touches(Vec3 worldPoint, float radius, float secondsFromNow = 0) const;
   // Radius of the disc its arms sweep about the pivot (this object's position), metres.
   float reach() const;
+
+ private:
+  mutable SweptBoxes _sweptBoxes;  // touches() is asked many times a frame
 };
 
 }  // namespace cr

@@ -46,9 +46,11 @@ void LapTimeUI::update() {
   } else if (_finishLine->IsFinished) {
     // Cut down (not rounded) to whole milliseconds, in single precision.
     EndedLapTime = std::floor(_timerManager->LapTime * 1000.f) / 1000.f;
-    _currentTime->text = cultureOf(world()).formatFloat(EndedLapTime, "00.000");
+    const std::string& shown = _shown.format(cultureOf(world()), EndedLapTime, "00.000");
+    if (_currentTime->text != shown) _currentTime->text = shown;
   } else {
-    _currentTime->text = cultureOf(world()).formatFloat(_timerManager->Timer, "00.000");
+    const std::string& shown = _shown.format(cultureOf(world()), _timerManager->Timer, "00.000");
+    if (_currentTime->text != shown) _currentTime->text = shown;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/FaultOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/services/FloatText.h"
 
 namespace cr {
 
@@ -39,6 +40,7 @@ class LapTimeUI : public Component {
   Color _originalColor;
   bool _checkpointUsed = false;  // read once, before the first frame
   FaultOnce _missing;
+  FloatText _shown;  // the time as last formatted
 };
 
 }  // namespace cr

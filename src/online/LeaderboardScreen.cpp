@@ -86,7 +86,32 @@ GameObject* header(World& w, GameObject* panel, const char* name,
   return h;
 }
 
+LeaderboardScreen::RaceHandler& raceHandler() {
+  static LeaderboardScreen::RaceHandler handler;
+  return handler;
+}
+
 }  // namespace
+
+void LeaderboardScreen::setRaceHandler(RaceHandler handler) { raceHandler() = std::move(handler); }
+
+void LeaderboardScreen::RaceEntry(int64_t playerId) {
+  GameServices* gs = world().services().gameServices;
+  if (!gs || !raceHandler() || _boardId.empty()) return log::error("LeaderboardScreen: nothing to race entries with");
+  const int request = ++_request;
+  const std::string boardId = _boardId;
+  clearRows();
+  showMessage("Loading the run...");
+  _loading = true;
+  auto alive = std::weak_ptr<char>(_alive);
+  gs->loadEntryReplay(boardId, playerId, [this, alive, request, boardId](LeaderboardStatus s, std::vector<uint8_t> bytes) {
+    if (!alive.lock() || request != _request) return;
+    _loading = false;
+    if (s == LeaderboardStatus::Success && raceHandler() && raceHandler()(world(), boardId, bytes)) return Close();
+    if (s != LeaderboardStatus::Success) log::warning("board " + boardId + ": the run to race could not be loaded");
+    showMessage("Could not load that run.\nPlease try again later.");
+  });
+}
 
 void LeaderboardScreen::show(World& world, const std::string& boardId) {
   LeaderboardScreen* screen = current(world);
@@ -231,6 +256,9 @@ GameObject* LeaderboardScreen::boardRow(const LeaderboardEntry& e, int index, Ga
   label(w, row, "Name", column(150, 600), shownName(e.playerName) + (own ? "  (you)" : ""), 32, text,
         TextAnchor::MiddleLeft);
   label(w, row, "Time", column(760, 328), lapTime(e.score), 32, text, TextAnchor::MiddleRight);
+  if (e.playerId > 0 && raceHandler())
+    button(w, row, "RaceButton", "Race", column(770, 150), own ? kOnHighlight : kHighlight, own ? kHighlight : kOnHighlight,
+           [this, id = e.playerId] { RaceEntry(id); });
   return row;
 }
 

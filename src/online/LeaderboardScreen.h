@@ -7,6 +7,12 @@
 //
 // The screen lives on its own object "LeaderboardScreen" that survives scene loads, with a canvas
 // above the game's; it is built in code when show() is first called and destroyed on close.
+//
+// Racing an entry: where the provider keeps the entries' runs (a services server) and the game
+// installed a race handler, each row of one board has a "Race" button. It fetches that entry's
+// replay and hands it to the handler (which starts the level with it as the ghost), then closes.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +36,15 @@ class LeaderboardScreen : public Component {
   static void show(World& world, const std::string& boardId);
   // The open screen, or nullptr.
   static LeaderboardScreen* current(World& world);
+  // Starts boardId's level racing the replay file `replay`; false (it logged why) when it cannot.
+  using RaceHandler = std::function<bool(World&, const std::string& boardId, const std::vector<uint8_t>& replay)>;
+  static void setRaceHandler(RaceHandler handler);
 
   void ShowBoard(const std::string& boardId);
   void ShowAllBoards() { ShowBoard(""); }
   void Close();
+  // The "Race" button of the entry of player `playerId` on the board shown.
+  void RaceEntry(int64_t playerId);
 
   void update() override;
 

@@ -26,14 +26,19 @@ int64_t scoreOf(float seconds) {
   return static_cast<int64_t>(static_cast<int32_t>(ms));
 }
 
-void reportToBoard(World& world, int64_t score, const std::string& boardId, std::function<void(bool)> done) {
+// done gets the result and, for a lap the provider refused, its reason ("rejected: ...").
+void reportToBoard(World& world, int64_t score, const std::string& boardId,
+                   std::function<void(bool, const std::string&)> done) {
   GameServices* gs = world.services().gameServices;
   if (!gs) {
     log::error("No game-services platform to report the score to board " + boardId);
     return;
   }
-  gs->reportScore(score, boardId, std::move(done));
+  gs->reportLap(score, boardId, std::move(done));
 }
+
+// " (rejected: lap differs)" after a result line; nothing without a reason.
+std::string reasonSuffix(const std::string& why) { return why.empty() ? std::string() : " (" + why + ")"; }
 
 }  // namespace
 
@@ -125,8 +130,8 @@ void MainLevelManager::Records(std::string_view dificulty, int levelNumber, floa
   records.set(levelNumber, endedLapTime);
   SavePlayerData();  // the local record is kept before the report is attempted
   if (!difficulty->hasBoard(levelNumber)) return;
-  reportToBoard(world(), scoreOf(endedLapTime), difficulty->boardId(levelNumber), [](bool ok) {
-    log::info(ok ? "success of update rankings" : "failed of update rankings");
+  reportToBoard(world(), scoreOf(endedLapTime), difficulty->boardId(levelNumber), [](bool ok, const std::string& why) {
+    log::info(ok ? std::string("success of update rankings") : "failed of update rankings" + reasonSuffix(why));
   });
 }
 
@@ -150,9 +155,9 @@ void MainLevelManager::RecordsAutoUpdate(std::string_view dificulty, int sceneNu
     int n = *counter;
     float record = records.get(n);
     if (!(record > 1.0f)) continue;
-    reportToBoard(world(), scoreOf(record), difficulty->boardId(n), [counter](bool ok) {
+    reportToBoard(world(), scoreOf(record), difficulty->boardId(n), [counter](bool ok, const std::string& why) {
       log::info(std::string(ok ? "success of update rankings " : "failed of update rankings ") +
-                std::to_string(*counter));
+                std::to_string(*counter) + (ok ? std::string() : reasonSuffix(why)));
     });
   }
 }

@@ -52,6 +52,8 @@ void GhostRacer::beforeStarts(World& w) {
 }
 
 bool GhostRacer::build(World& w) {
+  std::optional<Replay> chosen;
+  chosen.swap(_next);  // one race, at this scene's start or never
   GameObject* player = w.find(names::Player);
   CarController* car = player ? player->getComponentInChildren<CarController>() : nullptr;
   GameObject* tm = w.find(names::TimerManager);
@@ -63,7 +65,9 @@ bool GhostRacer::build(World& w) {
   if (_store->CheckpointUsed) return false;  // a run without a time races nobody
   const int mode = prefs->getInt(keys::GhostMode, 1);
   const std::string level = w.activeSceneName();
-  if (mode == 1 && !w.services().dataDir.empty())
+  if (chosen && chosen->level == level)
+    _replay = std::move(chosen);
+  else if (mode == 1 && !w.services().dataDir.empty())
     _replay = GhostFiles::read(GhostFiles::playerGhostPath(w.services().dataDir, level), true);
   else if (mode == 2 && w.assets())
     _replay = GhostFiles::read(GhostFiles::medalGhostPath(w.assets()->contentDir(), level), false);
@@ -100,7 +104,7 @@ bool GhostRacer::build(World& w) {
   _canvas = w.createObject("GhostSplit");
   _canvas->addComponent<Canvas>()->sortingOrder = kSortingOrder;
   _canvas->addComponent<RectTransform>();
-  _label = uibuild::label(w, _canvas, "Split", uibuild::topStrip(150, 80), "", 64, kAhead);
+  _label = uibuild::label(w, _canvas, "Split", uibuild::topStrip(200, 80), "", 64, kAhead);
   _label->gameObject().setActive(false);
   _lastGate = _store->LastCheckpointName;
   _finishShown = false;
@@ -112,7 +116,7 @@ void GhostRacer::showSplit(World& w, const std::string& gate, int playerMs) {
   for (const ReplaySplit& s : _replay->splits) {
     if (s.gate != gate) continue;
     _label->text = splitText(playerMs, s.ms);
-    _label->color = playerMs < s.ms ? kAhead : kBehind;
+    _label->color = playerMs <= s.ms ? kAhead : kBehind;
     _label->gameObject().setActive(true);
     _labelUntil = w.time().unscaledTime + kSplitSeconds;
     return;

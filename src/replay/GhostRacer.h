@@ -5,7 +5,7 @@
 // 1 the player's best run (GhostFiles::playerGhostPath; the default), 2 the shipped medal run
 // (GhostFiles::medalGhostPath). At each checkpoint and at the finish the split to the ghost shows
 // for two real seconds under the lap time: "-0.42" in green when the player is ahead, "+1.08" in
-// red when behind. A run restarted from a checkpoint has no time: it gets no ghost. The ghost
+// red when behind (level with it: green). A run restarted from a checkpoint has no time: it gets no ghost. The ghost
 // starts with the run timer and stands still at its own finish.
 #include <optional>
 #include <string>
@@ -28,12 +28,18 @@ class GhostRacer final : public WorldSystem {
   static constexpr Color kAhead{0.25f, 0.9f, 0.35f, 1};
   static constexpr Color kBehind{0.95f, 0.3f, 0.25f, 1};
 
-  // "-0.42" / "+1.08": the player's time minus the ghost's, in seconds to the hundredth.
+  // "-0.42" / "+1.08": the player's time minus the ghost's, in seconds rounded to the hundredth
+  // ("+0.00" when level).
   static std::string splitText(int playerMs, int ghostMs);
 
   void sceneStarting(World& w) override;
   void beforeStarts(World& w) override;
   void afterUpdate(World& w) override;
+
+  // The next start of replay.level races this replay (a board entry fetched from a server),
+  // whatever "GhostMode" says; dropped when another scene starts first.
+  void raceNext(Replay replay) { _next = std::move(replay); }
+  bool hasNextRace() const { return _next.has_value(); }
 
   // What the level shows (tests, screenshots).
   GameObject* ghost() const { return _ghost; }
@@ -45,6 +51,7 @@ class GhostRacer final : public WorldSystem {
   void showSplit(World& w, const std::string& gate, int playerMs);
 
   bool _pending = false;
+  std::optional<Replay> _next;  // raceNext
   std::optional<Replay> _replay;
   GameObject* _ghost = nullptr;
   GameObject* _canvas = nullptr;

@@ -21,7 +21,8 @@ void SpeedoMeter::start() {
 void SpeedoMeter::update() {
   if (!_carControler || !_speedDisplay) return;  // logged once where it started
   const Culture* c = world().services().culture;
-  _speedDisplay->text = (c ? *c : Culture::invariant()).formatFloat(_carControler->ScaledSpeed, "0");
+  const std::string& shown = _shown.format(c ? *c : Culture::invariant(), _carControler->ScaledSpeed, "0");
+  if (_speedDisplay->text != shown) _speedDisplay->text = shown;
 }
 
 }  // namespace cr

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/services/FloatText.h"
 
 namespace cr {
 
@@ -20,6 +21,9 @@ class SpeedoMeter : public Component {
   void awake() override;
   void start() override;
   void update() override;
+
+ private:
+  FloatText _shown;  // the speed as last formatted
 };
 
 }  // namespace cr

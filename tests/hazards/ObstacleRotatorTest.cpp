@@ -115,3 +115,46 @@ TEST(ObstacleRotatorZ, TouchingAnArmStopsTheWholeBarrier) {
   level.seconds(1);
   EXPECT_EQ(rotator->transform().localRotation(), stopped);
 }
+
+// The colliders and poses a barrier answers from are kept between questions: each change to the
+// tree or to a transform between two questions (no frame in between) shows in the next answer.
+TEST(ObstacleRotatorZ, TouchesFollowsTheTreeAndTheTransformsBetweenFrames) {
+  HazardLevel level(R"({"name": "Mill", "position": [0, 0.2, 0.6], "components": [
+    {"type": "Rigidbody", "isKinematic": true}, {"type": "ObstacleRotatorZ", "_rotatorSpeed": 120}], "children": [
+    {"name": "Arm", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [0.6, 0.17, 0.02]}]}]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotatorZ>("Mill");
+  GameObject* mill = &rotator->gameObject();
+  GameObject* arm = level.object("Arm");
+  const Vec3 onArm = arm->transform().position() + mill->transform().right() * 0.2f;
+  EXPECT_TRUE(rotator->touches(onArm, 0.005f));
+  arm->setActive(false);
+  EXPECT_FALSE(rotator->touches(onArm, 0.005f));
+  arm->setActive(true);
+  EXPECT_TRUE(rotator->touches(onArm, 0.005f));
+  auto* box = arm->getComponent<BoxCollider>();
+  box->isTrigger = true;
+  EXPECT_FALSE(rotator->touches(onArm, 0.005f));
+  box->isTrigger = false;
+  box->setEnabled(false);
+  EXPECT_FALSE(rotator->touches(onArm, 0.005f));
+  box->setEnabled(true);
+  EXPECT_TRUE(rotator->touches(onArm, 0.005f));
+  // A turn of the pivot moves the arm off the point; the same turn taken back in the forecast
+  // puts it on again.
+  mill->transform().setLocalRotation(mill->transform().localRotation() * Quat::angleAxis(90, Vec3::forward()));
+  EXPECT_FALSE(rotator->touches(onArm, 0.005f));
+  EXPECT_TRUE(rotator->touches(onArm, 0.005f, -90.f / 120.f));
+  arm->transform().setLocalPosition({0, -0.1f, 1});  // the arm slid off along the axis
+  EXPECT_FALSE(rotator->touches(onArm, 0.005f, -90.f / 120.f));
+  // A box added counts at once; once destroyed it no longer does.
+  GameObject* extra = level.world().createObject("Extra", mill);
+  extra->transform().setLocalPosition({0.5f, 0, 0});
+  extra->addComponent<BoxCollider>()->size = {0.05f, 0.05f, 0.05f};
+  const Vec3 onExtra = mill->transform().transformPoint({0.5f, 0, 0});
+  EXPECT_TRUE(rotator->touches(onExtra, 0.005f));
+  rotator->OnMove = true;  // stands still over the frame the destruction takes
+  level.world().destroy(extra);
+  level.frames(1);
+  EXPECT_FALSE(rotator->touches(onExtra, 0.005f));
+}

@@ -40,6 +40,13 @@ class CrowdedBoards final : public GameServices {
   void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) override {
     _pending.push_back([=] { done(LeaderboardStatus::Success, {}); });
   }
+  std::map<int64_t, std::vector<uint8_t>> replays;  // by player id
+  void loadEntryReplay(const std::string&, int64_t playerId,
+                       std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) override {
+    auto it = replays.find(playerId);
+    if (it == replays.end()) return _pending.push_back([=] { done(LeaderboardStatus::InternalError, {}); });
+    _pending.push_back([=, bytes = it->second] { done(LeaderboardStatus::Success, bytes); });
+  }
   void openSnapshot(const std::string&, std::function<void(SnapshotStatus, SnapshotHandle)>) override {}
   void readSnapshot(const SnapshotHandle&, std::function<void(SnapshotStatus, std::vector<uint8_t>)>) override {}
   void commitSnapshot(const SnapshotHandle&, const std::string&, std::vector<uint8_t>,
@@ -261,6 +268,47 @@ TEST(LeaderboardScreen, EscapeClosesItInTheGame) {
   ASSERT_NE(LeaderboardScreen::current(g.world()), nullptr);
   g.until(1.5);
   EXPECT_EQ(LeaderboardScreen::current(g.world()), nullptr);
+}
+
+
+// Where entries carry player ids and the game races them, every row has a "Race" button: it
+// fetches that entry's run, hands it over and closes; a run that cannot be had says so.
+TEST(LeaderboardScreen, RaceButtonsFetchTheEntrysRunAndHandItOver) {
+  BoardWorld w;
+  CrowdedBoards boards;
+  LeaderboardPage page = crowd(3, 2);
+  for (std::size_t i = 0; i < page.top.size(); ++i) page.top[i].playerId = int64_t(i) + 1;
+  boards.pages[kEasy3] = page;
+  boards.replays[1] = {'C', 'R', 'R', 'P'};
+  w.world.services().gameServices = &boards;
+  LeaderboardScreen::show(w.world, kEasy3);
+  boards.poll();
+  EXPECT_EQ(w.screen()->findByPath("Panel/Rows/Content/Row0/RaceButton"), nullptr) << "nothing races them";
+
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> raced;
+  LeaderboardScreen::setRaceHandler([&](World&, const std::string& board, const std::vector<uint8_t>& bytes) {
+    raced.push_back({board, bytes});
+    return true;
+  });
+  LeaderboardScreen::show(w.world, kEasy3);
+  boards.poll();
+  ASSERT_NE(w.at("Panel/Rows/Content/OwnRow/RaceButton"), nullptr);
+  w.at("Panel/Rows/Content/Row2/RaceButton")->getComponent<Button>()->press();  // no run kept
+  EXPECT_EQ(w.message(), "Loading the run...");
+  boards.poll();
+  EXPECT_EQ(w.message(), "Could not load that run.\nPlease try again later.");
+  EXPECT_TRUE(raced.empty());
+
+  LeaderboardScreen::show(w.world, kEasy3);
+  boards.poll();
+  w.at("Panel/Rows/Content/Row0/RaceButton")->getComponent<Button>()->press();
+  boards.poll();
+  w.frame();
+  ASSERT_EQ(raced.size(), 1u);
+  EXPECT_EQ(raced[0].first, kEasy3);
+  EXPECT_EQ(raced[0].second, (std::vector<uint8_t>{'C', 'R', 'R', 'P'}));
+  EXPECT_EQ(LeaderboardScreen::current(w.world), nullptr) << "closed for the race";
+  LeaderboardScreen::setRaceHandler(nullptr);
 }
 
 }  // namespace

@@ -238,6 +238,23 @@ TEST(MainLevelManager, FailedSaveIsOneLogLineAndReportsFailure) {
   EXPECT_NE(log.lines()[0].find("previous save is kept"), std::string::npos) << log.lines()[0];
 }
 
+// A lap the provider refused says why on the same result line.
+TEST(MainLevelManager, ARefusedLapsResultLineSaysWhy) {
+  StoreWorld w;
+  MainLevelManager* m = addStore(w);
+  w.frame();
+  w.services.setSignedIn(true);
+  w.services.refuseLapsWith = "rejected: lap differs";
+  LogCapture log;
+  m->Records("Easy", 3, 12.3456f);
+  w.frame();
+  EXPECT_EQ(log.count("failed of update rankings (rejected: lap differs)"), 1);
+  m->EasyRecords.set(4, 20.f);
+  m->RecordsAutoUpdate("Easy", 4);
+  w.frame();
+  EXPECT_EQ(log.count("failed of update rankings 11 (rejected: lap differs)"), 2);
+}
+
 TEST(MainLevelManager, RecordsKeepTheBestTimeAndReportBoardsOnly) {
   StoreWorld w;
   MainLevelManager* m = addStore(w);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -12,6 +13,7 @@
 #include "level/TimerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Render.h"
+#include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
 #include "progress/MainLevelManager.h"
 #include "replay/GhostFiles.h"
@@ -119,4 +121,66 @@ TEST(GhostRacer, ASecondRunRacesTheFirstAndShowsTheSplitsToIt) {
   EXPECT_EQ(label->text, GhostRacer::splitText(lap, first.lapMs - 1080));
   EXPECT_EQ(label->text[0], '+');
   EXPECT_EQ(label->color.r, GhostRacer::kBehind.r);
+}
+
+TEST(GhostRacer, MedalRacesTheShippedAutopilotLapAndOffRacesNobody) {
+  for (int mode : {2, 0}) {
+    TempFolder data;
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.dataDir = data.path();
+    o.startScene = "LevelEasy4";
+    Game game(o);
+    game.prefs().setInt("GhostMode", mode);
+    auto g = std::make_unique<GhostRacer>();
+    GhostRacer* ghosts = g.get();
+    game.addSystem(std::move(g));
+    ASSERT_TRUE(game.start());
+    game.runFrames(2);
+    if (mode == 2) {
+      ASSERT_NE(ghosts->ghost(), nullptr) << "content/ghosts/LevelEasy4.replay ships with the game";
+      EXPECT_GT(ghosts->replay()->lapMs, 0);
+      EXPECT_EQ(ghosts->replay()->level, "LevelEasy4");
+    } else {
+      EXPECT_EQ(ghosts->ghost(), nullptr);
+    }
+  }
+}
+
+// A run fetched from a board (raceNext) is the ghost of the next start of its level, once, whatever
+// the preferences say; one of another level is dropped at the next start.
+TEST(GhostRacer, ARunHandedOverIsRacedAtTheNextStartOfItsLevelOnly) {
+  TempFolder data;
+  auto start = [&](const std::optional<Replay>& next) {
+    GameOptions o;
+    o.memoryPrefs = true;
+    o.dataDir = data.path();
+    o.startScene = "LevelEasy4";
+    auto game = std::make_unique<Game>(o);
+    auto g = std::make_unique<GhostRacer>();
+    GhostRacer* ghosts = g.get();
+    game->addSystem(std::move(g));
+    if (next) ghosts->raceNext(*next);
+    EXPECT_TRUE(game->start());
+    game->runFrames(1);
+    return std::make_pair(std::move(game), ghosts);
+  };
+  Replay fetched;
+  fetched.level = "LevelEasy4";
+  fetched.poses = {quantisedPose(0, {0, 0, 0}, {}), quantisedPose(1000, {0, 0, 1}, {})};
+  fetched.lapMs = 1000;
+  {
+    auto [game, ghosts] = start(fetched);
+    ASSERT_NE(ghosts->ghost(), nullptr);
+    ASSERT_NE(ghosts->replay(), nullptr);
+    EXPECT_EQ(ghosts->replay()->lapMs, 1000);
+    EXPECT_FALSE(ghosts->hasNextRace());
+    game->world().loadScene("LevelEasy4");  // the same level again: the player's own ghost (none)
+    game->runFrames(2);
+    EXPECT_EQ(ghosts->ghost(), nullptr);
+  }
+  fetched.level = "LevelEasy5";
+  auto [game, ghosts] = start(fetched);
+  EXPECT_EQ(ghosts->ghost(), nullptr);
+  EXPECT_FALSE(ghosts->hasNextRace());
 }

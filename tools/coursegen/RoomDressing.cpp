@@ -72,19 +72,21 @@ void dressAlong(const std::vector<Pose>& line, const std::function<Pose(double)>
   placed.insert(placed.end(), fixed.begin(), fixed.end());
   std::size_t next = 0;
   // Two rows: one hugging the skirting, where the camera always sees it, and one behind it that
-  // fills the floor further out. Each spot tries one side of the road, then the other.
+  // fills the floor further out. Each spot of the near row dresses both sides of the road; one of
+  // the far row tries one side, then the other.
   struct Row {
     double step0, step1, gap0, gap1;  // m between spots along the road, m from the clearance line
+    bool bothSides;
   };
-  for (const Row& row : {Row{2.2, 3.4, 0.0, 0.7}, Row{3.0, 5.0, 1.6, 3.2}})
+  for (const Row& row : {Row{2.4, 3.6, 0.0, 0.7, true}, Row{3.0, 5.0, 1.6, 3.2, false}})
     for (double s = 2.0; s < length; s += rng.range(row.step0, row.step1)) {
-      const std::string& name = order[next % order.size()];
-      Footprint f = footprintOf(room, name, {});
-      const double r = std::hypot(f.x, f.z) / 2;
       const double firstSide = rng.below(2) ? 1.0 : -1.0, gap = rng.range(row.gap0, row.gap1),
                    jitter = rng.range(-0.3, 0.3);
       const Pose q = poseAt(s);
       for (double side : {firstSide, -firstSide}) {
+        const std::string& name = order[next % order.size()];
+        Footprint f = footprintOf(room, name, {});
+        const double r = std::hypot(f.x, f.z) / 2;
         // Local +Z of a piece faces the road; its depth (z) runs away from it.
         double off = keep + gap + f.z / 2 + 0.02;
         double x = q.x + std::cos(q.yaw) * off * side, z = q.z - std::sin(q.yaw) * off * side;
@@ -106,7 +108,7 @@ void dressAlong(const std::vector<Pose>& line, const std::function<Pose(double)>
         d.children.push_back(std::move(o));
         placed.push_back({x, z, r});
         ++next;
-        break;
+        if (!row.bothSides) break;
       }
     }
 }

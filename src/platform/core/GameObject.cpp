@@ -18,14 +18,21 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 pos) {
   Transform* p = parent();
   _localPosition = p ? p->inverseTransformPoint(pos) : pos;
+  ++_poseRevision;
 }
 Quat Transform::rotation() const {
   Transform* p = parent();
-  return p ? (p->rotation() * _localRotation).normalized() : _localRotation;
+  if (!p) return _localRotation;
+  if (_rotationRevision != _poseRevision) {
+    _rotationCache = (p->rotation() * _localRotation).normalized();
+    _rotationRevision = _poseRevision;
+  }
+  return _rotationCache;
 }
 void Transform::setRotation(Quat q) {
   Transform* p = parent();
   _localRotation = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
+  ++_poseRevision;
 }
 Vec3 Transform::lossyScale() const {
   Transform* p = parent();
@@ -59,6 +66,7 @@ void GameObject::setName(std::string n) {
   if (n == _name) return;
   _world.renamed(*this, _name, n);
   _name = std::move(n);
+  _world.hierarchyChanged();  // look-ups by name see another tree
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -76,6 +84,7 @@ bool GameObject::survivesLoads() const {
 void GameObject::setActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _world.hierarchyChanged();
   if (_live) _world.refreshActivation(*this);
 }
 
@@ -109,6 +118,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   }
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  _world.hierarchyChanged();
+  Transform::poseChanged();
   if (keepWorldPose) {
     _transform.setPosition(pos);
     _transform.setRotation(rot);
@@ -131,6 +142,7 @@ void GameObject::setSiblingIndex(std::size_t index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::min(index, sib.size());
   sib.insert(sib.begin() + long(index), this);
+  _world.hierarchyChanged();
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c, uint32_t hooks, std::string typeName) {
@@ -139,6 +151,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, uint32_t hooks, std:
   if (!typeName.empty()) c->_typeName = std::move(typeName);
   Component* raw = c.get();
   _components.push_back(std::move(c));
+  _world.hierarchyChanged();
   if (_live) _world.componentAttached(*this, *raw);
   return raw;
 }

@@ -22,13 +22,29 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return _localPosition; }
-  void setLocalPosition(Vec3 p) { _localPosition = p; }
+  void setLocalPosition(Vec3 p) {
+    _localPosition = p;
+    ++_poseRevision;
+  }
   Quat localRotation() const { return _localRotation; }
-  void setLocalRotation(Quat q) { _localRotation = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    _localRotation = q.normalized();
+    ++_poseRevision;
+  }
   Vec3 localScale() const { return _localScale; }
-  void setLocalScale(Vec3 s) { _localScale = s; }
+  void setLocalScale(Vec3 s) {
+    _localScale = s;
+    ++_poseRevision;
+  }
   Vec3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { _localRotation = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) {
+    _localRotation = Quat::euler(e);
+    ++_poseRevision;
+  }
+  // Moves whenever a local pose of any object on this thread is written or an object changes
+  // parent: a world pose computed from the parent chain stays true while this has not moved.
+  static uint64_t poseRevision() { return _poseRevision; }
+  static void poseChanged() { ++_poseRevision; }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -58,6 +74,11 @@ class Transform {
   Vec3 _localPosition;
   Quat _localRotation;
   Vec3 _localScale{1, 1, 1};
+  // rotation() as last computed, valid while _rotationRevision == _poseRevision (planners ask
+  // for the same pivots' poses many times between two physics steps).
+  mutable Quat _rotationCache;
+  mutable uint64_t _rotationRevision = 0;
+  static inline thread_local uint64_t _poseRevision = 1;
 };
 
 class GameObject {

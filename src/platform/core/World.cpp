@@ -39,6 +39,11 @@ void World::registerObject(GameObject* obj) {
   _byName.emplace(obj->_name, obj);
 }
 
+// The hook of each per-stage list (World::_stageLists).
+static uint32_t stageHook(int stage) {
+  return stage == 0 ? kHookFixedUpdate : stage == 1 ? kHookUpdate : kHookLateUpdate;
+}
+
 static void eraseName(std::unordered_multimap<std::string, GameObject*>& index, const std::string& name,
                       GameObject* obj) {
   auto [b, e] = index.equal_range(name);
@@ -72,10 +77,12 @@ GameObject* World::createDetached(std::string name, GameObject* parent) {
     parent->_children.push_back(o);
   }
   o->_staged = true;  // a loader's object: not findable until bringToLife
+  ++_hierarchyRevision;
   return o;
 }
 
 void World::bringToLife(const std::vector<GameObject*>& roots) {
+  ++_hierarchyRevision;  // the staged objects become findable
   // Everything becomes findable first, so awake can look up any object of the new tree.
   std::function<void(GameObject*)> setLive = [&](GameObject* o) {
     o->_live = true;
@@ -104,6 +111,8 @@ void World::applyActivation(GameObject& obj, bool parentActive) {
       if (!c->_awoken) {
         c->_awoken = true;
         _dispatch.push_back(c);
+        for (int stage = 0; stage < 3; ++stage)
+          if (c->_hooks & stageHook(stage)) _stageLists[stage].push_back(c);
         c->awake();
         if (!obj.activeInHierarchy() || obj.destroyed()) break;  // awake hid or destroyed it
       }
@@ -126,6 +135,7 @@ void World::applyActivation(GameObject& obj, bool parentActive) {
 void World::setEnabledState(Component& c, bool on) {
   c._enabledState = on;
   ++_activationRevision;
+  ++_hierarchyRevision;
   if (on) {
     c.onEnable();
     if (!c._started && !c._startQueued) {
@@ -139,6 +149,7 @@ void World::setEnabledState(Component& c, bool on) {
 
 void World::componentAttached(GameObject& obj, Component& c) {
   (void)c;
+  ++_hierarchyRevision;
   if (obj.activeInHierarchy()) refreshActivation(obj);
 }
 
@@ -162,17 +173,21 @@ void World::runStarts() {
   }
 }
 
+void World::dropDestroyedFromDispatch() {
+  auto gone = [](Component* c) { return c->_destroyed; };
+  _dispatch.erase(std::remove_if(_dispatch.begin(), _dispatch.end(), gone), _dispatch.end());
+  for (auto& list : _stageLists) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+  _dispatchDirty = false;
+}
+
 void World::dispatch(uint32_t hook) {
-  if (_dispatchDirty) {
-    _dispatch.erase(std::remove_if(_dispatch.begin(), _dispatch.end(),
-                                   [](Component* c) { return c->_destroyed; }),
-                    _dispatch.end());
-    _dispatchDirty = false;
-  }
-  const std::size_t n = _dispatch.size();  // components added during the loop wait a frame
+  if (_dispatchDirty) dropDestroyedFromDispatch();
+  const int stage = hook == kHookFixedUpdate ? 0 : hook == kHookUpdate ? 1 : 2;
+  const std::vector<Component*>& list = _stageLists[stage];
+  const std::size_t n = list.size();  // components added during the loop wait a frame
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = _dispatch[i];
-    if (!(c->_hooks & hook) || !c->_enabledState || !c->_started || c->_destroyed) continue;
+    Component* c = list[i];
+    if (!c->_enabledState || !c->_started || c->_destroyed) continue;
     switch (hook) {
       case kHookFixedUpdate: c->fixedUpdate(); break;
       case kHookUpdate: c->update(); break;
@@ -233,6 +248,7 @@ void World::destroyNow(GameObject* obj) {
   }
   obj->_destroyed = true;
   _dispatchDirty = true;
+  ++_hierarchyRevision;
 }
 
 void World::flushDestroyed() {
@@ -255,6 +271,7 @@ void World::flushDestroyed() {
       if (c->_awoken) c->onDestroy();
       c->_destroyed = true;
       _dispatchDirty = true;
+      ++_hierarchyRevision;
     }
     std::vector<GameObject*> q;
     q.swap(_destroyQueue);
@@ -263,9 +280,7 @@ void World::flushDestroyed() {
   if (!_dispatchDirty) return;
   // Free what is gone. Routines of destroyed owners were stopped above.
   _routines.compact();
-  _dispatch.erase(std::remove_if(_dispatch.begin(), _dispatch.end(), [](Component* c) { return c->_destroyed; }),
-                  _dispatch.end());
-  _dispatchDirty = false;
+  dropDestroyedFromDispatch();
   for (GameObject* o : _order) {
     if (!o->_destroyed) {
       auto& cs = o->_components;

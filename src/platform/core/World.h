@@ -101,6 +101,10 @@ class World {
   // Moves whenever a component starts or stops being active and enabled (enable, disable, show,
   // hide, destroy): a system that keeps lists of components rescans them only when it moved.
   uint64_t activationRevision() const { return _activationRevision; }
+  // Moves whenever the tree may have changed: an object created, destroyed, shown, hidden,
+  // reparented or reordered, a component attached, destroyed, enabled or disabled. Whoever keeps
+  // the result of a walk of the tree (the colliders under a pivot) walks it again only when this moved.
+  uint64_t hierarchyRevision() const { return _hierarchyRevision; }
 
   // Active objects by name (surviving ones included); nullptr if none.
   GameObject* find(std::string_view name) const;
@@ -185,6 +189,7 @@ class World {
   void componentAttached(GameObject& obj, Component& c);
   void componentEnabledChanged(Component& c);
   void renamed(GameObject& obj, const std::string& from, const std::string& to);
+  void hierarchyChanged() { ++_hierarchyRevision; }
 
  private:
   friend class SceneManager;
@@ -197,6 +202,7 @@ class World {
   void setEnabledState(Component& c, bool on);
   void runStarts();
   void dispatch(uint32_t hook);
+  void dropDestroyedFromDispatch();
   void flushDestroyed();
   void destroyNow(GameObject* obj);
   void registerObject(GameObject* obj);
@@ -211,6 +217,9 @@ class World {
   std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
   std::vector<GameObject*> _order;                    // creation order
   std::vector<Component*> _dispatch;                  // awoken components, in awake order
+  // The components of _dispatch that override fixedUpdate, update, lateUpdate (one list each, in
+  // the same order): a frame visits only those with something to run at that stage.
+  std::vector<Component*> _stageLists[3];
   bool _dispatchDirty = false;
   std::vector<Component*> _startQueue;
   std::vector<GameObject*> _destroyQueue;
@@ -219,6 +228,7 @@ class World {
   RoutineScheduler _routines;
   uint64_t _nextObjectId = 1;
   uint64_t _activationRevision = 1;
+  uint64_t _hierarchyRevision = 1;
   double _fixedAccumulator = 0;
   Time _time;
   std::vector<WorldSystem*> _systems;

@@ -17,6 +17,13 @@ void RecordingGameServices::reportScore(int64_t score, const std::string& boardI
   if (done) _pending.push_back([done, this] { done(_signedIn); });
 }
 
+void RecordingGameServices::reportLap(int64_t score, const std::string& boardId,
+                                      std::function<void(bool, const std::string&)> done) {
+  if (refuseLapsWith.empty()) return GameServices::reportLap(score, boardId, std::move(done));
+  reports.push_back({score, boardId});
+  if (done) _pending.push_back([done, why = refuseLapsWith] { done(false, why); });
+}
+
 void RecordingGameServices::openSnapshot(const std::string& name,
                                          std::function<void(SnapshotStatus, SnapshotHandle)> done) {
   SnapshotStatus s = _signedIn ? nextSnapshotStatus : SnapshotStatus::AuthenticationError;
@@ -72,6 +79,15 @@ void RecordingGameServices::loadAllLeaderboards(
     std::vector<LeaderboardPage> pages;
     for (auto& [id, page] : boards) pages.push_back(std::move(page));
     done(LeaderboardStatus::Success, std::move(pages));
+  });
+}
+
+void RecordingGameServices::loadEntryReplay(const std::string& boardId, int64_t playerId,
+                                            std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) {
+  _pending.push_back([=, this] {
+    auto it = entryReplays.find({boardId, playerId});
+    if (it == entryReplays.end()) return done(LeaderboardStatus::InternalError, {});
+    done(LeaderboardStatus::Success, it->second);
   });
 }
 

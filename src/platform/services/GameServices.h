@@ -38,6 +38,7 @@ struct LeaderboardEntry {
   std::string playerName;
   int64_t score = 0;  // the board's unit (lap times: whole milliseconds, lower is better)
   bool isLocalPlayer = false;
+  int64_t playerId = 0;  // the provider's id of the player (a server's entries have replays by it); 0 unknown
 };
 
 struct LeaderboardPage {
@@ -55,6 +56,14 @@ class GameServices {
   virtual bool isAuthenticated() const = 0;
   // Score in the board's unit (lap times: whole milliseconds).
   virtual void reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) = 0;
+  // A lap time for a board, with the reason when it was not taken ("rejected: ...", "timed out");
+  // a provider that checks laps says why here. By default a plain reportScore with no reason.
+  virtual void reportLap(int64_t score, const std::string& boardId,
+                         std::function<void(bool ok, const std::string& why)> done) {
+    reportScore(score, boardId, [done = std::move(done)](bool ok) {
+      if (done) done(ok, std::string());
+    });
+  }
   virtual void showLeaderboard(const std::string& boardId) = 0;
   virtual void showAllLeaderboards() = 0;
   // The board's best maxEntries entries and the signed-in player's own rank and score, for the
@@ -63,6 +72,10 @@ class GameServices {
                                std::function<void(LeaderboardStatus, LeaderboardPage)> done) = 0;
   // Every board that has a score, by board id; each page holds its leader and the player's entry.
   virtual void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) = 0;
+  // The replay file of a board entry (LeaderboardEntry::playerId), to race it as a ghost. A
+  // provider that keeps no replays answers InternalError.
+  virtual void loadEntryReplay(const std::string& boardId, int64_t playerId,
+                               std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) = 0;
   virtual void openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) = 0;
   virtual void readSnapshot(const SnapshotHandle& h, std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) = 0;
   virtual void commitSnapshot(const SnapshotHandle& h, const std::string& description, std::vector<uint8_t> bytes,
@@ -93,12 +106,20 @@ class RecordingGameServices final : public GameServices {
   bool isAuthenticated() const override { return _signedIn; }
   void setSignedIn(bool s) { _signedIn = s; }
   void reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) override;
+  // Set: every lap is recorded and refused with this reason, as a server that re-simulates laps does.
+  std::string refuseLapsWith;
+  void reportLap(int64_t score, const std::string& boardId,
+                 std::function<void(bool ok, const std::string& why)> done) override;
   void showLeaderboard(const std::string& boardId) override { shownBoards.push_back(boardId); }
   void showAllLeaderboards() override { shownBoards.push_back(""); }
   // Boards built from the recorded reports (best = lowest per board), one player "Player".
   void loadLeaderboard(const std::string& boardId, int maxEntries,
                        std::function<void(LeaderboardStatus, LeaderboardPage)> done) override;
   void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) override;
+  // Answers the bytes a test put in entryReplays[{boardId, playerId}], else InternalError.
+  std::map<std::pair<std::string, int64_t>, std::vector<uint8_t>> entryReplays;
+  void loadEntryReplay(const std::string& boardId, int64_t playerId,
+                       std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) override;
   void openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) override;
   void readSnapshot(const SnapshotHandle& h, std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) override;
   void commitSnapshot(const SnapshotHandle& h, const std::string& description, std::vector<uint8_t> bytes,

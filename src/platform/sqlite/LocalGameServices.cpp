@@ -303,6 +303,17 @@ void LocalGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus
   });
 }
 
+void LocalGameServices::loadEntryReplay(const std::string&, int64_t,
+                                        std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) {
+  ++_pending;
+  submit([this, done = std::move(done)]() mutable -> Answer {
+    return [this, done = std::move(done)] {
+      --_pending;
+      if (done) done(LeaderboardStatus::InternalError, {});
+    };
+  });
+}
+
 // ---- snapshots ----
 
 SnapshotHandle LocalGameServices::handleOf(const std::string& name, const ServicesDatabase::Snapshot& s) const {

@@ -84,6 +84,10 @@ class LocalGameServices final : public GameServices {
   void loadLeaderboard(const std::string& boardId, int maxEntries,
                        std::function<void(LeaderboardStatus, LeaderboardPage)> done) override;
   void loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) override;
+  // This computer keeps no replays of board entries (the player's own best run is its ghost file):
+  // InternalError.
+  void loadEntryReplay(const std::string& boardId, int64_t playerId,
+                       std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) override;
   void openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) override;
   void readSnapshot(const SnapshotHandle& h, std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) override;
   void commitSnapshot(const SnapshotHandle& h, const std::string& description, std::vector<uint8_t> bytes,
