@@ -10,6 +10,7 @@ packages=(
   libcpp-httplib-dev libpq-dev libssl-dev postgresql postgresql-common python3
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  clang-tidy-14 clang-format-14
   "$@"
 )
 missing=()

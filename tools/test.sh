@@ -18,8 +18,13 @@ gl_tests='^(RenderGl|SdlWindow)\.'
 
 # Includes follow the layer order of docs/architecture.md (engine modules, backends, game folders).
 python3 tools/check_layers.py
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings in our own code fail the build.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCR_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
+# The clang-tidy checks of .clang-tidy, on the compile commands of that build.
+bash tools/lint.sh --tidy build
+# Formatting (.clang-format) is checked once the sources have had their one-time reformat:
+# bash tools/lint.sh --format
 ./build/carpet-rally content check
 # Game code keeps out of other components' underscore fields (docs/architecture.md).
 python3 tools/check_fields.py

@@ -169,7 +169,9 @@ TEST(ServicesTool, AFileThatIsNoCloudSaveIsRefusedAndChangesNothing) {
     ToolRun in = tool({"snapshot", "import", file, "--data-dir", data.path(), "--culture", "invariant"});
     EXPECT_EQ(in.code, 1) << what;
     EXPECT_EQ(in.err.find('\n'), in.err.size() - 1) << what << ": " << in.err;  // one line
-    if (std::string(what).rfind("Coins", 0) == 0) EXPECT_NE(in.err.find(what), std::string::npos) << in.err;
+    if (std::string(what).rfind("Coins", 0) == 0) {
+      EXPECT_NE(in.err.find(what), std::string::npos) << in.err;
+    }
   }
   Services s(data.path());
   s.signInAs("Ann");

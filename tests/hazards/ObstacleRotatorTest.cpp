@@ -127,7 +127,6 @@ TEST(ObstacleRotatorZ, TouchesFollowsTheTreeAndTheTransformsBetweenFrames) {
   GameObject* mill = &rotator->gameObject();
   GameObject* arm = level.object("Arm");
   const Vec3 onArm = arm->transform().position() + mill->transform().right() * 0.2f;
-  const Vec3 above = mill->transform().position() + mill->transform().up() * 0.5f;
   EXPECT_TRUE(rotator->touches(onArm, 0.005f));
   arm->setActive(false);
   EXPECT_FALSE(rotator->touches(onArm, 0.005f));

@@ -136,9 +136,9 @@ TEST(SaveTool, WriteMakesTheSaveFileOfTheText) {
   writeText(dir / "bad.txt", "Coins=12\nCoins=13\n");
   writeText(dir / "none.txt", "none\n");
   for (const char* text : {"bad.txt", "none.txt"}) {
-    ToolRun r = tool({"write", dir / text, dir / "new.vardoData"});
-    EXPECT_EQ(r.code, 1) << text;
-    expectOneLine(r.err);
+    ToolRun w = tool({"write", dir / text, dir / "new.vardoData"});
+    EXPECT_EQ(w.code, 1) << text;
+    expectOneLine(w.err);
     EXPECT_FALSE(std::filesystem::exists(dir / "new.vardoData"));
   }
 }

@@ -171,7 +171,9 @@ TEST(ReplayFormat, TheFuzzersFilesReadWithoutHarm) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Replay r;
     std::string error;
-    if (decodeReplay(bytesOf(bytes), r, error) != ReplayReadStatus::Ok) EXPECT_FALSE(error.empty()) << e.path();
+    if (decodeReplay(bytesOf(bytes), r, error) != ReplayReadStatus::Ok) {
+      EXPECT_FALSE(error.empty()) << e.path();
+    }
     ++files;
   }
   EXPECT_GE(files, 1);

@@ -206,7 +206,7 @@ struct UiDrawList {
   std::vector<std::variant<UiQuad, UiText>> items;
   std::vector<UiSprite> sprites;  // indexed by the sprite tag number
 
-  void add(UiQuad q) { items.emplace_back(std::move(q)); }
+  void add(UiQuad q) { items.emplace_back(q); }
   void add(UiText t) { items.emplace_back(std::move(t)); }
 };
 

@@ -403,7 +403,7 @@ void RenderSystem::addUi(World& world, FrameDesc& f) {
             q.fillOrigin = fillOriginFromIndex(q.fill, img->fillOrigin);
             q.fillClockwise = img->fillClockwise;
             q.clip = clip;
-            entries.push_back({sort, order++, std::move(q)});
+            entries.push_back({sort, order++, q});
           }
           if (Text* t = o->getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0) {
             UiText u;
@@ -421,10 +421,10 @@ void RenderSystem::addUi(World& world, FrameDesc& f) {
               const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {e, -e}, {-e, e}, {-e, -e}};
               Color oc = t->outlineColor;
               oc.a *= t->color.a;
-              for (const auto& o : offsets) {
+              for (const auto& off : offsets) {
                 UiText rim = u;
-                rim.rect.x += o[0];
-                rim.rect.y += o[1];
+                rim.rect.x += off[0];
+                rim.rect.y += off[1];
                 rim.color = toRColor(oc);
                 rim.plainColor = true;
                 entries.push_back({sort, order++, std::move(rim)});
