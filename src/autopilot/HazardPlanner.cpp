@@ -34,6 +34,10 @@ constexpr float kPropellerLate = 0.3f, kPropellerEarly = 0.1f;
 // m/s at which the car comes up to and crosses a propeller, reached this many metres before its
 // zone: a known, steady pass speed keeps the rolled-forward pass close to the real one.
 constexpr float kPropellerSpeed = 2.0f, kPropellerRunIn = 2.0f;
+// A car held for a hazard can brake this many times harder than planned before it is committed.
+constexpr float kHardBrake = 1.5f;
+// Approach speeds (m/s) tried for a flying pass, from the car's speed down, in these steps.
+constexpr float kFlyingTop = 5.f, kFlyingLow = 0.75f, kFlyingStep = 0.25f;
 
 // Speed cap (m/s) on the way to a propeller whose zone starts `toEntry` m ahead of the nose.
 float propellerApproach(float toEntry, float brake) {
@@ -87,8 +91,11 @@ void HazardPlanner::scan(World& w, const RacingPath& path, float reach) {
   std::sort(_zones.begin(), _zones.end(), [](const Zone& a, const Zone& b) { return a.s1 < b.s1; });
 }
 
-bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel) const {
-  // Roll the pass forward: full throttle up to the line's speed, from the car's speed now.
+bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel,
+                              float approach) const {
+  // Roll the pass forward from the car's speed now: no faster than `approach` until the nose
+  // reaches the zone (braking down to it, or speeding up to it), then full throttle up to the
+  // line's speed.
   float t = 0, x = s, speed = std::max(v, 0.f);
   for (; t < kHorizon; t += kStep) {
     bool inside = x + nose >= z.s1 - kMargin && x - tail <= z.s2 + kMargin;
@@ -104,7 +111,10 @@ bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float
               return false;
     }
     if (x - tail > z.s2 + kMargin) return true;
-    speed = std::min(speed + accel * kStep, std::max(0.5f, _path->speedAt(x)));
+    const bool before = x + nose < z.s1 - kMargin;
+    const float line = std::max(0.5f, _path->speedAt(x));
+    if (before && speed > approach) speed = std::max(approach, speed - brake * kStep);
+    else speed = std::min(speed + accel * kStep, before ? std::min(approach, line) : line);
     if (z.propeller) speed = std::min(speed, propellerApproach(z.s1 - kMargin - (x + nose), brake));
     x += speed * kStep;
   }
@@ -125,10 +135,18 @@ float HazardPlanner::speedCap(float s, float v, float nose, float tail, float br
     if (z.rotator && !z.rotator->spinning()) continue;  // stopped for good: its arms stand still
     if (z.propeller && !z.propeller->spinning()) continue;
     const float free = z.propeller ? propellerApproach(toEntry, brake) : std::numeric_limits<float>::infinity();
-    // Committed: the car could not stop short of the zone any more.
-    if (toEntry < v * v / (2 * brake) - 0.05f) return free;
-    if (passClear(z, s, v, nose, tail, brake, accel)) return free;
+    const float inf = std::numeric_limits<float>::infinity();
+    if (passClear(z, s, v, nose, tail, brake, accel, inf)) return free;
+    // Committed: the car could not stop short of the zone any more, even braking harder than it
+    // plans to (it brakes a little late on the planned curve, so that curve alone would commit
+    // a car that has only just started to slow): on as fast as it can.
+    if (toEntry < v * v / (2 * kHardBrake * brake) - 0.05f) return free;
     _holding = true;
+    // A flying pass: the fastest approach that reaches the zone just as it opens, rather than
+    // stopping at its edge and starting again from rest. Propellers keep their set pass speed.
+    if (!z.propeller)
+      for (float c = std::floor(std::min(v, kFlyingTop) / kFlyingStep) * kFlyingStep; c >= kFlyingLow; c -= kFlyingStep)
+        if (passClear(z, s, v, nose, tail, brake, accel, c)) return std::min(free, c);
     return std::min(free, std::sqrt(2 * brake * std::max(0.f, toEntry - 0.05f)));
   }
   return std::numeric_limits<float>::infinity();

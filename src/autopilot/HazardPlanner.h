@@ -3,9 +3,10 @@
 // smasher rolls its animator's real clip time forward, SmasherAnimControler::blocksRoad) and
 // spinning barriers (their arms' future angle is known while they spin). Each one closes a zone
 // [s1, s2] of the racing line (m). Before the car's nose reaches a zone the planner rolls the
-// car's pass forward in time; when the pass would meet the hazard it caps the speed so the car
-// stops short of the zone, and releases it as soon as a pass from there would be clear. Once the
-// car can no longer stop short it is committed and never held.
+// car's pass forward in time; when a full-throttle pass would meet the hazard it slows the car to
+// the fastest approach speed that arrives as the zone opens (a flying pass), or else caps the
+// speed so the car stops short of the zone and releases it as soon as a pass from there would be
+// clear. Once the car can no longer stop short, even braking hard, it is committed and never held.
 // A spinning barrier whose pivot stands off the line is passed on its far side instead: the aim
 // point moves sideways (lateralAt) so the car keeps clear of the arms at every angle, spinning or
 // stopped, and only a barrier that leaves no such lane is timed.
@@ -45,7 +46,7 @@ class HazardPlanner {
     ObstacleRotator* rotator = nullptr;
     ObstacleRotatorZ* propeller = nullptr;
   };
-  bool passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel) const;
+  bool passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel, float approach) const;
 
   const RacingPath* _path = nullptr;
   std::vector<Zone> _zones;

@@ -22,7 +22,8 @@ constexpr float kStuckSeconds = 2.0f;
 constexpr float kCapFromKmh = 10.f;
 }  // namespace
 
-void CarController::AccelerationInput(float input) { Acceleration = _drivingForward ? input : -input; }
+// A released pedal is +0 in either gear, never -0: the step input a replay stores has no signed zero.
+void CarController::AccelerationInput(float input) { Acceleration = input == 0 ? 0.f : _drivingForward ? input : -input; }
 
 void CarController::BrakeInput() {
   for (std::size_t i = 0; i < axleInfos.size(); ++i) {
@@ -85,11 +86,15 @@ void CarController::update() {
 void CarController::CarStuckChecker() {
   if (!rb) return;  // logged once by the step check
   auto speed = [this] { return rb->velocity().length(); };
+  // Judged on the pedal the last physics step drove with, not on Acceleration: that may be set
+  // anywhere in the frame (a script's update before or after this one), and a replay sets it only
+  // in the step, so the frame's value could differ between a run and its replay.
+  const float pedal = _stepPedal;
   int state = 0;  // 1 stuck step, -1 free step, 0 nothing
-  if (Acceleration == 1 && speed() < kStuckSpeed) state = 1;
-  else if (Acceleration == 1 && speed() > kFreeSpeed) state = -1;
-  else if (Acceleration == -1 && speed() < kStuckSpeed) state = 1;
-  else if (Acceleration == -1 && speed() > kFreeSpeed) state = -1;
+  if (pedal == 1 && speed() < kStuckSpeed) state = 1;
+  else if (pedal == 1 && speed() > kFreeSpeed) state = -1;
+  else if (pedal == -1 && speed() < kStuckSpeed) state = 1;
+  else if (pedal == -1 && speed() > kFreeSpeed) state = -1;
   if (state == 1) {
     _isStuck = true;
     _timer += world().time().deltaTime;
@@ -116,6 +121,8 @@ void CarController::fixedUpdate() {
     if (in.brake != brake) in.brake ? BrakeInput() : BrakeInput2();
     wheel->setOutPut(in.steer);
   }
+  _stepPedal = in.acceleration;
+  _stepForward = in.forward;
   const float steer = MaxSteeringAngle * in.steer;
   const float torque = MaxMotorTorque * in.acceleration;
   for (AxleInfo& a : axleInfos) {

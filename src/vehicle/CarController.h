@@ -57,6 +57,10 @@ class CarController : public Component {
   bool _isStuck = false;            // raw stuck condition of the last check
   float _timer = 0;                 // seconds of full throttle below 0.02 m/s since last moving
   bool IsStuck = false;             // _timer has reached 2 s
+  // The signed pedal the last physics step drove with (what a replay restores), 0 before the first.
+  float stepPedal() const { return _stepPedal; }
+  // The gear the last physics step drove in (the lever starts forward).
+  bool stepForward() const { return _stepForward; }
   DriveInputHook* inputHook = nullptr;  // not a scene field; replays set it
 
   // Pedal value from the accelerator: 1 on press, 0 on release. The sign follows the gear at the
@@ -80,6 +84,8 @@ class CarController : public Component {
   // rigid body too and logs the first missing part once while anything is missing.
   cr::SteeringWheel* checkStepParts();
   FaultOnce _gearFault, _stepFault;
+  float _stepPedal = 0;
+  bool _stepForward = true;
   // Puts the wheel's first child (its visible mesh) where the physics wheel is.
   void ApplyLocalPositionToVisuals(WheelCollider& wheel);
 };

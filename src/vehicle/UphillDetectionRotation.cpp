@@ -18,13 +18,13 @@ void UphillDetectionRotation::start() {
   _normalFriction = true;
 }
 
-void UphillDetectionRotation::update() {
+void UphillDetectionRotation::fixedUpdate() {
   if (!_carController || !_transformCar) return;  // logged once where it started
   float x = _transformCar->localEulerAngles().x;  // 0..360, positive nose-down
   if (x > 100) x = -(360 - x);
   _carRotationX = x;
   const float a = _angleChanger;
-  const bool forward = _carController->_drivingForward;
+  const bool forward = _carController->stepForward();
   if (x < -a) {  // nose up
     if (forward) {
       _carController->MaxMotorTorque = _uphillMotorTorque;

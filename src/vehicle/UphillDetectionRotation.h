@@ -3,6 +3,9 @@
 // descending in the direction of travel lowers the forward grip of every wheel. The grip is a
 // two-state latch: curves are rewritten only when the car passes from normal to downhill
 // conditions or back, so a friction volume's curves survive until the next switch.
+// Judged once per physics step on the gear the last step drove in (CarController::stepForward),
+// not on the lever as a frame's scripts left it: a replay sets the lever only inside the step, and
+// the grip and torque a step uses must come out the same in a run and in its replay.
 #include "platform/core/Component.h"
 #include "platform/physics/Physics.h"
 
@@ -21,7 +24,7 @@ class UphillDetectionRotation : public Component {
   bool _normalFriction = false;    // the normal curves may be applied
 
   void start() override;
-  void update() override;
+  void fixedUpdate() override;
   void NormalFrictionBrake();
   void DownhillFrictionBrake();
 

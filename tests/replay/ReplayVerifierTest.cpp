@@ -27,14 +27,14 @@ struct RecordedLap {
   ReplayRecorder* recorder = nullptr;
   bool finished = false;
 
-  explicit RecordedLap(const std::string& level) {
+  explicit RecordedLap(const std::string& level, int style = 0) {
     GameOptions o;
     o.memoryPrefs = true;
     o.dataDir = data.path();
     o.startScene = level;
     o.lockstepServices = true;
     game = std::make_unique<Game>(o);
-    game->addSystem(std::make_unique<AutopilotAttacher>());
+    game->addSystem(std::make_unique<AutopilotAttacher>(style));
     ReplayRecorder::Options ro;
     ro.gameVersion = programVersion();
     ro.contentDigest = [this](const std::string& l) { return game->contentDigest(l); };
@@ -73,6 +73,22 @@ TEST(ReplayVerifier, TheRecordedLapReproducesToTheMillisecond) {
   EXPECT_EQ(v.recordedLapMs, r.lapMs);
   EXPECT_EQ(v.reproducedLapMs, r.lapMs);
   EXPECT_EQ(verdictExitCode(v), 0);
+}
+
+TEST(ReplayVerifier, ALapThatShiftsAndPressesInTheFramesScriptsReproduces) {
+  // The autopilot sets the pedal and the lever in its frame update, a replay only inside the
+  // physics step. This lap backs out from under a smasher on a tilted car several times, where the
+  // slope assist's grip and the stuck check depend on the gear: they must follow the gear the step
+  // drove in, or the re-simulation parts from the run.
+  RecordedLap lap("LevelMedium29", 1);
+  ASSERT_TRUE(lap.finished);
+  ASSERT_TRUE(lap.recorder->lastRun().has_value());
+  const Replay& r = *lap.recorder->lastRun();
+  int shifts = 0;
+  for (std::size_t i = 1; i < r.steps.size(); ++i) shifts += r.steps[i].forward != r.steps[i - 1].forward;
+  EXPECT_GE(shifts, 2);
+  ReplayVerdict v = verifyReplay(r, {});
+  EXPECT_EQ(v.kind, ReplayVerdict::Kind::Identical) << verdictLine(v);
 }
 
 TEST(ReplayVerifier, ChangedInputsVersionOrContentAreToldApart) {

@@ -48,6 +48,9 @@ VerifierPool::Options options(int workers) {
   VerifierPool::Options o;
   o.workers = workers;
   o.workerExe = CR_SERVER_EXE;
+  // Generous limits: sanitizer builds on a busy machine run far slower than a server would.
+  o.cpuSeconds = 120;
+  o.queueWaitMs = 600000;
   return o;
 }
 

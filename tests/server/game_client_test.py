@@ -8,6 +8,7 @@ server_api_test.py, whose Server helper it uses; everything listens on loopback 
 import argparse
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -97,6 +98,7 @@ def main():
     if api.FAILURES:
         print("%d game client test(s) failed; logs in %s" % (len(api.FAILURES), work))
         return 1
+    shutil.rmtree(work, ignore_errors=True)
     print("game client tests passed")
     return 0
 

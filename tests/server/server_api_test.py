@@ -283,7 +283,15 @@ def test_database_restart(s, tok, run):
     for t in threads:
         t.start()
     time.sleep(0.5)
-    subprocess.run(["pg_ctlcluster", cluster[0], cluster[1], "restart", "-m", "fast"], check=True)
+    ctl = ["pg_ctlcluster", cluster[0], cluster[1]]
+    # Stop, then start until it runs (on a busy machine the first start may find the old one leaving).
+    subprocess.run(ctl + ["stop", "-m", "fast"], capture_output=True, timeout=120)
+    for _ in range(30):
+        subprocess.run(ctl + ["start"], capture_output=True, timeout=120)
+        if subprocess.run(ctl + ["status"], capture_output=True).returncode == 0:
+            break
+        time.sleep(1)
+    check(subprocess.run(ctl + ["status"], capture_output=True).returncode == 0, "the database is back")
     deadline = time.time() + 15
     while time.time() < deadline and (not seen or seen[-1] != 200 or 503 not in seen):
         time.sleep(0.2)

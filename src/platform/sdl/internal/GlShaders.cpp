@@ -76,11 +76,20 @@ float sunVisibility() {
   if (uShadows == 0 || vParams.z < 0.5) return 1.0;
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.z >= 1.0) return 1.0;
-  // 4x4 taps, each a bilinear 2x2 comparison: soft edges without blotches.
+  // The filter is 4x4 bilinear comparisons one texel apart: per axis, weights 1-f, 1, 1, 1, f on
+  // five texels (f: the sample's place between texel centres). Three bilinear taps per axis give
+  // the same weights: texels 0-1 as one tap of weight 2-f placed at 1/(2-f), texels 2-3 as one of
+  // weight 2 between them, texel 4 as one of weight f on its centre. 3x3 taps instead of 4x4.
+  vec2 c = p.xy / uShadowTexel - 2.0;  // texel-centre coordinates of the first tap
+  vec2 i = floor(c), f = c - i;
+  vec2 w0 = 2.0 - f, w2 = f;
+  vec2 q[3] = vec2[3](i + 1.0 / w0, i + 2.5, i + 4.0);
+  vec2 w[3] = vec2[3](w0, vec2(2.0), w2);
+  float ref = p.z - uShadowDepthBias;
   float s = 0.0;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      s += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 1.5) * uShadowTexel, p.z - uShadowDepthBias));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      s += w[x].x * w[y].y * texture(uShadowMap, vec3((vec2(q[x].x, q[y].y) + 0.5) * uShadowTexel, ref));
   s /= 16.0;
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 16.0, 0.0, 1.0);  // no hard border at the map's edge
