@@ -133,8 +133,9 @@ bool ComponentRegistry::call(GameObject* target, const std::string& typeName, co
     return false;
   }
   for (auto& c : target->components()) {
-    if (c->destroyed() || std::type_index(typeid(*c)) != t->type) continue;
-    m->call(*c, arg);
+    Component& component = *c;  // dereferenced once, outside typeid
+    if (component.destroyed() || std::type_index(typeid(component)) != t->type) continue;
+    m->call(component, arg);
     return true;
   }
   log::error("Bound call " + typeName + "." + method + ": object '" + target->name() + "' has no " + typeName);
