@@ -10,8 +10,8 @@
 namespace {
 
 void BM_FormatFloatPattern(benchmark::State& state) {
-  const cr::Culture& c = state.range(0) ? cr::Culture::fromLocale("de_DE.UTF-8", nullptr, nullptr)
-                                        : cr::Culture::invariant();
+  const cr::Culture& c =
+      state.range(0) ? cr::Culture::fromLocale("de_DE.UTF-8", nullptr, nullptr) : cr::Culture::invariant();
   const char* patterns[] = {"00.000", "0.0", "0"};
   float v = 12.3456f;
   std::size_t chars = 0;

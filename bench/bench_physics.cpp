@@ -28,7 +28,9 @@ constexpr int kStatics = 500, kKinematics = 20, kTriggers = 10;
 constexpr float kDt = 0.02f;
 
 // Where course piece i sits: a grid of small boxes around the driving area.
-Vec3 staticPos(int i) { return {float(i % 25) * 0.8f - 10.f, 0.05f + 0.02f * float(i % 3), float(i / 25) * 0.8f + 8.f}; }
+Vec3 staticPos(int i) {
+  return {float(i % 25) * 0.8f - 10.f, 0.05f + 0.02f * float(i % 3), float(i / 25) * 0.8f + 8.f};
+}
 Vec3 kinematicPos(int i, double t) {
   return {float(i % 5) * 2.f - 4.f + 0.3f * float(std::sin(t + i)), 0.15f, -6.f - float(i / 5) * 2.f};
 }
@@ -110,9 +112,11 @@ struct BareBullet {
       auto o = std::make_unique<btCollisionObject>();
       o->setCollisionShape(box(half));
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
       btCollisionObject* raw = add(std::move(o));
-      world.addCollisionObject(raw, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      world.addCollisionObject(raw, btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       raw->forceActivationState(ISLAND_SLEEPING);
     };
     addStatic({15, 0.5f, 15}, {0, -0.5f, 0}, false);
@@ -132,7 +136,8 @@ struct BareBullet {
     btCollisionShape* carShape = box({0.08f, 0.03f, 0.15f});
     btVector3 inertia;
     carShape->calculateLocalInertia(1.2f, inertia);
-    carState = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.031f, 0)));
+    carState =
+        std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.031f, 0)));
     btRigidBody::btRigidBodyConstructionInfo ci(1.2f, carState.get(), carShape, inertia);
     auto car = std::make_unique<btRigidBody>(ci);
     car->forceActivationState(DISABLE_DEACTIVATION);
@@ -207,8 +212,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   auto ours = rep.microseconds.find("BM_EngineStep"), bare = rep.microseconds.find("BM_BareBulletStep");
   if (ours != rep.microseconds.end() && bare != rep.microseconds.end())
-    std::printf("physics step: ours %.1f us, bare Bullet %.1f us, ratio %.2f (goal <= 1.5 and < 100 us)\n", ours->second,
-                bare->second, ours->second / bare->second);
+    std::printf("physics step: ours %.1f us, bare Bullet %.1f us, ratio %.2f (goal <= 1.5 and < 100 us)\n",
+                ours->second, bare->second, ours->second / bare->second);
   benchmark::Shutdown();
   return 0;
 }

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/png/PngWriter.h"
 #include "platform/gfx/MeshPrimitives.h"
+#include "platform/png/PngWriter.h"
 #include "platform/sdl/GlRenderDevice.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -30,8 +30,8 @@ struct Bench {
 };
 Bench* g_bench = nullptr;
 
-const RColor kPalette[] = {RColor::fromBytes(235, 64, 52),  RColor::fromBytes(250, 190, 40),
-                           RColor::fromBytes(60, 150, 230), RColor::fromBytes(90, 190, 90),
+const RColor kPalette[] = {RColor::fromBytes(235, 64, 52),   RColor::fromBytes(250, 190, 40),
+                           RColor::fromBytes(60, 150, 230),  RColor::fromBytes(90, 190, 90),
                            RColor::fromBytes(240, 240, 235), RColor::fromBytes(170, 90, 200)};
 
 // The player's car: dynamic parts with a glossy paint.
@@ -50,8 +50,8 @@ void addCar(FrameDesc& f, MeshHandle box, MeshHandle wheel) {
   for (int i = 0; i < 4; ++i) {
     DrawItem w;
     w.mesh = wheel;
-    w.model = RMat4::trs({i % 2 ? 0.48f : -0.48f, 0.17f, i / 2 ? 0.52f : -0.52f},
-                         RQuat::axisAngle({0, 0, 1}, 90), {0.34f, 0.16f, 0.34f});
+    w.model = RMat4::trs({i % 2 ? 0.48f : -0.48f, 0.17f, i / 2 ? 0.52f : -0.52f}, RQuat::axisAngle({0, 0, 1}, 90),
+                         {0.34f, 0.16f, 0.34f});
     w.material.baseColor = RColor::fromBytes(30, 30, 34);
     w.material.smoothness = 0.3f;
     f.items.push_back(w);

@@ -103,11 +103,13 @@ static void BM_LapFrame(benchmark::State& state) {
     Lap lap(record, ghost);
     state.ResumeTiming();
     const double c0 = threadSeconds();
-    lap.game->runUntil([&] {
-      ++frames;
-      GameObject* f = lap.game->world().find(names::FinishLine);
-      return f && f->getComponent<FinishLine>()->IsFinished;
-    }, 60 * 120);
+    lap.game->runUntil(
+        [&] {
+          ++frames;
+          GameObject* f = lap.game->world().find(names::FinishLine);
+          return f && f->getComponent<FinishLine>()->IsFinished;
+        },
+        60 * 120);
     seconds += threadSeconds() - c0;
     if (lap.recorder && !lap.recorder->lastRun()) {
       state.SkipWithError("the recorder kept no run");
@@ -186,7 +188,8 @@ static void BM_Decode(benchmark::State& state) {
   for (auto _ : state) {
     Replay r;
     std::string error;
-    benchmark::DoNotOptimize(decodeReplay(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), r, error));
+    benchmark::DoNotOptimize(
+        decodeReplay(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), r, error));
   }
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMicrosecond);

@@ -131,9 +131,8 @@ void BM_SnapshotCommit(benchmark::State& state) {
   const std::vector<uint8_t> bytes(text.begin(), text.end());
   cr::SnapshotHandle handle;
   int64_t mainNs = 0;
-  untilAnswered(*gs, mainNs, [&] {
-    gs->openSnapshot("MyFileName", [&](cr::SnapshotStatus, cr::SnapshotHandle h) { handle = h; });
-  });
+  untilAnswered(*gs, mainNs,
+                [&] { gs->openSnapshot("MyFileName", [&](cr::SnapshotStatus, cr::SnapshotHandle h) { handle = h; }); });
   mainNs = 0;
   bool ok = true;
   for (auto _ : state) {

@@ -31,7 +31,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Args {
-  std::string command, url = "http://127.0.0.1:8787", tokens, out, replay, rankBoard, phases = "boards,rank,snapshots,submits";
+  std::string command, url = "http://127.0.0.1:8787", tokens, out, replay, rankBoard,
+                       phases = "boards,rank,snapshots,submits";
   int players = 64, threads = 16, lap = 0;
   double seconds = 5;
 };
@@ -83,7 +84,9 @@ void runPhase(const Args& a, const std::vector<Player>& players, const Phase& ph
     for (auto [k, v] : codes[std::size_t(t)]) total[k] += v;
   }
   std::sort(all.begin(), all.end());
-  auto pct = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, std::size_t(q * double(all.size())))]; };
+  auto pct = [&](double q) {
+    return all.empty() ? 0.0 : all[std::min(all.size() - 1, std::size_t(q * double(all.size())))];
+  };
   std::printf("%-10s %8.0f req/s  ok %7ld  p50 %7.2f ms  p99 %7.2f ms  p99.9 %7.2f ms  (%d threads, %.0f s)",
               ph.name.c_str(), double(total[200]) / a.seconds, total[200], pct(0.5), pct(0.99), pct(0.999), a.threads,
               a.seconds);
@@ -143,17 +146,19 @@ int run(const Args& a) {
          const std::string& b = boards[std::size_t(i * 7 + p.id) % 10];
          return status(c.Get(("/v1/boards/" + b + "?top=10").c_str(), auth(p)));
        }},
-      {"rank",
-       [&](httplib::Client& c, int, const Player& p, long) {
-         return status(c.Get(("/v1/boards/" + a.rankBoard + "?top=1").c_str(), auth(p)));
-       }},
+      {"rank", [&](httplib::Client& c, int, const Player& p,
+                   long) { return status(c.Get(("/v1/boards/" + a.rankBoard + "?top=1").c_str(), auth(p))); }},
       {"snapshots",
        [&](httplib::Client& c, int t, const Player& p, long i) {
-         auto body = nlohmann::json{{"revision", revisions[std::size_t(t)]}, {"playedTimeMs", i + 1},
-                                    {"description", "Game Updated at: load"}, {"data", saveData}}
-                         .dump();
+         auto body = nlohmann::json{
+             {"revision", revisions[std::size_t(t)]},
+             {"playedTimeMs", i + 1},
+             {"description", "Game Updated at: load"},
+             {"data",
+              saveData}}.dump();
          auto r = c.Put(("/v1/snapshots/Load" + std::to_string(t)).c_str(), auth(p), body, "application/json");
-         if (r && r->status == 200) revisions[std::size_t(t)] = nlohmann::json::parse(r->body)["revision"].get<int64_t>();
+         if (r && r->status == 200)
+           revisions[std::size_t(t)] = nlohmann::json::parse(r->body)["revision"].get<int64_t>();
          return status(r);
        }},
       {"submits",

@@ -17,7 +17,7 @@ class AdsInitializer : public Component, public AdListener {
   std::string _androidGameId;           // scene value
   std::string _iOSGameId;               // scene value
   bool _testMode = true;
-  std::string _gameId;                  // the id in use
+  std::string _gameId;  // the id in use
 
   void awake() override;
   void InitializeAds();

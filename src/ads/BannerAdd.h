@@ -14,7 +14,7 @@ class BannerAdd : public Component {
   BannerPosition _bannerPosition = BannerPosition::BottomCenter;
   std::string _androidAdUnitId = "Banner_Android";
   std::string _iOSAdUnitId = "Banner_iOS";  // kept for the other platform's build; not read
-  std::string _adUnitId;                   // the unit in use: always _androidAdUnitId
+  std::string _adUnitId;                    // the unit in use: always _androidAdUnitId
 
   void start() override;
 

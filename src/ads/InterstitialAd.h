@@ -19,7 +19,7 @@ class InterstitialAd : public Component, public AdListener {
  public:
   std::string _androidAdUnitId = "Interstitial_Android";
   std::string _iOsAdUnitId = "Interstitial_iOS";
-  std::string _adUnitId;  // the unit in use, by platform
+  std::string _adUnitId;   // the unit in use, by platform
   int32_t AdWillPlay = 0;  // "InterstitialAd" as it was before the first frame
 
   void awake() override;

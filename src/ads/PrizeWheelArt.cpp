@@ -29,18 +29,12 @@ constexpr float kLabelRadius = 168, kDigitHeight = 50, kDigitWidth = 28, kStroke
 
 Rgba sectorColour(int prize) {
   switch (prize) {
-    case 1:
-      return {0.22f, 0.33f, 0.55f, 1};
-    case 2:
-      return {0.13f, 0.56f, 0.6f, 1};
-    case 3:
-      return {0.33f, 0.62f, 0.28f, 1};
-    case 5:
-      return {0.9f, 0.47f, 0.16f, 1};
-    case 25:
-      return {0.82f, 0.2f, 0.27f, 1};
-    default:
-      return kYellow;  // the top prize
+    case 1: return {0.22f, 0.33f, 0.55f, 1};
+    case 2: return {0.13f, 0.56f, 0.6f, 1};
+    case 3: return {0.33f, 0.62f, 0.28f, 1};
+    case 5: return {0.9f, 0.47f, 0.16f, 1};
+    case 25: return {0.82f, 0.2f, 0.27f, 1};
+    default: return kYellow;  // the top prize
   }
 }
 

@@ -17,10 +17,8 @@ void RateUsManager::start() {
 }
 
 void RateUsManager::RateUs() {
-  if (Device* d = world().services().device)
-    d->openUrl(_storePageUrl);
-  else
-    log::error("RateUsManager: no device to open the store page");
+  if (Device* d = world().services().device) d->openUrl(_storePageUrl);
+  else log::error("RateUsManager: no device to open the store page");
 }
 
 }  // namespace cr

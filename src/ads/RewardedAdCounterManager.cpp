@@ -18,7 +18,6 @@ namespace cr {
 
 namespace {
 
-
 const Culture& cultureOf(World& w) { return w.services().culture ? *w.services().culture : Culture::invariant(); }
 
 }  // namespace

@@ -13,7 +13,7 @@ class Button;
 
 class RewardedAds : public Component, public AdListener {
  public:
-  Button* _showAdButton = nullptr;     // scene value
+  Button* _showAdButton = nullptr;  // scene value
   std::string _androidAdUnitId = "Rewarded_Android";
   std::string _iOSAdUnitId = "Rewarded_iOS";  // kept for the other platform's build; not read
   GameObject* _randomPrizeMenu = nullptr;     // scene value: the prize menu the advert pays with

@@ -39,10 +39,8 @@ void SpinningWheel::update() {
   _rotSpeed *= kSpeedDecay;
   if (!_isSpining) return;
   const Vec3 now = transform().localEulerAngles();
-  if (std::fabs(now.z - _oldEulerAngles.z) < kStoppedBelow)
-    FinalAngle();
-  else
-    _oldEulerAngles = now;
+  if (std::fabs(now.z - _oldEulerAngles.z) < kStoppedBelow) FinalAngle();
+  else _oldEulerAngles = now;
 }
 
 void SpinningWheel::FinalAngle() {

@@ -47,7 +47,7 @@ class SpinningWheel : public Component {
   // A stopped spin whose notice has not been shown yet (the menu was closed during the wait).
   bool _noticePending = false;
   bool _readyForSpin = false;
-  Vec3 _oldEulerAngles;              // degrees, the wheel's angles in the previous frame
+  Vec3 _oldEulerAngles;  // degrees, the wheel's angles in the previous frame
 };
 
 }  // namespace cr

@@ -87,8 +87,8 @@ struct BannerAnchor {
   Vec2 anchor;
 };
 const BannerAnchor kBannerAnchors[] = {
-    {BannerPosition::TopLeft, {0, 1}},      {BannerPosition::TopCenter, {0.5f, 1}},
-    {BannerPosition::TopRight, {1, 1}},     {BannerPosition::BottomLeft, {0, 0}},
+    {BannerPosition::TopLeft, {0, 1}},         {BannerPosition::TopCenter, {0.5f, 1}},
+    {BannerPosition::TopRight, {1, 1}},        {BannerPosition::BottomLeft, {0, 0}},
     {BannerPosition::BottomCenter, {0.5f, 0}}, {BannerPosition::BottomRight, {1, 0}},
     {BannerPosition::Center, {0.5f, 0.5f}},
 };
@@ -161,8 +161,9 @@ void TestAdvertScreen::buildCard(GameObject* c) {
   GameObject* rug = node(w, scene, "Rug", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 44}, {-110, 120}});
   for (float side : {0.f, 1.f})
     for (int i = 0; i < 5; ++i)
-      shape(w, rug, "Tassel", {{side, 0}, {side, 0}, {0.5f, 0}, {side == 0 ? -10.f : 10.f, 14.f + 22.f * float(i)}, {34, 10}},
-            "pill", kCream);
+      shape(w, rug, "Tassel",
+            {{side, 0}, {side, 0}, {0.5f, 0}, {side == 0 ? -10.f : 10.f, 14.f + 22.f * float(i)}, {34, 10}}, "pill",
+            kCream);
   paint(node(w, rug, "RugBorder", stretched()), "rounded", kNavy);
   shape(w, rug, "RugLine", stretched({10, 10}), "rounded", {0.93f, 0.72f, 0.25f, 1});
   shape(w, rug, "RugField", stretched({16, 16}), "rounded", {0.72f, 0.18f, 0.20f, 1});
@@ -176,7 +177,8 @@ void TestAdvertScreen::buildCard(GameObject* c) {
   label(w, card, "Tagline", fromTopLeft({640, -214}, {560, 140}),
         "Pull-back racers for every rug in the house. Jump the books, beat the clock!", 32, kInk,
         TextAnchor::UpperLeft);
-  for (int i = 0; i < 5; ++i) shape(w, card, "Star", fromTopLeft({640.f + 52.f * float(i), -374}, {46, 46}), "star", kYellow);
+  for (int i = 0; i < 5; ++i)
+    shape(w, card, "Star", fromTopLeft({640.f + 52.f * float(i), -374}, {46, 46}), "star", kYellow);
   label(w, card, "Rating", fromTopLeft({914, -369}, {300, 56}), "4.9 out of 5", 28, kInk, TextAnchor::MiddleLeft);
 
   GameObject* cta = node(w, card, "CallToAction", fromBottomLeft({640, 44}, {560, 112}));

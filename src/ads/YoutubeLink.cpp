@@ -7,10 +7,8 @@
 namespace cr {
 
 void YoutubeLink::OpenURL() {
-  if (Device* d = world().services().device)
-    d->openUrl(_url);
-  else
-    log::error("YoutubeLink: no device to open the video link");
+  if (Device* d = world().services().device) d->openUrl(_url);
+  else log::error("YoutubeLink: no device to open the video link");
 }
 
 }  // namespace cr

@@ -16,8 +16,7 @@ namespace {
 
 void addPlayOptions(CLI::App& app, CommandLine& cl) {
   GameOptions& g = cl.game;
-  app.add_option("--data-dir", g.dataDir, "keep the save file, preferences and log under DIR")
-      ->type_name("DIR");
+  app.add_option("--data-dir", g.dataDir, "keep the save file, preferences and log under DIR")->type_name("DIR");
   app.add_option("--content", g.contentDir, "read scenes and templates from DIR instead of the shipped content")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
@@ -38,7 +37,9 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
   app.add_option("--scene", g.startScene, "start in scene NAME instead of the first of the build order")
       ->type_name("NAME");
   app.add_flag("--headless", g.headless, "no window, no sound; frames of 1/60 s");
-  app.add_option("--frames", cl.frames, "run N frames, then exit")->type_name("N")->check(CLI::Range(0, INT_MAX).description(""));
+  app.add_option("--frames", cl.frames, "run N frames, then exit")
+      ->type_name("N")
+      ->check(CLI::Range(0, INT_MAX).description(""));
   app.add_option("--input", cl.inputScript,
                  "play a scripted input timeline (grammar in README.md and src/platform/input/InputScript.h)")
       ->type_name("FILE");
@@ -55,13 +56,15 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
       ->check(CLI::Range(0, Autopilot::kStyleCount - 1));
   app.add_flag("--until-finish", cl.untilFinish,
                "end the run when the car crosses the finish (exit 0); exit 3 if --frames run out first");
-  app.add_option("--replay", cl.replayFile,
-                 "watch a replay: its level, its run (window: Space pauses, - and + set 1/4x to 4x, Backspace restarts)")
+  app.add_option(
+         "--replay", cl.replayFile,
+         "watch a replay: its level, its run (window: Space pauses, - and + set 1/4x to 4x, Backspace restarts)")
       ->type_name("FILE");
   app.add_option("--record", cl.recordFile, "also write the replay of each level run to FILE")->type_name("FILE");
   app.add_flag("--verbose", cl.verbose,
                "show every log line on the terminal, not only warnings and errors (the log file has them all)");
-  app.add_option("--ui-dump", cl.uiDump, "after the frames, write the widgets on screen as JSON (name, path, rect, ...)")
+  app.add_option("--ui-dump", cl.uiDump,
+                 "after the frames, write the widgets on screen as JSON (name, path, rect, ...)")
       ->type_name("FILE");
   app.add_option_function<std::string>(
          "--window",
@@ -99,16 +102,22 @@ void addSaveCommands(CLI::App& app, CommandLine& cl) {
   };
   const Cmd cmds[] = {
       {"inspect", "print a save file as text (\"none\": it loads as no progress)", {{"FILE", "the save file"}}, false},
-      {"write", "write a save file from its text form", {{"TEXT", "the text form ('-': standard input)"}, {"OUT", "the save file to write"}}, false},
+      {"write",
+       "write a save file from its text form",
+       {{"TEXT", "the text form ('-': standard input)"}, {"OUT", "the save file to write"}},
+       false},
       {"cloud-export", "print the cloud save string of the progress in a save file", {{"FILE", "the save file"}}, true},
-      {"cloud-import", "apply a cloud save string to a save file (created when missing)",
-       {{"STRINGFILE", "the cloud save string ('-': standard input)"}, {"FILE", "the save file"}}, true},
+      {"cloud-import",
+       "apply a cloud save string to a save file (created when missing)",
+       {{"STRINGFILE", "the cloud save string ('-': standard input)"}, {"FILE", "the save file"}},
+       true},
   };
   for (const Cmd& c : cmds) {
     CLI::App* sub = save->add_subcommand(c.name, c.help);
     for (const auto& [name, help] : c.args) {
       // Each positional appends to saveArgs in order; CLI11 fills them left to right.
-      sub->add_option_function<std::string>(name, [&cl](const std::string& v) { cl.saveArgs.push_back(v); }, help)
+      sub->add_option_function<std::string>(
+             name, [&cl](const std::string& v) { cl.saveArgs.push_back(v); }, help)
           ->required();
     }
     if (c.culture)
@@ -141,8 +150,9 @@ void addReplayCommands(CLI::App& app, CommandLine& cl) {
   CLI::App* replay = app.add_subcommand("replay", "work with recorded runs");
   replay->require_subcommand(1);
   CLI::App* verify = replay->add_subcommand(
-      "verify", "re-simulate a replay headless; exit 0 when its lap comes out the same to the millisecond, "
-                "1 when it differs, 2 when the file is unreadable or from another game version or content");
+      "verify",
+      "re-simulate a replay headless; exit 0 when its lap comes out the same to the millisecond, "
+      "1 when it differs, 2 when the file is unreadable or from another game version or content");
   verify->add_option("FILE", cl.verifyFile, "the replay file")->required();
   verify->add_option("--content", cl.game.contentDir, "the content folder (default: the shipped content)")
       ->type_name("DIR")

@@ -1,10 +1,10 @@
 #include "app/ContentCheck.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>

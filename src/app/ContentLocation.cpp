@@ -33,8 +33,8 @@ std::vector<std::string> contentDirCandidates(const std::string& sourceContentDi
   return out;
 }
 
-std::string findContentDir(const std::string& sourceContentDir, const std::string& buildDir,
-                           const std::string& exePath, const std::string& installDataDir) {
+std::string findContentDir(const std::string& sourceContentDir, const std::string& buildDir, const std::string& exePath,
+                           const std::string& installDataDir) {
   auto candidates = contentDirCandidates(sourceContentDir, buildDir, exePath, installDataDir);
   for (const std::string& dir : candidates) {
     std::error_code ec;

@@ -18,8 +18,8 @@ bool runFromBuildFolder(const std::string& exePath, const std::string& buildDir)
 // The candidate folders in lookup order (exePath: the running executable; empty: skipped).
 std::vector<std::string> contentDirCandidates(const std::string& sourceContentDir, const std::string& buildDir,
                                               const std::string& exePath, const std::string& installDataDir);
-std::string findContentDir(const std::string& sourceContentDir, const std::string& buildDir,
-                           const std::string& exePath, const std::string& installDataDir);
+std::string findContentDir(const std::string& sourceContentDir, const std::string& buildDir, const std::string& exePath,
+                           const std::string& installDataDir);
 // The running executable's path (/proc/self/exe), or empty.
 std::string executablePath();
 

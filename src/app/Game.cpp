@@ -5,6 +5,7 @@
 
 #include "ads/TestAdvertScreen.h"
 #include "app/Backends.h"
+#include "app/ContentLocation.h"
 #include "app/GameServicesSetup.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiNavigation.h"
 #include "settings/QualitySettingsScript.h"
-#include "app/ContentLocation.h"
 
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
@@ -73,7 +73,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
       folders = DataFolders{};  // touch nothing of that folder: no save, no log, no database
       break;
     case DataFolderLock::Result::Failed:
-      log::warning("cannot lock the data folder (" + lockError + "); another game started on it could overwrite this one's progress");
+      log::warning("cannot lock the data folder (" + lockError +
+                   "); another game started on it could overwrite this one's progress");
       break;
   }
   if (_options.memoryPrefs) _prefs = std::make_unique<MemoryPreferences>();
@@ -106,19 +107,20 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
 
   std::string content = _options.contentDir;
   _world.setBuildOrder(readBuildOrder(content));
-  _world.setSceneLoader([this, content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
-    // The files the scene asks for while it is built make its content digest (replays name it).
-    std::set<std::string> files{"scenes/" + name + ".json"};
-    _assets->onRequest = [&files](const std::string& kind, const std::string& asset) {
-      if (kind == Template::kAssetKind) files.insert("templates/" + asset + ".json");
-      else if (kind == AnimatorController::kAssetKind) files.insert("animations/" + asset + ".json");
-      else if (kind == Mesh::kAssetKind) files.insert("meshes/" + asset + ".json");
-    };
-    bool ok = buildSceneFile(w, content, name, roots, error);
-    _assets->onRequest = nullptr;
-    if (ok) _sceneDigests[name] = digestOf(files);
-    return ok;
-  });
+  _world.setSceneLoader(
+      [this, content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
+        // The files the scene asks for while it is built make its content digest (replays name it).
+        std::set<std::string> files{"scenes/" + name + ".json"};
+        _assets->onRequest = [&files](const std::string& kind, const std::string& asset) {
+          if (kind == Template::kAssetKind) files.insert("templates/" + asset + ".json");
+          else if (kind == AnimatorController::kAssetKind) files.insert("animations/" + asset + ".json");
+          else if (kind == Mesh::kAssetKind) files.insert("meshes/" + asset + ".json");
+        };
+        bool ok = buildSceneFile(w, content, name, roots, error);
+        _assets->onRequest = nullptr;
+        if (ok) _sceneDigests[name] = digestOf(files);
+        return ok;
+      });
   if (!folders.data.empty()) log::setFile(folders.data + "/carpet-rally.log");
   addSystem(createPhysicsBackend());
   addSystem(std::make_unique<EventSystem>());
@@ -127,8 +129,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   // Headless runs never open a sound device; a window without one logs it once and stays silent.
   addSystem(std::make_unique<AudioSystem>(openAudioDevice(_options.headless)));
   // Drawing goes to a counting stand-in until a window gives the render system its GL device.
-  addSystem(std::make_unique<RenderSystem>(createHeadlessRenderDevice(),
-                                           _options.contentDir + "/fonts/DejaVuSans-Bold.ttf"));
+  addSystem(
+      std::make_unique<RenderSystem>(createHeadlessRenderDevice(), _options.contentDir + "/fonts/DejaVuSans-Bold.ttf"));
 
   // The adverts are drawn by the game's own interface, on an object that outlives scene loads.
   GameObject* adverts = _world.createObject("TestAdvert");

@@ -23,17 +23,17 @@ class Device;
 class GameServices;
 
 struct GameOptions {
-  std::string contentDir;   // defaults to the source tree's content/
-  std::string dataDir;      // --data-dir; empty: XDG folders
-  std::string culture;      // --culture; empty: from the locale
-  bool offline = false;     // --offline
+  std::string contentDir;  // defaults to the source tree's content/
+  std::string dataDir;     // --data-dir; empty: XDG folders
+  std::string culture;     // --culture; empty: from the locale
+  bool offline = false;    // --offline
   // --services URL: the services server to play on; empty: the data folder's setting
   // (GameServicesSetup.h), else the local provider.
   std::string servicesUrl;
-  bool headless = true;     // no window, fixed frame time
-  uint64_t seed = 1;        // --seed
-  std::string startScene;   // --scene; empty: first of the build order
-  bool memoryPrefs = false; // tests: keep preferences in memory only
+  bool headless = true;      // no window, fixed frame time
+  uint64_t seed = 1;         // --seed
+  std::string startScene;    // --scene; empty: first of the build order
+  bool memoryPrefs = false;  // tests: keep preferences in memory only
   // Tests: the in-memory RecordingGameServices instead of the data folder's database; unset it
   // follows memoryPrefs, so a test with memory preferences writes no database either.
   std::optional<bool> memoryServices;
@@ -91,7 +91,7 @@ class Game {
   std::vector<std::unique_ptr<WorldSystem>> _systems;
   std::string digestOf(const std::set<std::string>& files);
   std::map<std::string, std::string> _sceneDigests;  // scene name -> digest of its last load
-  std::map<std::string, uint64_t> _fileHashes;         // content path -> hash, read once a run
+  std::map<std::string, uint64_t> _fileHashes;       // content path -> hash, read once a run
   bool _shutDown = false;
   bool _valid = true;
 };

@@ -24,8 +24,7 @@ std::string chosenServicesUrl(const std::string& commandLine, const std::string&
 }
 
 std::unique_ptr<GameServices> createGameServices(const GameOptions& options, World& world,
-                                                 const std::string& dataFolder, const Clock& clock,
-                                                 Network* network) {
+                                                 const std::string& dataFolder, const Clock& clock, Network* network) {
   if (options.memoryServices.value_or(options.memoryPrefs)) return std::make_unique<RecordingGameServices>();
   auto prompt = [&world](const std::string& suggested, std::function<void(std::optional<std::string>)> answer) {
     PlayerNamePrompt::ask(world, suggested, std::move(answer));
@@ -78,9 +77,10 @@ void signInForLevelStart(GameServices& services) {
 }
 
 void installPlayerNamePrompt(LocalGameServices& services, World& world) {
-  services.setNamePrompt([&world](const std::string& suggested, std::function<void(std::optional<std::string>)> answer) {
-    PlayerNamePrompt::ask(world, suggested, std::move(answer));
-  });
+  services.setNamePrompt(
+      [&world](const std::string& suggested, std::function<void(std::optional<std::string>)> answer) {
+        PlayerNamePrompt::ask(world, suggested, std::move(answer));
+      });
 }
 
 }  // namespace cr

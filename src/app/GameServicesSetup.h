@@ -27,8 +27,7 @@ inline constexpr const char* kServicesUrlFile = "services-url";
 // (the game destroys the provider before the world). A server URL the game refuses to talk to
 // (plain http to another computer, not a URL) is logged and the local provider is used.
 std::unique_ptr<GameServices> createGameServices(const GameOptions& options, World& world,
-                                                 const std::string& dataFolder, const Clock& clock,
-                                                 Network* network);
+                                                 const std::string& dataFolder, const Clock& clock, Network* network);
 
 // The server the player chose: `commandLine` when given, else the data folder's setting; empty
 // for none.

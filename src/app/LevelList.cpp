@@ -22,7 +22,8 @@ bool isLevelName(const std::string& name) {
   for (const Difficulty& d : difficulties()) {
     const std::string head = "Level" + std::string(d.name);
     if (name.size() > head.size() && name.compare(0, head.size(), head) == 0 &&
-        std::all_of(name.begin() + std::ptrdiff_t(head.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        std::all_of(name.begin() + std::ptrdiff_t(head.size()), name.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
       return true;
   }
   return false;

@@ -30,17 +30,17 @@ std::vector<uint8_t> bytesOf(const Replay& r) {
 void installOnlineRuns(Game& game, const ReplayRecorder& recorder, GhostRacer& ghosts) {
   World& world = game.world();
   if (auto* remote = dynamic_cast<HttpGameServices*>(world.services().gameServices)) {
-    remote->setReplaySource([&recorder, &world](const std::string& boardId,
-                                                int64_t lapMs) -> std::optional<std::vector<uint8_t>> {
-      const std::string level = levelOfBoard(boardId);
-      if (level.empty()) return std::nullopt;
-      const std::optional<Replay>& last = recorder.lastRun();
-      if (last && last->level == level && last->lapMs == lapMs) return bytesOf(*last);
-      if (!world.services().dataDir.empty())
-        if (auto kept = GhostFiles::read(GhostFiles::playerGhostPath(world.services().dataDir, level), false))
-          if (kept->level == level && kept->lapMs == lapMs) return bytesOf(*kept);
-      return std::nullopt;
-    });
+    remote->setReplaySource(
+        [&recorder, &world](const std::string& boardId, int64_t lapMs) -> std::optional<std::vector<uint8_t>> {
+          const std::string level = levelOfBoard(boardId);
+          if (level.empty()) return std::nullopt;
+          const std::optional<Replay>& last = recorder.lastRun();
+          if (last && last->level == level && last->lapMs == lapMs) return bytesOf(*last);
+          if (!world.services().dataDir.empty())
+            if (auto kept = GhostFiles::read(GhostFiles::playerGhostPath(world.services().dataDir, level), false))
+              if (kept->level == level && kept->lapMs == lapMs) return bytesOf(*kept);
+          return std::nullopt;
+        });
   }
   LeaderboardScreen::setRaceHandler([&ghosts](World& w, const std::string& boardId, const std::vector<uint8_t>& bytes) {
     const std::string level = levelOfBoard(boardId);

@@ -58,7 +58,8 @@ ReplayVerdict verifyReplay(std::span<const std::uint8_t> bytes, const VerifyOpti
 ReplayVerdict verifyReplay(const Replay& r, const VerifyOptions& options) {
   using Kind = ReplayVerdict::Kind;
   if (r.gameVersion != programVersion())
-    return verdict(Kind::OtherVersion, &r, "recorded with game version " + r.gameVersion + ", this is " + programVersion());
+    return verdict(Kind::OtherVersion, &r,
+                   "recorded with game version " + r.gameVersion + ", this is " + programVersion());
   std::lock_guard lock(g_verifyLock);
   ReplaySession session(r, options.contentDir, /*headless=*/true);
   if (!session.ok()) return verdict(Kind::Unreadable, &r, session.error());
@@ -68,7 +69,8 @@ ReplayVerdict verifyReplay(const Replay& r, const VerifyOptions& options) {
     if (!reporter->ok()) return verdict(Kind::Unreadable, &r, "the report file could not be written");
     game.addSystem(std::move(reporter));
   }
-  if (!session.start()) return verdict(Kind::OtherVersion, &r, "the level " + r.level + " does not load in this content");
+  if (!session.start())
+    return verdict(Kind::OtherVersion, &r, "the level " + r.level + " does not load in this content");
   const std::string digest = game.contentDigest(r.level);
   if (digest != r.contentDigest)
     return verdict(Kind::OtherVersion, &r, "recorded on content " + r.contentDigest + ", this content is " + digest);

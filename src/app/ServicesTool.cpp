@@ -13,11 +13,11 @@
 #include "app/GameServicesSetup.h"
 #include "online/CloudSaveString.h"
 #include "platform/core/Log.h"
+#include "platform/http/HttpGameServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/Files.h"
-#include "platform/http/HttpGameServices.h"
 #include "platform/sqlite/LocalGameServices.h"
 #include "platform/sqlite/ServicesDatabase.h"
 #include "progress/Difficulty.h"
@@ -82,10 +82,8 @@ class Tool {
   // One line for a failed call; true when it worked.
   bool explain(Outcome o) {
     if (o == Outcome::Ok) return true;
-    if (o == Outcome::Busy)
-      _err << _path << ": busy (the game holds it); try again when it has finished saving\n";
-    else
-      _err << _path << ": cannot be read (see the line above)\n";
+    if (o == Outcome::Busy) _err << _path << ": busy (the game holds it); try again when it has finished saving\n";
+    else _err << _path << ": cannot be read (see the line above)\n";
     return false;
   }
 
@@ -111,21 +109,24 @@ class Tool {
 };
 
 void printEntry(std::ostream& out, const LeaderboardEntry& e) {
-  out << "  " << std::string(e.rank < 10 ? 3 : e.rank < 100 ? 2 : e.rank < 1000 ? 1 : 0, ' ') << e.rank << "  "
-      << lapTime(e.score) << "  " << printable(e.playerName) << "\n";
+  out << "  "
+      << std::string(e.rank < 10     ? 3
+                     : e.rank < 100  ? 2
+                     : e.rank < 1000 ? 1
+                                     : 0,
+                     ' ')
+      << e.rank << "  " << lapTime(e.score) << "  " << printable(e.playerName) << "\n";
 }
 
 void printBoard(std::ostream& out, const LeaderboardPage& page, bool signedIn) {
   const std::string level = levelOf(page.boardId);
-  out << printable(page.boardId) << " (" << (level.empty() ? "no level of the game" : level) << "): "
-      << page.entryCount << (page.entryCount == 1 ? " entry" : " entries") << "\n";
+  out << printable(page.boardId) << " (" << (level.empty() ? "no level of the game" : level) << "): " << page.entryCount
+      << (page.entryCount == 1 ? " entry" : " entries") << "\n";
   for (const LeaderboardEntry& e : page.top) printEntry(out, e);
-  if (!signedIn)
-    out << "  you: not signed in\n";
+  if (!signedIn) out << "  you: not signed in\n";
   else if (page.localPlayer)
     out << "  you: rank " << page.localPlayer->rank << ", " << lapTime(page.localPlayer->score) << "\n";
-  else
-    out << "  you: no time on this board\n";
+  else out << "  you: no time on this board\n";
 }
 
 int boards(Tool& t, const std::vector<std::string>& args) {
@@ -267,20 +268,20 @@ class Remote {
   bool explain(LeaderboardStatus s) {
     if (s == LeaderboardStatus::Success) return true;
     _err << _gs->url() << ": "
-         << (s == LeaderboardStatus::TimeoutError ? "no answer in time"
+         << (s == LeaderboardStatus::TimeoutError          ? "no answer in time"
              : s == LeaderboardStatus::AuthenticationError ? "not signed in"
-             : s == LeaderboardStatus::BadInputError ? "the server does not know that board"
-                                                     : "the server could not answer")
+             : s == LeaderboardStatus::BadInputError       ? "the server does not know that board"
+                                                           : "the server could not answer")
          << "\n";
     return false;
   }
   bool explain(SnapshotStatus s) {
     if (s == SnapshotStatus::Success) return true;
     _err << _gs->url() << ": the cloud save "
-         << (s == SnapshotStatus::TimeoutError ? "got no answer in time"
+         << (s == SnapshotStatus::TimeoutError          ? "got no answer in time"
              : s == SnapshotStatus::AuthenticationError ? "needs a sign-in"
-             : s == SnapshotStatus::BadInputError ? "request was refused"
-                                                  : "could not be read or stored")
+             : s == SnapshotStatus::BadInputError       ? "request was refused"
+                                                        : "could not be read or stored")
          << "\n";
     return false;
   }
@@ -402,8 +403,8 @@ void addServicesCommands(CLI::App& app, CommandLine& cl) {
         ->type_name("URL");
   };
   auto positional = [&cl](CLI::App* sub, const char* name, const char* help) {
-    return sub->add_option_function<std::string>(name, [&cl](const std::string& v) { cl.servicesArgs.push_back(v); },
-                                                 help);
+    return sub->add_option_function<std::string>(
+        name, [&cl](const std::string& v) { cl.servicesArgs.push_back(v); }, help);
   };
   CLI::App* boards = services->add_subcommand("boards", "print the boards of this computer: top ten and your entry");
   positional(boards, "BOARD", "only this board (e.g. CarpetRally_Easy_03)");
@@ -416,8 +417,9 @@ void addServicesCommands(CLI::App& app, CommandLine& cl) {
   snapshot->require_subcommand(1);
   for (const char* name : {"export", "import"}) {
     const bool import = std::string(name) == "import";
-    CLI::App* sub = snapshot->add_subcommand(
-        name, import ? "make FILE the cloud save, once it reads as a cloud save string" : "write the cloud save to FILE");
+    CLI::App* sub =
+        snapshot->add_subcommand(name, import ? "make FILE the cloud save, once it reads as a cloud save string"
+                                              : "write the cloud save to FILE");
     positional(sub, "FILE", import ? "the cloud save to import" : "the file to write")->required();
     dataDir(sub);
     if (import)
@@ -437,8 +439,7 @@ int runServicesCommand(const CommandLine& cl, std::ostream& out, std::ostream& e
     err << "unknown culture '" << cl.servicesCulture << "'\n";
     return 2;
   }
-  const std::string dataFolder =
-      DataFolders::resolve(cl.game.dataDir.empty() ? nullptr : cl.game.dataDir.c_str()).data;
+  const std::string dataFolder = DataFolders::resolve(cl.game.dataDir.empty() ? nullptr : cl.game.dataDir.c_str()).data;
   if (const std::string url = chosenServicesUrl(cl.game.servicesUrl, dataFolder); !url.empty()) {
     Remote remote(url, dataFolder, err);
     if (!remote.ok()) return 1;

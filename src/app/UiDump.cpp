@@ -41,8 +41,8 @@ nlohmann::json uiDump(World& world) {
     GameObject& o = s->gameObject();
     auto* rt = o.getComponent<RectTransform>();
     ScreenRect r = rt ? rt->screenRect() : ScreenRect{};
-    const bool onScreen = r.w > 0 && r.h > 0 && r.x < float(screen.width) && r.y < float(screen.height) &&
-                          r.x + r.w > 0 && r.y + r.h > 0;
+    const bool onScreen =
+        r.w > 0 && r.h > 0 && r.x < float(screen.width) && r.y < float(screen.height) && r.x + r.w > 0 && r.y + r.h > 0;
     Text* label = nullptr;
     if (auto* d = dynamic_cast<Dropdown*>(s)) label = d->captionText;
     if (!label) label = o.getComponentInChildren<Text>();

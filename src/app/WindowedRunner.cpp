@@ -105,8 +105,9 @@ bool WindowedRunner::open() {
   const bool offscreen = !_options.screenshot.empty() || _options.benchmark;
   _window = std::make_unique<SdlWindow>(SdlWindowOptions{offscreen});
   if (!_window->open("Carpet Rally", _options.width, _options.height, !offscreen)) {
-    std::fprintf(stderr, "carpet-rally: cannot open a window with OpenGL 3.3: %s\n"
-                         "carpet-rally: use --headless to run without a display\n",
+    std::fprintf(stderr,
+                 "carpet-rally: cannot open a window with OpenGL 3.3: %s\n"
+                 "carpet-rally: use --headless to run without a display\n",
                  _window->lastError().c_str());
     return false;
   }
@@ -185,8 +186,9 @@ int WindowedRunner::interactive() {
     else _game.frame(float(ms / 1000.0));
     present();
     if (device && device->quitRequested()) break;
-    if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(
-                                                                   std::chrono::duration<double>(1.0 / target)));
+    if (target > 0)
+      std::this_thread::sleep_until(
+          frameStart + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / target)));
   }
   _game.shutdown();
   return 0;

@@ -36,9 +36,9 @@ class WindowInputTranslator {
 struct WindowedOptions {
   int width = 1280, height = 720;  // window size (screenshots and the benchmark use exactly this)
   bool fullscreen = false;
-  int frames = -1;             // stop after this many frames (-1: until quit)
-  std::string screenshot;      // PNG written after the frames (hidden window, fixed frame time)
-  bool benchmark = false;      // fixed camera path, frame times printed
+  int frames = -1;         // stop after this many frames (-1: until quit)
+  std::string screenshot;  // PNG written after the frames (hidden window, fixed frame time)
+  bool benchmark = false;  // fixed camera path, frame times printed
   int benchmarkFrames = 300;
   // Runs the game's frames instead of the loop (the replay viewer): given the real seconds since
   // the last call and the keys pressed since (lower-case names); it calls Game::frame as it likes.

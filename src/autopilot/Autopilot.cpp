@@ -14,44 +14,44 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/input/Input.h"
 #include "vehicle/CarController.h"
-#include "vehicle/RunReporter.h"
 #include "vehicle/GearBoxManager.h"
+#include "vehicle/RunReporter.h"
 #include "vehicle/SteeringWheel.h"
 
 namespace cr {
 
 namespace {
-constexpr int kAutopilotFinger = -8;   // pointer id no real touch or the keyboard's finger uses
-constexpr int kTipFinger = -9;         // the finger that taps a tutorial tip's button
-constexpr float kFingerRadius = 120;   // pixels from the wheel's centre
-constexpr float kPressRadius = 100;    // a touch lands here and slides out to kFingerRadius, past
-                                       // the 10 px a touch moves before it counts as a drag
-constexpr float kStopped = 0.05f;      // m/s counted as standing still
-constexpr float kShiftPause = 0.3f;    // s between a gear change and the next pedal press
-constexpr float kCheckEvery = 1.0f;    // s between progress checks
-constexpr float kMinProgress = 0.05f;  // m per check below which the car counts as stuck
+constexpr int kAutopilotFinger = -8;       // pointer id no real touch or the keyboard's finger uses
+constexpr int kTipFinger = -9;             // the finger that taps a tutorial tip's button
+constexpr float kFingerRadius = 120;       // pixels from the wheel's centre
+constexpr float kPressRadius = 100;        // a touch lands here and slides out to kFingerRadius, past
+                                           // the 10 px a touch moves before it counts as a drag
+constexpr float kStopped = 0.05f;          // m/s counted as standing still
+constexpr float kShiftPause = 0.3f;        // s between a gear change and the next pedal press
+constexpr float kCheckEvery = 1.0f;        // s between progress checks
+constexpr float kMinProgress = 0.05f;      // m per check below which the car counts as stuck
 constexpr float kReverseDistance = 0.35f;  // m backed out per recovery
 constexpr float kReverseTime = 1.2f;       // s of reversing at most
 constexpr float kResumeTime = 0.6f;        // s of gentle driving after a recovery
 constexpr float kResumeSpeed = 1.0f;       // m/s during those
-constexpr float kCorridorStep = 0.5f;    // m between the line's points inside the corridor
-constexpr float kProbeHeight = 0.04f;    // m above the floor the corridor is probed
-constexpr float kProbeReach = 1.5f;      // m across the line a probe looks
-constexpr float kCorridorMargin = 0.3f;  // m from a wall to the car's centre: half its width and room
-constexpr float kMaxOffset = 0.8f;       // m the line leaves the authored one at most
-constexpr float kHazardStraight = 2.0f;  // m of line either side of a hazard kept on the authored line
-constexpr float kStartStraight = 1.0f;   // m from the start kept on it (the car stands there)
-constexpr float kSideProbe = 0.3f;       // m between the samples a sideways move's bend is read from
-constexpr float kCoinIn = 3.5f;    // m of line over which the aim point moves across to the coin
-constexpr float kCoinHold = 1.2f;  // m before the coin from which it is held on the coin's side
-constexpr float kCoinPast = 0.3f;  // m past the coin it is held there
-constexpr float kCoinOut = 2.5f;   // m over which it moves back to the line
-constexpr float kCoinClear = 0.6f; // m of line kept straight on each side of a hazard (oil is driven over)
+constexpr float kCorridorStep = 0.5f;      // m between the line's points inside the corridor
+constexpr float kProbeHeight = 0.04f;      // m above the floor the corridor is probed
+constexpr float kProbeReach = 1.5f;        // m across the line a probe looks
+constexpr float kCorridorMargin = 0.3f;    // m from a wall to the car's centre: half its width and room
+constexpr float kMaxOffset = 0.8f;         // m the line leaves the authored one at most
+constexpr float kHazardStraight = 2.0f;    // m of line either side of a hazard kept on the authored line
+constexpr float kStartStraight = 1.0f;     // m from the start kept on it (the car stands there)
+constexpr float kSideProbe = 0.3f;         // m between the samples a sideways move's bend is read from
+constexpr float kCoinIn = 3.5f;            // m of line over which the aim point moves across to the coin
+constexpr float kCoinHold = 1.2f;          // m before the coin from which it is held on the coin's side
+constexpr float kCoinPast = 0.3f;          // m past the coin it is held there
+constexpr float kCoinOut = 2.5f;           // m over which it moves back to the line
+constexpr float kCoinClear = 0.6f;         // m of line kept straight on each side of a hazard (oil is driven over)
 
 float wrap180(float a) {
   a = std::fmod(a + 180.f, 360.f);
@@ -251,7 +251,8 @@ float Autopilot::coinSideAt(float s) const {
   // over kCoinOut: gentle enough to take at full speed on the straight the coin stands on.
   // (shortened where a hazard stands close).
   auto ease = [](float x) { return 0.5f - 0.5f * std::cos(std::clamp(x, 0.f, 1.f) * kPi); };
-  const float hold = std::min(kCoinHold, 0.5f * (_coinS - _coinFrom)), past = std::min(kCoinPast, 0.5f * (_coinTo - _coinS));
+  const float hold = std::min(kCoinHold, 0.5f * (_coinS - _coinFrom)),
+              past = std::min(kCoinPast, 0.5f * (_coinTo - _coinS));
   const float in0 = _coinFrom, in1 = _coinS - hold, out0 = _coinS + past, out1 = _coinTo;
   float w = s < in1 ? ease((s - in0) / (in1 - in0)) : s < out0 ? 1.f : 1.f - ease((s - out0) / (out1 - out0));
   return _coinSide * w;
@@ -287,7 +288,8 @@ void Autopilot::drive(float dt, float v) {
   auto sideAt = [&](float x) { return _hazards.lateralAt(x) + coinSideAt(x); };
   float bend = 0;
   for (float x = _s; x <= _s + std::max(1.f, v * v / (2 * _limits.brakeDecel) + 0.5f); x += kSideProbe)
-    bend = std::max(bend, std::fabs(sideAt(x + kSideProbe) - 2 * sideAt(x) + sideAt(x - kSideProbe)) / (kSideProbe * kSideProbe));
+    bend = std::max(
+        bend, std::fabs(sideAt(x + kSideProbe) - 2 * sideAt(x) + sideAt(x - kSideProbe)) / (kSideProbe * kSideProbe));
   if (bend > 1e-3f) target = std::min(target, std::sqrt(_limits.lateralAccel / bend));
   if (_resumeTime > 0) {
     _resumeTime -= dt;
@@ -332,12 +334,17 @@ void Autopilot::drive(float dt, float v) {
     double now = world().time().time;
     if (_recoveries >= 3 && now - _recoveryAt[(_recoveries - 3) % 3] < 10.0 && !_reportedStuck) {
       char buf[128];
-      std::snprintf(buf, sizeof buf, "Autopilot: no way on at %.1f m of %.1f m after 3 tries in 10 s", _s, _path.length());
+      std::snprintf(buf, sizeof buf, "Autopilot: no way on at %.1f m of %.1f m after 3 tries in 10 s", _s,
+                    _path.length());
       log::warning(buf);
       _reportedStuck = true;
     }
     _recoveryAt[(_recoveries - 1) % 3] = now;
-    RunReporter::post(world(), "recovery", {{"at", _s}, {"why", noProgress ? "no progress" : _wrongWayTime >= 1.f ? "wrong way" : "stuck"}});
+    RunReporter::post(world(), "recovery",
+                      {{"at", _s},
+                       {"why", noProgress             ? "no progress"
+                               : _wrongWayTime >= 1.f ? "wrong way"
+                                                      : "stuck"}});
     _mode = Mode::StopToReverse;
     _modeTime = 0;
     _wrongWayTime = 0;

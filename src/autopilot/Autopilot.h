@@ -61,7 +61,7 @@ class Autopilot : public Component {
 
   enum class Mode { Drive, StopToReverse, Reverse, StopToDrive, Done };
   Mode mode() const { return _mode; }
-  float progress() const { return _s; }            // m along the line
+  float progress() const { return _s; }  // m along the line
   const RacingPath& path() const { return _path; }
   int recoveries() const { return _recoveries; }
   const HazardPlanner& hazards() const { return _hazards; }
@@ -98,20 +98,20 @@ class Autopilot : public Component {
   CarController* _car = nullptr;
   SteeringWheel* _wheel = nullptr;
   GearBoxManager* _gear = nullptr;
-  float _wheelbase = 0.2f;  // m, front to rear axle
+  float _wheelbase = 0.2f;    // m, front to rear axle
   float _rearOffset = -0.1f;  // m, rear axle along the car's forward axis from its body origin
   Mode _mode = Mode::Drive;
-  float _s = 0;             // progress along the line, m
+  float _s = 0;  // progress along the line, m
   bool _throttle = false, _brake = false, _fingerDown = false;
   bool _fingerSliding = false;  // pressed inside the rim, slides out to it next frame
-  float _fingerAngle = 0;   // degrees clockwise from screen-up, unwrapped
-  float _modeTime = 0;      // s in the current mode
-  float _tipShownFor = 0;   // real s the current tutorial tip has been shown
-  float _checkTime = 0;     // s since the last progress check
-  float _checkS = 0;        // progress at the last check
-  float _wrongWayTime = 0;  // s spent slow and pointing away from the line
-  float _resumeTime = 0;    // s of gentle driving left after a recovery
-  float _reverseSteer = 1;  // sign of the wheel while reversing
+  float _fingerAngle = 0;       // degrees clockwise from screen-up, unwrapped
+  float _modeTime = 0;          // s in the current mode
+  float _tipShownFor = 0;       // real s the current tutorial tip has been shown
+  float _checkTime = 0;         // s since the last progress check
+  float _checkS = 0;            // progress at the last check
+  float _wrongWayTime = 0;      // s spent slow and pointing away from the line
+  float _resumeTime = 0;        // s of gentle driving left after a recovery
+  float _reverseSteer = 1;      // sign of the wheel while reversing
   Vec3 _reverseFrom;
   GameObject* _coin = nullptr;  // the bonus coin, while it is out
   // Whether _coin is alive and shown, and its collision, as of this hierarchy revision of the
@@ -119,7 +119,7 @@ class Autopilot : public Component {
   mutable uint64_t _coinRevision = 0;
   mutable bool _coinOut = false;
   mutable const CoinNewCollision* _coinCollision = nullptr;
-  float _coinS = 0, _coinSide = 0;  // its place: m along the line, m right of it
+  float _coinS = 0, _coinSide = 0;   // its place: m along the line, m right of it
   float _coinFrom = 0, _coinTo = 0;  // m along the line: the detour to it
   int _recoveries = 0;
   double _recoveryAt[3] = {-1e9, -1e9, -1e9};  // game time of the last three recoveries, ring by count

@@ -14,17 +14,17 @@
 namespace cr {
 
 namespace {
-constexpr float kMargin = 0.08f;     // m kept from a closed zone on either side
-constexpr float kLookAhead = 6.0f;   // m before a zone the planner starts to care
-constexpr float kCarRadius = 0.12f;  // m, the car planned as circles along its length
-constexpr float kStep = 0.02f;       // s per step of the rolled-forward pass
-constexpr float kHorizon = 6.0f;     // s a pass is rolled forward at most
-constexpr float kHalfWidth = 0.08f;  // m, half the car's width
-constexpr float kClear = 0.07f;      // m kept between the car's side and a barrier's arm tip
-constexpr float kMaxDetour = 0.3f;   // m the car leaves its line at most for a barrier
+constexpr float kMargin = 0.08f;                  // m kept from a closed zone on either side
+constexpr float kLookAhead = 6.0f;                // m before a zone the planner starts to care
+constexpr float kCarRadius = 0.12f;               // m, the car planned as circles along its length
+constexpr float kStep = 0.02f;                    // s per step of the rolled-forward pass
+constexpr float kHorizon = 6.0f;                  // s a pass is rolled forward at most
+constexpr float kHalfWidth = 0.08f;               // m, half the car's width
+constexpr float kClear = 0.07f;                   // m kept between the car's side and a barrier's arm tip
+constexpr float kMaxDetour = 0.3f;                // m the car leaves its line at most for a barrier
 constexpr float kRampIn = 1.2f, kRampOut = 0.6f;  // m over which the detour builds up and eases off
-constexpr float kDetourSpeed = 2.0f;  // m/s past a barrier on its far side
-constexpr float kPropellerHalf = 0.05f;  // m of line either side of a propeller's plane it closes
+constexpr float kDetourSpeed = 2.0f;              // m/s past a barrier on its far side
+constexpr float kPropellerHalf = 0.05f;           // m of line either side of a propeller's plane it closes
 // Under a propeller the car's body (0.16 m wide, 0.06 m tall, its middle 0.0625 m up) is planned
 // as circles of this radius (m) about its middle, which take in its corners.
 constexpr float kBodyUp = 0.0625f, kBodyRadius = 0.09f;

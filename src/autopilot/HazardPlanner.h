@@ -46,7 +46,8 @@ class HazardPlanner {
     ObstacleRotator* rotator = nullptr;
     ObstacleRotatorZ* propeller = nullptr;
   };
-  bool passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel, float approach) const;
+  bool passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel,
+                 float approach) const;
 
   const RacingPath* _path = nullptr;
   std::vector<Zone> _zones;

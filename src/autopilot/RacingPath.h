@@ -48,7 +48,8 @@ class RacingPath {
   // each side, given per point) chosen to make the line as straight as the corridor allows: the
   // sum of squared second differences is relaxed to its minimum with the offsets clamped. The
   // first and last points keep their offset 0 (the car starts there; the finish).
-  std::vector<Vec3> smoothedInside(float spacing, const std::vector<float>& left, const std::vector<float>& right) const;
+  std::vector<Vec3> smoothedInside(float spacing, const std::vector<float>& left,
+                                   const std::vector<float>& right) const;
 
   // Arc length of the point of the path nearest to p, searched from `fromS - back` to
   // `fromS + ahead` only, so a hairpin's other leg is never taken for this one.

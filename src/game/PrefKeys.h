@@ -13,9 +13,7 @@ namespace cr::keys {
 inline constexpr std::string_view ActualScene = "ActualScene";  // string: scene the continue button opens
 // "Button" + difficulty + "Pressed" (string holding a decimal level number): the level of that
 // difficulty the level select preselects.
-inline std::string buttonPressed(std::string_view difficulty) {
-  return "Button" + std::string(difficulty) + "Pressed";
-}
+inline std::string buttonPressed(std::string_view difficulty) { return "Button" + std::string(difficulty) + "Pressed"; }
 inline constexpr std::string_view ButtonUltraHardPressed = "ButtonUltraHardPressed";
 // The difficulty's own name ("Easy" ... "UltraHard"): the highest level number reached in it.
 inline std::string_view highestLevelReached(std::string_view difficulty) { return difficulty; }

@@ -17,7 +17,8 @@ namespace cr {
 
 void BallordOneHitColl::awake() {
   if (!_uIManager) _uIManager = findComponent<UIPanelManager>(world(), names::UIPanelManager);
-  if (!_cameraPrioManager) _cameraPrioManager = findComponent<CameraPriorityManager>(world(), names::CameraPriorityManager);
+  if (!_cameraPrioManager)
+    _cameraPrioManager = findComponent<CameraPriorityManager>(world(), names::CameraPriorityManager);
 }
 
 void BallordOneHitColl::onCollisionEnter(const Collision& collision) {

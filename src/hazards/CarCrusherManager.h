@@ -11,9 +11,9 @@ class Transform;
 
 class CarCrusherManager : public Component {
  public:
-  Template* _crushedBollard = nullptr;      // scene value: the flattened bollard
+  Template* _crushedBollard = nullptr;        // scene value: the flattened bollard
   GameObject* _instantiatedObject = nullptr;  // the last flattened bollard created
-  GameObject* _obstacles = nullptr;         // scene value: parent of every flattened bollard
+  GameObject* _obstacles = nullptr;           // scene value: parent of every flattened bollard
 
   // ObjectPos: the standing bollard's transform; Object: its object. The copy gets the template's
   // own local pose relative to the bollard.

@@ -26,9 +26,11 @@ SweptBoxes::Pose SweptBoxes::of(const GameObject& pivot, Vec3 localAxis) {
     for (BoxCollider* box : _colliders) {
       const Transform& bt = box->transform();
       const Vec3 s = bt.lossyScale();
-      _boxes.push_back({box, bt.transformPoint(box->center), bt.rotation(),
-                        {std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2,
-                         std::abs(box->size.z * s.z) / 2}});
+      _boxes.push_back(
+          {box,
+           bt.transformPoint(box->center),
+           bt.rotation(),
+           {std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2, std::abs(box->size.z * s.z) / 2}});
     }
     _poseRevision = Transform::poseRevision();
   }
@@ -55,8 +57,8 @@ bool touchesAny(const SweptBoxes::Pose& pose, float extraDegrees, Vec3 worldPoin
 
 }  // namespace
 
-bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees,
-                     Vec3 worldPoint, float radius) {
+bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
+                     float radius) {
   return touchesAny(cache.of(pivot, localAxis), extraDegrees, worldPoint, radius);
 }
 

@@ -45,8 +45,8 @@ class SweptBoxes {
 // on pivot or below it after pivot has turned a further extraDegrees about its local axis.
 bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius);
 // The same, with the colliders and poses kept in cache between calls.
-bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees,
-                     Vec3 worldPoint, float radius);
+bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
+                     float radius);
 // Metres from pivot's axis (through its position) to the farthest corner of those box colliders:
 // the radius of the disc they sweep.
 float sweptRadius(const GameObject& pivot, Vec3 localAxis);

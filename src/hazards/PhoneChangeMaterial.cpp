@@ -19,8 +19,7 @@ void PhoneChangeMaterial::start() {
                std::to_string(_meshRendere->materialCount()) + " material slots, the case is slot 4");
     return;
   }
-  Material* const* pick = pickFrom(_phoneMaterials, world().random(), *this, "PhoneChangeMaterial",
-                                   "_phoneMaterials");
+  Material* const* pick = pickFrom(_phoneMaterials, world().random(), *this, "PhoneChangeMaterial", "_phoneMaterials");
   if (!pick || !*pick) return;
   std::vector<Material*> list = _meshRendere->getMaterials();
   list[kCaseSlot] = *pick;

@@ -14,7 +14,7 @@ class PhoneChangeMaterial : public Component {
  public:
   static constexpr std::size_t kCaseSlot = 3;
 
-  MeshRenderer* _meshRendere = nullptr;     // set in the scene; needs at least four slots
+  MeshRenderer* _meshRendere = nullptr;    // set in the scene; needs at least four slots
   std::vector<Material*> _phoneMaterials;  // the cases to pick from; must not be empty
 
   void start() override;

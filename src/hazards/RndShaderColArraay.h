@@ -13,7 +13,7 @@ class MeshRenderer;
 
 class RndShaderColArraay : public Component {
  public:
-  std::vector<Color> _colors;         // the palette; must not be empty
+  std::vector<Color> _colors;  // the palette; must not be empty
 
   void awake() override;
   void start() override;

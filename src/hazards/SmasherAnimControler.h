@@ -17,9 +17,9 @@ class Animator;
 
 class SmasherAnimControler : public Component {
  public:
-  Animator* _anim = nullptr;  // the first animator on this object or its children, before the first frame
-  float _playDuration = 0;    // scene value: seconds of animation per cycle
-  float _restDuration = 0;    // scene value: seconds of rest per cycle
+  Animator* _anim = nullptr;         // the first animator on this object or its children, before the first frame
+  float _playDuration = 0;           // scene value: seconds of animation per cycle
+  float _restDuration = 0;           // scene value: seconds of rest per cycle
   bool _courutineIsRunning = false;  // a cycle is in progress
 
   // Scene values for drivers: seconds of clip time during which the road is closed, and the closed

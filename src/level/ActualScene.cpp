@@ -38,7 +38,6 @@ std::string removeAll(const std::string& s, const std::string& what) {
   return out;
 }
 
-
 Preferences* prefsOf(World& w, const char* step) {
   Preferences* p = w.services().prefs;
   if (!p) log::error(std::string("ActualScene.") + step + ": no preference store");

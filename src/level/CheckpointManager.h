@@ -22,11 +22,11 @@ class Transform;
 
 class CheckpointManager : public Component {
  public:
-  bool CheckpointReached = false;            // some gate has been passed in this scene
-  Transform* _checkpointPos = nullptr;       // the gate passed last in this scene
+  bool CheckpointReached = false;                       // some gate has been passed in this scene
+  Transform* _checkpointPos = nullptr;                  // the gate passed last in this scene
   CheckpointRewardAdd* _checkpointRewardAdd = nullptr;  // the advert that pays (scene value)
-  GameObject* _noInternetConection = nullptr;  // notice: no network (scene value)
-  GameObject* _noAdAvailable = nullptr;        // notice: no ad to show right now (scene value)
+  GameObject* _noInternetConection = nullptr;           // notice: no network (scene value)
+  GameObject* _noAdAvailable = nullptr;                 // notice: no ad to show right now (scene value)
 
   void awake() override;
   void start() override;
@@ -50,7 +50,7 @@ class CheckpointManager : public Component {
   bool findReferences();
   void showAd();
 
-  GameObject* _player = nullptr;  // the car's root, "---------Player------------"
+  GameObject* _player = nullptr;             // the car's root, "---------Player------------"
   const GameObject* _restartGate = nullptr;  // compared only, never dereferenced
   MainLevelManager* _mainLevelManager = nullptr;
   ActualScene* _actualScene = nullptr;  // on "SceneManager"

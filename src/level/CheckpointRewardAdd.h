@@ -18,7 +18,7 @@ class CheckpointRewardAdd : public Component, public AdListener {
   std::string _androidAdUnitId = "Rewarded_Checkpoint1";
   std::string _iOSAdUnitId = "Rewarded_iOS";  // kept for the other platform's build; not read
   std::string _adUnitId;                      // always _androidAdUnitId
-  bool IsLoaded = false;  // an advert of the unit is loaded and not yet shown
+  bool IsLoaded = false;                      // an advert of the unit is loaded and not yet shown
 
   void awake() override;
   void start() override;

@@ -22,9 +22,9 @@ class CoinNewCollision : public Component {
 
   // A bonus coin is worth a few coins; content asking for more than this is refused at load.
   static constexpr int kMaxCoinsAmount = 1000;
-  int CoinsAmount = 0;             // scene value: the coin's worth in coins
-  bool CollectedThisTime = false;  // collected during this run of the level
-  Animator* _coinNewAnimator = nullptr;  // scene value, else the animator of "CoinNew"
+  int CoinsAmount = 0;                    // scene value: the coin's worth in coins
+  bool CollectedThisTime = false;         // collected during this run of the level
+  Animator* _coinNewAnimator = nullptr;   // scene value, else the animator of "CoinNew"
   Template* _completeParticle = nullptr;  // scene value: the pickup effect
 
   void awake() override;

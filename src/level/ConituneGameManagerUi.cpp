@@ -14,6 +14,8 @@ void ConituneGameManagerUi::start() {
   _sceneToContinue = p->hasKey(keys::ActualScene) ? p->getString(keys::ActualScene) : _firstSceneToLoad;
 }
 
-void ConituneGameManagerUi::ContinueButton() { loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ConituneGameManagerUi"); }
+void ConituneGameManagerUi::ContinueButton() {
+  loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ConituneGameManagerUi");
+}
 
 }  // namespace cr

@@ -14,6 +14,8 @@ void ContinueGameManager::update() {
   _sceneToContinue = p->hasKey(keys::ActualScene) ? p->getString(keys::ActualScene) : _firstSceneToLoad;
 }
 
-void ContinueGameManager::ContinueButton() { loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ContinueGameManager"); }
+void ContinueGameManager::ContinueButton() {
+  loadStoredScene(world(), _sceneToContinue, _firstSceneToLoad, "ContinueGameManager");
+}
 
 }  // namespace cr

@@ -19,14 +19,14 @@ class MainLevelManager;
 
 class ExtraCoinManager : public Component {
  public:
-  GameObject* _extraCoin = nullptr;        // scene value, else "CoinNew"
-  float TimeToCoinDisappear = 0;           // scene value; seconds left, counts below 0
-  Animator* _coinNewAnimation = nullptr;   // scene value, else the animator of "CoinNew"
-  Text* _bonusCoinTime = nullptr;          // scene value, else the label of "CoinBonusTime"
-  Image* _backroundECTimer = nullptr;      // scene value, else "BackroundECTimer": the ring
-  Sprite* _collected = nullptr;            // scene values: the two states of _foreground
+  GameObject* _extraCoin = nullptr;       // scene value, else "CoinNew"
+  float TimeToCoinDisappear = 0;          // scene value; seconds left, counts below 0
+  Animator* _coinNewAnimation = nullptr;  // scene value, else the animator of "CoinNew"
+  Text* _bonusCoinTime = nullptr;         // scene value, else the label of "CoinBonusTime"
+  Image* _backroundECTimer = nullptr;     // scene value, else "BackroundECTimer": the ring
+  Sprite* _collected = nullptr;           // scene values: the two states of _foreground
   Sprite* _notCollected = nullptr;
-  Image* _foreground = nullptr;            // scene value, else "Foreground"
+  Image* _foreground = nullptr;  // scene value, else "Foreground"
 
   void awake() override;
   void start() override;

@@ -83,10 +83,10 @@ void FinishLine::onTriggerEnter(Collider& other) {
   _timerManager->IsFinished = true;
   world().time().timeScale = kSlowMotion;
   _timerManager->Finished();
-  RunReporter::post(world(), "finish",
-                    {{"lapMs", _mainLevelManager->CheckpointUsed
-                                   ? nlohmann::json(nullptr)
-                                   : nlohmann::json(int(_timerManager->LapTime * 1000.f))}});
+  RunReporter::post(
+      world(), "finish",
+      {{"lapMs", _mainLevelManager->CheckpointUsed ? nlohmann::json(nullptr)
+                                                   : nlohmann::json(int(_timerManager->LapTime * 1000.f))}});
   LevelComplete();
   startRoutine(confettiAndPanel());
 }

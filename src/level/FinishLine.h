@@ -20,16 +20,16 @@ class CarEngineSound;
 
 class FinishLine : public Component {
  public:
-  static constexpr float kSlowMotion = 0.2f;        // game time scale after the finish
-  static constexpr float kPanelDelay = 0.35f;       // seconds of game time until the panel
+  static constexpr float kSlowMotion = 0.2f;         // game time scale after the finish
+  static constexpr float kPanelDelay = 0.35f;        // seconds of game time until the panel
   static constexpr float kEnginePitchDivide = -5.f;  // the engine sound's finish setting
 
   TimerManager* _timerManager = nullptr;              // scene value, else "TimerManager"
   FinishPanelManager* _finishPanelManager = nullptr;  // scene value, else "FinishPanelManager"
   Template* _confetti = nullptr;                      // scene value
-  bool IsFinished = false;        // the car has reached the finish
-  bool IsCollectingCoin = false;  // this finish paid the completion reward (first completion)
-  GameObject* _leftConfetti = nullptr;  // scene values, else "LeftConfetti" and "RightConfetti"
+  bool IsFinished = false;                            // the car has reached the finish
+  bool IsCollectingCoin = false;                      // this finish paid the completion reward (first completion)
+  GameObject* _leftConfetti = nullptr;                // scene values, else "LeftConfetti" and "RightConfetti"
   GameObject* _rightConfett = nullptr;
 
   void awake() override;

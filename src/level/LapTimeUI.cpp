@@ -33,8 +33,10 @@ bool LapTimeUI::findReferences() {
   awake();
   const bool ok = _currentTime && _timerManager && _finishLine && _mainLevelManager;
   return _missing.check(ok, [this] {
-    return std::string("LapTimeUI: missing ") +
-           (!_currentTime ? "_currentTime" : !_timerManager ? "TimerManager" : !_finishLine ? "FinishLine" : "MainLevelManager");
+    return std::string("LapTimeUI: missing ") + (!_currentTime    ? "_currentTime"
+                                                 : !_timerManager ? "TimerManager"
+                                                 : !_finishLine   ? "FinishLine"
+                                                                  : "MainLevelManager");
   });
 }
 

@@ -21,10 +21,10 @@ class LapTimeUI : public Component {
  public:
   static constexpr float kNoTime = 9999.f;  // EndedLapTime of a run restarted from a checkpoint
 
-  Text* _currentTime = nullptr;               // scene value
-  TimerManager* _timerManager = nullptr;      // scene value, else "TimerManager"
-  FinishLine* _finishLine = nullptr;          // scene value, else "FinishLine"
-  float EndedLapTime = 0;                     // seconds, a multiple of 0.001
+  Text* _currentTime = nullptr;                   // scene value
+  TimerManager* _timerManager = nullptr;          // scene value, else "TimerManager"
+  FinishLine* _finishLine = nullptr;              // scene value, else "FinishLine"
+  float EndedLapTime = 0;                         // seconds, a multiple of 0.001
   MainLevelManager* _mainLevelManager = nullptr;  // scene value, else "MainLevelManager"
 
   void awake() override;

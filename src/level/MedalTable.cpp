@@ -32,8 +32,8 @@ MedalTable MedalTable::fromText(const std::string& text) {
     }
     std::array<float, 3> a{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     if (!(a[0] > 0 && a[0] <= a[1] && a[1] <= a[2] && a[2] <= kMaxMedalSeconds)) {
-      log::error("MedalTable: entry '" + name + "' needs 0 < gold <= silver <= bronze <= " +
-                 std::to_string(int(kMaxMedalSeconds)) + " seconds");
+      log::error("MedalTable: entry '" + name +
+                 "' needs 0 < gold <= silver <= bronze <= " + std::to_string(int(kMaxMedalSeconds)) + " seconds");
       continue;
     }
     t._targets[name] = a;

@@ -20,10 +20,10 @@ class Text;
 
 class PausePanel : public Component {
  public:
-  std::vector<GameObject*> _uIObjects;  // the in-level interface hidden while shown (scene value)
-  float _timeScaleOnShow = 0;           // game time scale while shown
-  float _timeScaleOnHide = 1;           // game time scale once hidden
-  Text* _bestLapTimeUi = nullptr;       // scene value, else the first label at "BestLapTimeUI"
+  std::vector<GameObject*> _uIObjects;              // the in-level interface hidden while shown (scene value)
+  float _timeScaleOnShow = 0;                       // game time scale while shown
+  float _timeScaleOnHide = 1;                       // game time scale once hidden
+  Text* _bestLapTimeUi = nullptr;                   // scene value, else the first label at "BestLapTimeUI"
   CameraSaveManager* _cameraSaveManager = nullptr;  // scene value, else on "CameraSaveManager"
 
   void awake() override;
@@ -36,8 +36,8 @@ class PausePanel : public Component {
   void SkipLevel();
 
  private:
-  FinishLine* _finishLine = nullptr;      // on "FinishLine"
-  GameObject* _engineAudio = nullptr;     // "EngineAudio"
+  FinishLine* _finishLine = nullptr;   // on "FinishLine"
+  GameObject* _engineAudio = nullptr;  // "EngineAudio"
   MainLevelManager* _mainLevelManager = nullptr;
 };
 

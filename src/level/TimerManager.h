@@ -11,11 +11,11 @@ namespace cr {
 
 class TimerManager : public Component {
  public:
-  float Timer = 0;         // seconds of game time since the level started; stops at the finish
-  float LapTime = 0;       // the run's time, copied from Timer at the finish
-  bool IsStarted = false;  // interstitial flag raised for this level, or the finish reached
+  float Timer = 0;          // seconds of game time since the level started; stops at the finish
+  float LapTime = 0;        // the run's time, copied from Timer at the finish
+  bool IsStarted = false;   // interstitial flag raised for this level, or the finish reached
   bool IsFinished = false;  // the run has ended (set by the finish trigger)
-  int _secondsToAd = 0;    // scene value: seconds of play before the interstitial flag
+  int _secondsToAd = 0;     // scene value: seconds of play before the interstitial flag
 
   void awake() override;
   void update() override;

@@ -18,7 +18,7 @@ class BonusCoinWrapper : public Component {
   void awake() override;
   void start() override;
 
-  Sprite* _coinIconCollected = nullptr;     // (scene)
+  Sprite* _coinIconCollected = nullptr;  // (scene)
   MainLevelManager* _mainLevelManager = nullptr;
 
  private:

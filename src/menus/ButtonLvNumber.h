@@ -16,7 +16,7 @@ class ButtonLvNumber : public Component {
   void awake() override;
   void update() override;
 
-  Text* _text = nullptr;          // the first label on this object or below, looked up each frame
+  Text* _text = nullptr;  // the first label on this object or below, looked up each frame
 
  private:
   Toggle* _thisButton = nullptr;  // on this object or its nearest parent

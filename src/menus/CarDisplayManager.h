@@ -38,7 +38,7 @@ class CarDisplayManager : public Component {
   void AccurateSceneObjects(int difficulty);
 
  private:
-  FaultOnce _unknownScene;  // "ActualScene" names no level the display car knows
+  FaultOnce _unknownScene;                            // "ActualScene" names no level the display car knows
   TextDisplayManager* _textDisplayManager = nullptr;  // on "TextDisplayManager", looked up on creation
 };
 

@@ -9,8 +9,8 @@ namespace cr {
 
 class DisableAfterTime : public Component {
  public:
-  int _disableTime = 0;                   // seconds of game time (scene value)
-  GameObject* _failurePanel = nullptr;    // shown when the wait runs out (scene value)
+  int _disableTime = 0;                 // seconds of game time (scene value)
+  GameObject* _failurePanel = nullptr;  // shown when the wait runs out (scene value)
 
   void start() override;
   void onDisable() override;

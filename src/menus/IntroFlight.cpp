@@ -63,8 +63,8 @@ std::vector<TimelineKey> IntroFlight::keysFromLine(const std::vector<Vec3>& line
   const Vec3 car = line.front();
   // Over the car looking almost straight down, the top of the picture along the car's heading:
   // the camera turns round by pitching over the car rather than by panning across the room.
-  keys.push_back(keyLooking(Duration - handOver * 0.5f, car + up * LowHeight - heading * 0.1f,
-                            car + heading * 0.25f, FieldOfView));
+  keys.push_back(keyLooking(Duration - handOver * 0.5f, car + up * LowHeight - heading * 0.1f, car + heading * 0.25f,
+                            FieldOfView));
   keys.push_back(keyLooking(Duration, car + up * EndHeight - heading * EndBack, car + up * 0.04f, FieldOfView));
   return keys;
 }

@@ -18,17 +18,17 @@ namespace cr {
 
 class IntroFlight : public Component {
  public:
-  float Duration = 8;            // s of game time the flight lasts
-  int KeyCount = 12;             // keys of a derived flight (at least 4)
-  float StartHeight = 4.5f;      // m above the line over the finish
-  float LowHeight = 2.0f;        // m above the line as the flight nears the start
-  float LookAhead = 3.0f;        // m along the line (toward the start) the camera looks at
-  float EndHeight = 1.45f;       // m above the car at the last key
-  float EndBack = 0.6f;          // m behind the car at the last key
-  float HandOverSeconds = 1.5f;  // s of the last segment, from above the start to behind the car
-  float FieldOfView = 50;        // degrees
-  float TitleSeconds = 2.5f;     // s the title is shown
-  GameObject* _title = nullptr;  // the intro's title (scene value); none: no title
+  float Duration = 8;              // s of game time the flight lasts
+  int KeyCount = 12;               // keys of a derived flight (at least 4)
+  float StartHeight = 4.5f;        // m above the line over the finish
+  float LowHeight = 2.0f;          // m above the line as the flight nears the start
+  float LookAhead = 3.0f;          // m along the line (toward the start) the camera looks at
+  float EndHeight = 1.45f;         // m above the car at the last key
+  float EndBack = 0.6f;            // m behind the car at the last key
+  float HandOverSeconds = 1.5f;    // s of the last segment, from above the start to behind the car
+  float FieldOfView = 50;          // degrees
+  float TitleSeconds = 2.5f;       // s the title is shown
+  GameObject* _title = nullptr;    // the intro's title (scene value); none: no title
   std::vector<TimelineKey> Poses;  // keyed poses of the flight; empty: derived from the line
 
   void awake() override;

@@ -19,7 +19,7 @@ class LevelItemDisplay : public Component {
   void awake() override;
   void start() override;
 
-  std::string Difficulty;     // the card's difficulty name
+  std::string Difficulty;      // the card's difficulty name
   int32_t LevelsToUnlock = 0;  // UnlockedLevelCounter.LevelsCompleted needed to open it
   GameObject* _unlockedOverlay = nullptr;
   GameObject* _lockedOverlay = nullptr;

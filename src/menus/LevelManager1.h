@@ -55,18 +55,18 @@ class LevelManager1 : public Component {
   // The medal the stored best time of level n earns against the level's targets.
   Medal medalOf(int n) const;
 
-  std::string LevelDifficult;             // the panel's difficulty (scene)
-  GameObject* _levels = nullptr;          // the container of the level toggles (scene)
-  std::vector<Toggle*> _allLeveles;       // every toggle under _levels; index k - 1 is level k
-  ToggleGroup* _toggleGroup = nullptr;    // (scene)
+  std::string LevelDifficult;           // the panel's difficulty (scene)
+  GameObject* _levels = nullptr;        // the container of the level toggles (scene)
+  std::vector<Toggle*> _allLeveles;     // every toggle under _levels; index k - 1 is level k
+  ToggleGroup* _toggleGroup = nullptr;  // (scene)
   MainLevelManager* _mainLevelManager = nullptr;
-  std::string _actualButtonPressed;       // name of the toggle LevelClicked last reported
-  Text* _recordTime = nullptr;            // the selected level's best lap time (scene)
-  Button* _playButton = nullptr;          // (scene) not interactable for a level not built yet
-  Text* _playLabel = nullptr;             // (scene) "Play" or "Coming soon"
+  std::string _actualButtonPressed;  // name of the toggle LevelClicked last reported
+  Text* _recordTime = nullptr;       // the selected level's best lap time (scene)
+  Button* _playButton = nullptr;     // (scene) not interactable for a level not built yet
+  Text* _playLabel = nullptr;        // (scene) "Play" or "Coming soon"
   std::string _playText = "Play";
   std::string _comingSoonText = "Coming soon";
-  Text* _medalLabel = nullptr;            // (scene) the selected level's medal
+  Text* _medalLabel = nullptr;  // (scene) the selected level's medal
 
  private:
   std::string buttonKey() const { return keys::buttonPressed(LevelDifficult); }

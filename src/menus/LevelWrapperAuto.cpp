@@ -37,7 +37,7 @@ void LevelWrapperAuto::start() {
 
 void LevelWrapperAuto::LayoutRectPos(int levelSelected) {
   if (!_layoutRect) return;
-  const int32_t bands[] = {_0To6RectPos,  _6To12RectPos,  _12To18RectPos, _18To24RectPos,
+  const int32_t bands[] = {_0To6RectPos,   _6To12RectPos,  _12To18RectPos, _18To24RectPos,
                            _24To30RectPos, _30To36RectPos, _36To42RectPos};
   const int band = std::clamp((levelSelected - 1) / 6, 0, 6);
   float y = float(bands[band]);

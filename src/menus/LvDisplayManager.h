@@ -14,8 +14,8 @@ class LvDisplayManager : public Component {
   void awake() override;
   void start() override;
 
-  std::string _actualScene;  // the level's scene name
-  Text* _text = nullptr;     // scene, or the label of the object "LvDisplayText"
+  std::string _actualScene;   // the level's scene name
+  Text* _text = nullptr;      // scene, or the label of the object "LvDisplayText"
   std::string _levelsAmount;  // scene; "42" when empty
 };
 

@@ -26,7 +26,8 @@ void LvWrapperPosition::update() {
   Preferences* p = world().services().prefs;
   if (!p || !_levelWrapper) return;
   const float y = _levelWrapper->anchoredPosition.y;
-  if (!p->hasKey(keys::LastLvWrapperPos) || p->getFloat(keys::LastLvWrapperPos) != y) p->setFloat(keys::LastLvWrapperPos, y);
+  if (!p->hasKey(keys::LastLvWrapperPos) || p->getFloat(keys::LastLvWrapperPos) != y)
+    p->setFloat(keys::LastLvWrapperPos, y);
 }
 
 }  // namespace cr

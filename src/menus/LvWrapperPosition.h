@@ -16,7 +16,7 @@ class LvWrapperPosition : public Component {
   RectTransform* _levelWrapper = nullptr;  // the list container (scene)
 
  private:
-  float _levelWrapperPos = 0;              // the offset restored at start
+  float _levelWrapperPos = 0;  // the offset restored at start
 };
 
 }  // namespace cr

@@ -161,7 +161,8 @@ void registerMenusComponents(ComponentRegistry& r) {
   r.add<TutorialPauseManager>("TutorialPauseManager")
       .field("_uIObjects", &TutorialPauseManager::_uIObjects)
       .field("_skipIntroButton", &TutorialPauseManager::_skipIntroButton)
-      .field("_timeOfTutorialPanelActivator", &TutorialPauseManager::_timeOfTutorialPanelActivator, FieldRange::atLeast(0))
+      .field("_timeOfTutorialPanelActivator", &TutorialPauseManager::_timeOfTutorialPanelActivator,
+             FieldRange::atLeast(0))
       .field("_skipIntroManager", &TutorialPauseManager::_skipIntroManager);
   r.add<TutorialTrigger>("TutorialTrigger")
       .field("TutorialPausePanel", &TutorialTrigger::TutorialPausePanel)

@@ -14,8 +14,7 @@ void SkipContiune::start() {
   _sceneIndex = world().activeSceneBuildIndex();
   if (MainLevelManager* store = findComponent<MainLevelManager>(world(), names::MainLevelManager))
     _skipsAmount = store->SkipsAmount;
-  else
-    log::error("SkipContiune: no MainLevelManager found");
+  else log::error("SkipContiune: no MainLevelManager found");
 }
 
 void SkipContiune::Continue() {

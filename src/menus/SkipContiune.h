@@ -14,7 +14,7 @@ class SkipContiune : public Component {
   void Continue();
 
  private:
-  int _sceneIndex = -1;     // build index of this level
+  int _sceneIndex = -1;      // build index of this level
   int32_t _skipsAmount = 0;  // skips held when the level started
 };
 

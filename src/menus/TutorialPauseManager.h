@@ -13,11 +13,11 @@ class SkipIntroManager;
 
 class TutorialPauseManager : public Component {
  public:
-  std::vector<GameObject*> _uIObjects;        // the playing interface (scene value)
-  GameObject* _skipIntroButton = nullptr;     // scene value
-  float _timeOfTutorialPanelActivator = 0;    // s of game time
+  std::vector<GameObject*> _uIObjects;            // the playing interface (scene value)
+  GameObject* _skipIntroButton = nullptr;         // scene value
+  float _timeOfTutorialPanelActivator = 0;        // s of game time
   SkipIntroManager* _skipIntroManager = nullptr;  // scene value
-  bool IntroOver = false;  // the wait has ended and the interface is back
+  bool IntroOver = false;                         // the wait has ended and the interface is back
 
   void start() override;
   // The intro still holds the screen: neither its wait has ended nor has it been skipped.

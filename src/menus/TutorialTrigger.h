@@ -18,11 +18,11 @@ class TutorialTrigger : public Component {
  public:
   // The tip panel (carries a TutorialPausePanel); scene value, else the level's one.
   GameObject* TutorialPausePanel = nullptr;
-  std::string _tutorialTipText;                 // the tip this volume shows (on-screen controls)
-  std::string _keyboardTipText;                 // the same for keys; empty: _tutorialTipText
-  std::string _gamepadTipText;                  // the same for a gamepad; empty: _tutorialTipText
-  Text* _textTutorialPausePanel = nullptr;      // scene value, else the panel's "TutorialTipText"
-  bool _notTriggered = false;                   // true once this volume has fired
+  std::string _tutorialTipText;             // the tip this volume shows (on-screen controls)
+  std::string _keyboardTipText;             // the same for keys; empty: _tutorialTipText
+  std::string _gamepadTipText;              // the same for a gamepad; empty: _tutorialTipText
+  Text* _textTutorialPausePanel = nullptr;  // scene value, else the panel's "TutorialTipText"
+  bool _notTriggered = false;               // true once this volume has fired
 
   void awake() override;
   void update() override;

@@ -99,7 +99,8 @@ class PieceReader {
 
   RefArray<int32_t> ints(const std::string& field, std::size_t count) {
     std::vector<int32_t> v(count);
-    for (std::size_t i = 0; i < count && !failed(); ++i) v[i] = one(field, i, count, "an integer", [&](std::string_view p) { return _culture.parseInt(p); });
+    for (std::size_t i = 0; i < count && !failed(); ++i)
+      v[i] = one(field, i, count, "an integer", [&](std::string_view p) { return _culture.parseInt(p); });
     return RefArray<int32_t>::of(std::move(v));
   }
   RefArray<bool> bools(const std::string& field, std::size_t count) {
@@ -109,7 +110,8 @@ class PieceReader {
   }
   RefArray<float> floats(const std::string& field, std::size_t count) {
     std::vector<float> v(count);
-    for (std::size_t i = 0; i < count && !failed(); ++i) v[i] = one(field, i, count, "a number", [&](std::string_view p) { return parseCloudFloat(p, _culture); });
+    for (std::size_t i = 0; i < count && !failed(); ++i)
+      v[i] = one(field, i, count, "a number", [&](std::string_view p) { return parseCloudFloat(p, _culture); });
     return RefArray<float>::of(std::move(v));
   }
   int32_t intValue(const std::string& field) {
@@ -119,8 +121,8 @@ class PieceReader {
 
  private:
   template <class Parse>
-  auto one(const std::string& field, std::size_t index, std::size_t count, const char* what, Parse parse)
-      -> typename decltype(parse(std::string_view()))::value_type {
+  auto one(const std::string& field, std::size_t index, std::size_t count, const char* what, Parse parse) ->
+      typename decltype(parse(std::string_view()))::value_type {
     using T = typename decltype(parse(std::string_view()))::value_type;
     if (failed()) return T{};
     const std::size_t at = _next++;

@@ -42,8 +42,8 @@ std::string buildCloudSaveString(const PlayerData& data, const Culture& culture)
 // parse at a position that is read, rejects the whole text and leaves `target` untouched. The
 // records are read only from texts of more than 490 pieces (all 705 values must then be there);
 // otherwise target's records stay as they were. 491 pieces with an empty last one is what this
-// writer makes of a progress without records, and reads as a text without records. On success every array read is a new array.
-// Writes no save file and loads no scene: that is the caller's business.
+// writer makes of a progress without records, and reads as a text without records. On success every array read is a new
+// array. Writes no save file and loads no scene: that is the caller's business.
 CloudLoadResult parseCloudSaveString(std::string_view text, const Culture& culture, PlayerData& target);
 
 // What the game takes from a cloud string (the cloud load, `save cloud-import`, `services snapshot

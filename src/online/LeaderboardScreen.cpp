@@ -82,7 +82,8 @@ Place column(float x, float w) { return {{0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {w, 
 GameObject* header(World& w, GameObject* panel, const char* name,
                    std::initializer_list<std::tuple<const char*, float, float, TextAnchor>> columns) {
   GameObject* h = node(w, panel, name, topStrip(kBodyTop - 44, 40, kInset));
-  for (const auto& [caption, x, width, align] : columns) label(w, h, caption, column(x, width), caption, 26, kDim, align);
+  for (const auto& [caption, x, width, align] : columns)
+    label(w, h, caption, column(x, width), caption, 26, kDim, align);
   return h;
 }
 
@@ -104,13 +105,16 @@ void LeaderboardScreen::RaceEntry(int64_t playerId) {
   showMessage("Loading the run...");
   _loading = true;
   auto alive = std::weak_ptr<char>(_alive);
-  gs->loadEntryReplay(boardId, playerId, [this, alive, request, boardId](LeaderboardStatus s, std::vector<uint8_t> bytes) {
-    if (!alive.lock() || request != _request) return;
-    _loading = false;
-    if (s == LeaderboardStatus::Success && raceHandler() && raceHandler()(world(), boardId, bytes)) return Close();
-    if (s != LeaderboardStatus::Success) log::warning("board " + boardId + ": the run to race could not be loaded");
-    showMessage("Could not load that run.\nPlease try again later.");
-  });
+  gs->loadEntryReplay(boardId, playerId,
+                      [this, alive, request, boardId](LeaderboardStatus s, std::vector<uint8_t> bytes) {
+                        if (!alive.lock() || request != _request) return;
+                        _loading = false;
+                        if (s == LeaderboardStatus::Success && raceHandler() && raceHandler()(world(), boardId, bytes))
+                          return Close();
+                        if (s != LeaderboardStatus::Success)
+                          log::warning("board " + boardId + ": the run to race could not be loaded");
+                        showMessage("Could not load that run.\nPlease try again later.");
+                      });
 }
 
 void LeaderboardScreen::show(World& world, const std::string& boardId) {
@@ -156,8 +160,9 @@ void LeaderboardScreen::build() {
   _message = label(w, _panel, "Message", topStrip(kBodyTop + 160, 160, 60), "", 40, kTextColor);
   _allBoardsButton = button(w, _panel, "AllBoardsButton", "All boards", {{0, 0}, {0, 0}, {0, 0}, {40, 34}, {340, 96}},
                             kRow, kTextColor, [this] { ShowAllBoards(); });
-  button(w, _panel, "CloseButton", "Close", {{1, 0}, {1, 0}, {1, 0}, {-40, 34}, {300, 96}}, kHighlight, kOnHighlight,
-         [this] { Close(); }, true);
+  button(
+      w, _panel, "CloseButton", "Close", {{1, 0}, {1, 0}, {1, 0}, {-40, 34}, {300, 96}}, kHighlight, kOnHighlight,
+      [this] { Close(); }, true);
 }
 
 void LeaderboardScreen::ShowBoard(const std::string& boardId) {
@@ -249,7 +254,8 @@ void LeaderboardScreen::boardLoaded(LeaderboardStatus status, const LeaderboardP
 GameObject* LeaderboardScreen::boardRow(const LeaderboardEntry& e, int index, GameObject* parent) {
   World& w = world();
   const bool own = e.isLocalPlayer;
-  GameObject* row = node(w, parent, own ? "OwnRow" : "Row" + std::to_string(index), topStrip(float(index) * kRowStep, kRowH));
+  GameObject* row =
+      node(w, parent, own ? "OwnRow" : "Row" + std::to_string(index), topStrip(float(index) * kRowStep, kRowH));
   paint(row, "rounded", own ? kHighlight : (index % 2 ? kRowAlt : kRow));
   const Color text = own ? kOnHighlight : kTextColor;
   label(w, row, "Rank", column(0, 130), rankText(e.rank), 32, own ? kOnHighlight : kAccent);
@@ -257,8 +263,8 @@ GameObject* LeaderboardScreen::boardRow(const LeaderboardEntry& e, int index, Ga
         TextAnchor::MiddleLeft);
   label(w, row, "Time", column(760, 328), lapTime(e.score), 32, text, TextAnchor::MiddleRight);
   if (e.playerId > 0 && raceHandler())
-    button(w, row, "RaceButton", "Race", column(770, 150), own ? kOnHighlight : kHighlight, own ? kHighlight : kOnHighlight,
-           [this, id = e.playerId] { RaceEntry(id); });
+    button(w, row, "RaceButton", "Race", column(770, 150), own ? kOnHighlight : kHighlight,
+           own ? kHighlight : kOnHighlight, [this, id = e.playerId] { RaceEntry(id); });
   return row;
 }
 

@@ -7,8 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/gfx/TextMarkup.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiNavigation.h"
 
@@ -40,8 +40,8 @@ void PlayerNamePrompt::ask(World& world, const std::string& suggested, Answer an
     GameObject* root = tmpl ? instantiate(world, *tmpl) : nullptr;
     prompt = root ? root->getComponent<PlayerNamePrompt>() : nullptr;
     if (!prompt) {
-      log::error(std::string("no player-name prompt (template \"") + kTemplateName +
-                 "\"); signing in as \"" + suggested + "\"");
+      log::error(std::string("no player-name prompt (template \"") + kTemplateName + "\"); signing in as \"" +
+                 suggested + "\"");
       if (root) world.destroy(root);
       if (answer) answer(suggested);
       return;

@@ -15,12 +15,12 @@ class Preferences;
 
 class AdPacing {
  public:
-  static constexpr int32_t kStartsAfterShown = 6;   // level starts between two played interstitials
-  static constexpr int32_t kStartsAfterMissed = 3;  // after one that was due without a network
-  static constexpr int32_t kStartsFirstRun = 3;     // a new install; also the repair of a bad value
-  static constexpr int32_t kMostStarts = 6;         // more is no value the game sets: repaired at start-up
+  static constexpr int32_t kStartsAfterShown = 6;    // level starts between two played interstitials
+  static constexpr int32_t kStartsAfterMissed = 3;   // after one that was due without a network
+  static constexpr int32_t kStartsFirstRun = 3;      // a new install; also the repair of a bad value
+  static constexpr int32_t kMostStarts = 6;          // more is no value the game sets: repaired at start-up
   static constexpr int32_t kStartsRewardTimer = 10;  // what the reward timer creates when missing
-  static constexpr int32_t kMostRefunded = 3;       // a paid restart gives its start back up to here
+  static constexpr int32_t kMostRefunded = 3;        // a paid restart gives its start back up to here
 
   explicit AdPacing(Preferences& prefs) : _prefs(prefs) {}
 

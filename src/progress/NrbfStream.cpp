@@ -27,10 +27,19 @@ bool isPrimitive(uint8_t p) { return p >= kPrimBoolean && p <= kPrimUInt64 && p 
 // Size in bytes of a fixed-size primitive, 0 for the variable-size ones (Char, Decimal).
 std::size_t fixedSize(uint8_t p) {
   switch (p) {
-    case kPrimBoolean: case kPrimByte: case kPrimSByte: return 1;
-    case kPrimInt16: case kPrimUInt16: return 2;
-    case kPrimInt32: case kPrimUInt32: case kPrimSingle: return 4;
-    case kPrimDouble: case kPrimInt64: case kPrimUInt64: case kPrimTimeSpan: case kPrimDateTime: return 8;
+    case kPrimBoolean:
+    case kPrimByte:
+    case kPrimSByte: return 1;
+    case kPrimInt16:
+    case kPrimUInt16: return 2;
+    case kPrimInt32:
+    case kPrimUInt32:
+    case kPrimSingle: return 4;
+    case kPrimDouble:
+    case kPrimInt64:
+    case kPrimUInt64:
+    case kPrimTimeSpan:
+    case kPrimDateTime: return 8;
     default: return 0;
   }
 }
@@ -55,10 +64,10 @@ enum class Kind : uint8_t { Class, PrimitiveArray, ObjectArray, String };
 struct Object {
   int32_t id = 0;
   Kind kind = Kind::Class;
-  uint8_t prim = 0;          // primitive arrays: element type
-  uint32_t length = 0;       // arrays: element count
+  uint8_t prim = 0;               // primitive arrays: element type
+  uint32_t length = 0;            // arrays: element count
   const uint8_t* data = nullptr;  // primitive arrays: first element in the input
-  uint32_t meta = 0;         // classes: index into the metadata table
+  uint32_t meta = 0;              // classes: index into the metadata table
 };
 
 // One record read where a value may stand: a member value, an element, or a top-level object.
@@ -77,8 +86,8 @@ struct Scratch {
   std::vector<ClassMeta> metas;
   std::vector<MemberInfo> memberInfos;
   std::vector<Object> objects;
-  IdIndex index;      // object id -> objects
-  IdIndex libraries;  // library ids seen
+  IdIndex index;                                    // object id -> objects
+  IdIndex libraries;                                // library ids seen
   std::vector<std::pair<uint32_t, int32_t>> edges;  // holder (objects index or kNoParent), referenced id
   std::vector<uint32_t> start, target, fill;        // the graph check's adjacency lists
   std::vector<uint8_t> state;
@@ -110,9 +119,16 @@ enum class Context : uint8_t { TopLevel, Member, ObjectElement, StringElement };
 class NrbfReader {
  public:
   NrbfReader(std::span<const uint8_t> in, Scratch& scratch)
-      : _p(in.data()), _end(in.data() + in.size()), _metas(scratch.metas), _memberInfos(scratch.memberInfos),
-        _objects(scratch.objects), _index(scratch.index), _libraries(scratch.libraries), _edges(scratch.edges),
-        _scratch(scratch), _rootMembers(scratch.rootMembers) {}
+      : _p(in.data()),
+        _end(in.data() + in.size()),
+        _metas(scratch.metas),
+        _memberInfos(scratch.memberInfos),
+        _objects(scratch.objects),
+        _index(scratch.index),
+        _libraries(scratch.libraries),
+        _edges(scratch.edges),
+        _scratch(scratch),
+        _rootMembers(scratch.rootMembers) {}
 
   std::optional<Stream> read() {
     if (u8() != kRecHeader) malformed();
@@ -173,7 +189,11 @@ class NrbfReader {
   }
   void utf8Char() {
     const uint8_t lead = u8();
-    std::size_t more = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : 9;
+    std::size_t more = lead < 0x80             ? 0
+                       : (lead & 0xe0) == 0xc0 ? 1
+                       : (lead & 0xf0) == 0xe0 ? 2
+                       : (lead & 0xf8) == 0xf0 ? 3
+                                               : 9;
     if (more == 9) malformed();
     for (const uint8_t* b = take(more); more; --more, ++b)
       if ((*b & 0xc0) != 0x80) malformed();
@@ -227,7 +247,9 @@ class NrbfReader {
           if (v.ref <= 0) malformed();  // only positive ids may be referenced
           _edges.emplace_back(parent, v.ref);
           return v;
-        case kRecObjectNull: case kRecNullMultiple256: case kRecNullMultiple:
+        case kRecObjectNull:
+        case kRecNullMultiple256:
+        case kRecNullMultiple:
           if (ctx == Context::TopLevel) malformed();
           v.tag = Item::Null;
           if (type == kRecObjectNull) {
@@ -241,17 +263,22 @@ class NrbfReader {
             v.nulls = uint32_t(n);
           }
           return v;
-        case kRecClassWithId: case kRecSystemClassWithMembers: case kRecClassWithMembers:
-        case kRecSystemClassWithMembersAndTypes: case kRecClassWithMembersAndTypes:
-        case kRecObjectString: case kRecBinaryArray: case kRecArraySinglePrimitive:
-        case kRecArraySingleObject: case kRecArraySingleString:
+        case kRecClassWithId:
+        case kRecSystemClassWithMembers:
+        case kRecClassWithMembers:
+        case kRecSystemClassWithMembersAndTypes:
+        case kRecClassWithMembersAndTypes:
+        case kRecObjectString:
+        case kRecBinaryArray:
+        case kRecArraySinglePrimitive:
+        case kRecArraySingleObject:
+        case kRecArraySingleString:
           if (ctx == Context::StringElement && type != kRecObjectString) malformed();
           v.tag = Item::Reference;
           v.ref = readObject(type, depth);
           if (parent != kNoParent) _edges.emplace_back(parent, v.ref);
           return v;
-        default:
-          malformed();
+        default: malformed();
       }
     }
   }
@@ -280,12 +307,14 @@ class NrbfReader {
         readPrimitiveArray(o, length, prim);
         break;
       }
-      case kRecArraySingleObject: case kRecArraySingleString: {
+      case kRecArraySingleObject:
+      case kRecArraySingleString: {
         const int32_t length = i32();
         if (length < 0) malformed();
         o.kind = Kind::ObjectArray;
         o.length = uint32_t(length);
-        readElements(addObject(o), o.length, type == kRecArraySingleString ? Context::StringElement : Context::ObjectElement, depth);
+        readElements(addObject(o), o.length,
+                     type == kRecArraySingleString ? Context::StringElement : Context::ObjectElement, depth);
         break;
       }
       case kRecBinaryArray: readBinaryArray(o, depth); break;
@@ -326,8 +355,9 @@ class NrbfReader {
 
   void readBinaryArray(Object& o, int depth) {
     const uint8_t arrayType = u8();
-    if (arrayType != kArrSingle && arrayType != kArrJagged && arrayType != kArrSingleOffset && arrayType != kArrJaggedOffset)
-      malformed();  // rectangular arrays are not taken
+    if (arrayType != kArrSingle && arrayType != kArrJagged && arrayType != kArrSingleOffset &&
+        arrayType != kArrJaggedOffset)
+      malformed();                // rectangular arrays are not taken
     if (i32() != 1) malformed();  // rank
     const int32_t length = i32();
     if (length < 0) malformed();
@@ -359,7 +389,8 @@ class NrbfReader {
   // primitive type for Primitive and PrimitiveArray, else 0.
   uint8_t additionalInfo(uint8_t bin) {
     switch (bin) {
-      case kBinPrimitive: case kBinPrimitiveArray: {
+      case kBinPrimitive:
+      case kBinPrimitiveArray: {
         const uint8_t prim = u8();
         if (!isPrimitive(prim)) malformed();
         return prim;
@@ -369,7 +400,10 @@ class NrbfReader {
         lps();
         if (!_libraries.contains(i32())) malformed();  // its library must have come first
         return 0;
-      case kBinString: case kBinObject: case kBinObjectArray: case kBinStringArray: return 0;
+      case kBinString:
+      case kBinObject:
+      case kBinObjectArray:
+      case kBinStringArray: return 0;
       default: malformed();
     }
   }
@@ -423,7 +457,9 @@ class NrbfReader {
       }
       if (isRoot) {
         Member out{m.name, meta.typed, m.bin, m.prim, {}, false, {}};
-        out.value.tag = v.tag == Item::Null ? Value::Null : v.tag == Item::Primitive ? Value::Primitive : Value::Reference;
+        out.value.tag = v.tag == Item::Null        ? Value::Null
+                        : v.tag == Item::Primitive ? Value::Primitive
+                                                   : Value::Reference;
         out.value.prim = v.prim;
         out.value.bits = v.bits;
         out.value.ref = v.ref;
@@ -483,8 +519,8 @@ class NrbfReader {
   std::vector<ClassMeta>& _metas;
   std::vector<MemberInfo>& _memberInfos;
   std::vector<Object>& _objects;
-  IdIndex& _index;      // object id -> _objects
-  IdIndex& _libraries;  // ids of the libraries read so far
+  IdIndex& _index;                                    // object id -> _objects
+  IdIndex& _libraries;                                // ids of the libraries read so far
   std::vector<std::pair<uint32_t, int32_t>>& _edges;  // holder (_objects index or kNoParent), referenced id
   Scratch& _scratch;
   std::vector<Member>& _rootMembers;

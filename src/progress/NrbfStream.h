@@ -103,7 +103,7 @@ struct Member {
 // readStream on that thread reuses (read the members before reading another stream).
 struct Stream {
   bool rootIsClass = false;
-  std::string_view rootClass;  // the class name as written, namespace included
+  std::string_view rootClass;           // the class name as written, namespace included
   std::span<const Member> rootMembers;  // in stream order
 };
 

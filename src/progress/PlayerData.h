@@ -12,28 +12,28 @@
 #include "platform/core/RefArray.h"
 
 // X(Type, Name) for each saved field, in stream order.
-#define CR_PLAYER_DATA_MEMBERS(X)            \
-  X(RefArray<int32_t>, EasyLevels)           \
-  X(RefArray<int32_t>, MediumLevels)         \
-  X(RefArray<int32_t>, HardLevels)           \
-  X(RefArray<int32_t>, VeryHardLevels)       \
-  X(RefArray<int32_t>, UltraHardLevels)      \
-  X(RefArray<bool>, EasyLevelsExtraCoins)    \
-  X(RefArray<bool>, MediumLevelsExtraCoins)  \
-  X(RefArray<bool>, HardLevelsExtraCoins)    \
-  X(RefArray<bool>, VeryHardLevelsExtraCoins) \
+#define CR_PLAYER_DATA_MEMBERS(X)              \
+  X(RefArray<int32_t>, EasyLevels)             \
+  X(RefArray<int32_t>, MediumLevels)           \
+  X(RefArray<int32_t>, HardLevels)             \
+  X(RefArray<int32_t>, VeryHardLevels)         \
+  X(RefArray<int32_t>, UltraHardLevels)        \
+  X(RefArray<bool>, EasyLevelsExtraCoins)      \
+  X(RefArray<bool>, MediumLevelsExtraCoins)    \
+  X(RefArray<bool>, HardLevelsExtraCoins)      \
+  X(RefArray<bool>, VeryHardLevelsExtraCoins)  \
   X(RefArray<bool>, UltraHardLevelsExtraCoins) \
-  X(RefArray<bool>, Stickers)                \
-  X(RefArray<bool>, SteeringWheels)          \
-  X(RefArray<bool>, Pedals)                  \
-  X(RefArray<bool>, GearBoxes)               \
-  X(int32_t, Coins)                          \
-  X(int32_t, SkipsAmount)                    \
-  X(bool, AdsDisabled)                       \
-  X(RefArray<float>, EasyRecords)            \
-  X(RefArray<float>, MediumRecords)          \
-  X(RefArray<float>, HardRecords)            \
-  X(RefArray<float>, VeryHardRecords)        \
+  X(RefArray<bool>, Stickers)                  \
+  X(RefArray<bool>, SteeringWheels)            \
+  X(RefArray<bool>, Pedals)                    \
+  X(RefArray<bool>, GearBoxes)                 \
+  X(int32_t, Coins)                            \
+  X(int32_t, SkipsAmount)                      \
+  X(bool, AdsDisabled)                         \
+  X(RefArray<float>, EasyRecords)              \
+  X(RefArray<float>, MediumRecords)            \
+  X(RefArray<float>, HardRecords)              \
+  X(RefArray<float>, VeryHardRecords)          \
   X(RefArray<float>, UltraHardRecords)
 
 namespace cr {

@@ -21,7 +21,8 @@ std::string number(float v) {
 
 std::string valueTheGameNeverWrites(const PlayerData& d) {
   if (d.Coins < 0) return "Coins is " + std::to_string(d.Coins) + "; the coin balance is never below 0";
-  if (d.SkipsAmount < 0) return "SkipsAmount is " + std::to_string(d.SkipsAmount) + "; the skips held are never below 0";
+  if (d.SkipsAmount < 0)
+    return "SkipsAmount is " + std::to_string(d.SkipsAmount) + "; the skips held are never below 0";
   for (const Difficulty& k : difficulties()) {
     const RefArray<int32_t>& levels = d.*k.levels;
     const std::string name = std::string(k.name) + "Levels";

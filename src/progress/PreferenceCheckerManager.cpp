@@ -1,10 +1,10 @@
 #include "progress/PreferenceCheckerManager.h"
 
-#include "progress/AdPacing.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "progress/AdPacing.h"
 
 namespace cr {
 

@@ -170,7 +170,8 @@ RefArray<T> arrayFrom(const PrimitiveArray& a) {
   } else {
     for (uint32_t i = 0; i < a.length; ++i) {
       const uint8_t* b = a.data + 4 * std::size_t(i);
-      elements[i] = std::bit_cast<T>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+      elements[i] =
+          std::bit_cast<T>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     }
   }
   return RefArray<T>::of(std::move(elements));

@@ -78,7 +78,8 @@ bool setAsideUnreadable(const std::string& path) {
   }
   log::warning("The save file " + path + " does not load (" + why + "); it is kept as " + moved.target +
                " and a new save file is written");
-  pruneSetAside(path, kKeptSetAside, [](const std::string& copy) { return SaveSystem::readSaveFile(copy).has_value(); });
+  pruneSetAside(path, kKeptSetAside,
+                [](const std::string& copy) { return SaveSystem::readSaveFile(copy).has_value(); });
   return true;
 }
 
@@ -103,8 +104,9 @@ std::optional<PlayerData> SaveSystem::readSaveFile(const std::string& path, std:
   if (!text) {
     if (cannotOpen) *cannotOpen = problem == ReadProblem::CannotOpen;
     if (error)
-      *error = problem == ReadProblem::CannotOpen ? "unreadable: " + why
-                                                  : "not a regular file, or larger than " + std::to_string(kMaxFileBytes) + " bytes";
+      *error = problem == ReadProblem::CannotOpen
+                   ? "unreadable: " + why
+                   : "not a regular file, or larger than " + std::to_string(kMaxFileBytes) + " bytes";
     return std::nullopt;
   }
   const std::vector<uint8_t> bytes(text->begin(), text->end());

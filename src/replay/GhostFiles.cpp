@@ -41,7 +41,8 @@ std::optional<Replay> GhostFiles::read(const std::string& path, bool setAside) {
     const std::string aside = path + ".bad";
     std::remove(aside.c_str());
     const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-    log::warning("Replay " + path + " is damaged (" + error + ")" + (moved ? "; set aside as " + aside : "; left in place"));
+    log::warning("Replay " + path + " is damaged (" + error + ")" +
+                 (moved ? "; set aside as " + aside : "; left in place"));
   } else {
     log::warning("Replay " + path + " is damaged (" + error + ")");
   }

@@ -65,8 +65,7 @@ bool GhostRacer::build(World& w) {
   if (_store->CheckpointUsed) return false;  // a run without a time races nobody
   const int mode = prefs->getInt(keys::GhostMode, 1);
   const std::string level = w.activeSceneName();
-  if (chosen && chosen->level == level)
-    _replay = std::move(chosen);
+  if (chosen && chosen->level == level) _replay = std::move(chosen);
   else if (mode == 1 && !w.services().dataDir.empty())
     _replay = GhostFiles::read(GhostFiles::playerGhostPath(w.services().dataDir, level), true);
   else if (mode == 2 && w.assets())

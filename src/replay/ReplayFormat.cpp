@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include <zstd.h>
@@ -24,7 +24,7 @@ constexpr std::size_t kMaxPoses = 60 * 60 * 100;
 constexpr std::size_t kMaxSplits = 256;
 constexpr std::size_t kMaxFrameTimes = 4096;  // distinct frame times (more fall back to the first)
 constexpr int32_t kMaxMs = 3600 * 1000 * 4;
-constexpr float kPosScale = 500.f;      // steps of 2 mm: a ghost drawn, not a car simulated
+constexpr float kPosScale = 500.f;  // steps of 2 mm: a ghost drawn, not a car simulated
 // Rotations are stored as "smallest three": the largest of w, x, y, z is left out (its index is
 // kept, its sign made positive) and the other three, each within +-1/sqrt(2), are kept in steps of
 // 1/kRotScale (about 0.04 degrees).
@@ -45,8 +45,7 @@ PackedRotation pack(Quat r) {
     if (std::fabs(v[i]) > std::fabs(v[p.largest])) p.largest = i;
   const double sign = v[p.largest] < 0 ? -1.0 : 1.0;
   for (int i = 0, k = 0; i < 4; ++i)
-    if (i != p.largest)
-      p.c[k++] = std::clamp(int32_t(std::lround(v[i] * sign / n * kRotScale)), -kRotLimit, kRotLimit);
+    if (i != p.largest) p.c[k++] = std::clamp(int32_t(std::lround(v[i] * sign / n * kRotScale)), -kRotLimit, kRotLimit);
   return p;
 }
 
@@ -224,7 +223,8 @@ std::string encodeReplay(const Replay& r) {
   w.u(r.offline ? 1 : 0);
   w.f(r.clock.timeScale);
   w.f(r.clock.maximumDeltaTime);
-  for (double d : {r.clock.time, r.clock.unscaledTime, r.clock.fixedTime, r.clock.accumulator}) w.u(std::bit_cast<uint64_t>(d));
+  for (double d : {r.clock.time, r.clock.unscaledTime, r.clock.fixedTime, r.clock.accumulator})
+    w.u(std::bit_cast<uint64_t>(d));
   w.u(uint64_t(r.clock.frameCount));
   w.str(r.prefs);
   w.str(r.save);

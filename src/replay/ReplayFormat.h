@@ -78,9 +78,9 @@ struct Replay {
   uint8_t adMode = 0;  // AdMode as a number
   bool offline = false;
   ReplayClock clock;
-  std::string prefs;  // encodePreferences text of the store at the start
-  std::string save;   // the save file's bytes at the start; empty: no save file
-  int32_t lapMs = -1; // the official lap of the run; -1: the run set no time
+  std::string prefs;   // encodePreferences text of the store at the start
+  std::string save;    // the save file's bytes at the start; empty: no save file
+  int32_t lapMs = -1;  // the official lap of the run; -1: the run set no time
   std::vector<float> frameDts;
   std::vector<DriveSample> steps;
   std::vector<ReplayTap> taps;

@@ -37,8 +37,10 @@ void ReplayRecorder::sceneStarting(World& w) {
   _replay.offline = _options.offline;
   const Time& t = w.time();
   _replay.fixedStep = t.fixedDeltaTime;
-  _replay.clock = {t.timeScale, t.maximumDeltaTime, t.time, t.unscaledTime, t.fixedTime, w.fixedAccumulator(), t.frameCount};
-  if (auto* prefs = dynamic_cast<MemoryPreferences*>(w.services().prefs)) _replay.prefs = encodePreferences(prefs->values());
+  _replay.clock = {t.timeScale, t.maximumDeltaTime,   t.time,      t.unscaledTime,
+                   t.fixedTime, w.fixedAccumulator(), t.frameCount};
+  if (auto* prefs = dynamic_cast<MemoryPreferences*>(w.services().prefs))
+    _replay.prefs = encodePreferences(prefs->values());
   else _replay.prefs = encodePreferences({});
   _store = nullptr;
   if (GameObject* g = w.find(names::MainLevelManager)) _store = g->getComponent<MainLevelManager>();

@@ -36,8 +36,8 @@ class ReplayRecorder final : public GameTapListener, public DriveInputHook {
     uint64_t seed = 1;
     uint8_t adMode = 0;
     bool offline = false;
-    bool keepGhosts = true;   // write a new best lap as the level's ghost
-    std::string recordPath;   // also write each run here (empty: no)
+    bool keepGhosts = true;  // write a new best lap as the level's ghost
+    std::string recordPath;  // also write each run here (empty: no)
   };
 
   explicit ReplayRecorder(Options options) : _options(std::move(options)) {}
@@ -67,7 +67,7 @@ class ReplayRecorder final : public GameTapListener, public DriveInputHook {
   Options _options;
   Replay _replay;
   std::optional<Replay> _last;
-  bool _pending = false;   // a scene started; the run begins at its first frame
+  bool _pending = false;  // a scene started; the run begins at its first frame
   bool _active = false;
   int64_t _frameOfLastBegin = -1;  // the world frame whose dt was recorded last
   CarController* _car = nullptr;

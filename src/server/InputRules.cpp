@@ -12,11 +12,19 @@ bool validText(std::string_view s) {
     auto b = uint8_t(s[i]);
     uint32_t cp = 0;
     std::size_t len = 0;
-    if (b < 0x80) { cp = b; len = 1; }
-    else if (b >= 0xC2 && b <= 0xDF) { cp = b & 0x1F; len = 2; }
-    else if (b >= 0xE0 && b <= 0xEF) { cp = b & 0x0F; len = 3; }
-    else if (b >= 0xF0 && b <= 0xF4) { cp = b & 0x07; len = 4; }
-    else return false;
+    if (b < 0x80) {
+      cp = b;
+      len = 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      cp = b & 0x1F;
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      cp = b & 0x0F;
+      len = 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      cp = b & 0x07;
+      len = 4;
+    } else return false;
     if (i + len > s.size()) return false;  // a character cut short
     for (std::size_t k = 1; k < len; ++k) {
       auto c = uint8_t(s[i + k]);
@@ -24,8 +32,8 @@ bool validText(std::string_view s) {
       cp = (cp << 6) | (c & 0x3F);
     }
     if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return false;  // overlong / too big
-    if (cp >= 0xD800 && cp <= 0xDFFF) return false;  // surrogates
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return false;  // control characters
+    if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                               // surrogates
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return false;                      // control characters
     i += len;
   }
   return true;
@@ -117,7 +125,11 @@ std::optional<std::vector<uint8_t>> base64Decode(std::string_view text, std::siz
     int pad = 0;
     for (int k = 0; k < 4; ++k) {
       char c = text[i + k];
-      if (c == '=' && last && k >= 2) { v[k] = 0; ++pad; continue; }
+      if (c == '=' && last && k >= 2) {
+        v[k] = 0;
+        ++pad;
+        continue;
+      }
       if (pad) return std::nullopt;  // a character after padding
       v[k] = b64Value(c);
       if (v[k] < 0) return std::nullopt;

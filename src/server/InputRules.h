@@ -20,8 +20,8 @@ inline constexpr std::size_t kMaxSnapshotBytes = 3u << 20;  // as the local prov
 inline constexpr std::size_t kMaxReplayBytes = 2u << 20;    // as the replay reader
 // Bodies carry base64 (4/3 of the bytes) plus a few keys.
 inline constexpr std::size_t kMaxBodyBytes = (kMaxSnapshotBytes / 3 + 1) * 4 + 4096;
-inline constexpr int kMinLapMs = 1000;      // no course is driven in under a second
-inline constexpr int kMaxLapMs = 3600000;   // an hour: the replay's own limit
+inline constexpr int kMinLapMs = 1000;     // no course is driven in under a second
+inline constexpr int kMaxLapMs = 3600000;  // an hour: the replay's own limit
 
 // Whole UTF-8 characters (no overlongs, surrogates or values past U+10FFFF) and no control
 // characters (C0, DEL, C1).

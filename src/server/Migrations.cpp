@@ -73,7 +73,8 @@ std::vector<int> applyMigrations(PGconn* conn) {
       PGresult* r = PQexec(c, m.sql);  // our own SQL text, several statements: no parameters
       bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
       PQclear(r);
-      if (!ok) throw DbError(std::string("migration ") + std::to_string(m.number) + ": " + PQerrorMessage(c), "", false);
+      if (!ok)
+        throw DbError(std::string("migration ") + std::to_string(m.number) + ": " + PQerrorMessage(c), "", false);
       pgExec(c, "INSERT INTO schema_migrations(number, name) VALUES ($1, $2)",
              {PgParam::integer(m.number), PgParam::text(m.name)});
       applied.push_back(m.number);

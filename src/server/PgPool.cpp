@@ -7,9 +7,7 @@
 
 namespace cr::server {
 
-int64_t PgResult::integer(int row, int col) const {
-  return std::strtoll(PQgetvalue(_r.get(), row, col), nullptr, 10);
-}
+int64_t PgResult::integer(int row, int col) const { return std::strtoll(PQgetvalue(_r.get(), row, col), nullptr, 10); }
 
 std::vector<uint8_t> PgResult::bytes(int row, int col) const {
   const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(_r.get(), row, col));
@@ -25,8 +23,8 @@ PgResult pgExec(PGconn* conn, const char* sql, const std::vector<PgParam>& param
     lengths.push_back(int(p.value.size()));
     formats.push_back(p.binary ? 1 : 0);
   }
-  PGresult* r = PQexecParams(conn, sql, int(params.size()), nullptr, values.data(), lengths.data(),
-                             formats.data(), binaryResult ? 1 : 0);
+  PGresult* r = PQexecParams(conn, sql, int(params.size()), nullptr, values.data(), lengths.data(), formats.data(),
+                             binaryResult ? 1 : 0);
   PgResult out(r);
   ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return out;

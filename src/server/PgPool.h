@@ -87,7 +87,9 @@ class PgPool {
     Lease(PgPool* pool, PGconn* c) : _pool(pool), _c(c) {}
     Lease(Lease&& o) noexcept : _pool(o._pool), _c(o._c) { o._c = nullptr; }
     Lease& operator=(Lease&&) = delete;
-    ~Lease() { if (_c) _pool->release(_c); }
+    ~Lease() {
+      if (_c) _pool->release(_c);
+    }
     PGconn* get() const { return _c; }
 
    private:

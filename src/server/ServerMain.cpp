@@ -152,8 +152,8 @@ int serverMain(int argc, char** argv) {
     logLine("stopping");
     server.stop();
   });
-  logLine("listening on " + o.listen + " with " + std::to_string(threads) + " threads, " +
-          std::to_string(o.verifiers) + " verifiers");
+  logLine("listening on " + o.listen + " with " + std::to_string(threads) + " threads, " + std::to_string(o.verifiers) +
+          " verifiers");
   server.listen_after_bind();
   // Stopped by a signal, or the listener failed: let the signal thread go either way.
   if (stopper.joinable()) {

@@ -158,7 +158,8 @@ std::optional<ServicesApi::Player> ServicesApi::authenticate(const httplib::Requ
     }
     if (!p) {
       auto lease = _pool.acquire();
-      PgResult r = pgExec(lease.get(), "SELECT id, name FROM players WHERE token_hash = $1", {PgParam{key, true, false}});
+      PgResult r =
+          pgExec(lease.get(), "SELECT id, name FROM players WHERE token_hash = $1", {PgParam{key, true, false}});
       if (r.rows() == 1) {
         p = Player{r.integer(0, 0), r.text(0, 1)};
         std::lock_guard lock(_caches->tokenMutex);
@@ -189,9 +190,9 @@ void ServicesApi::registerPlayer(const httplib::Request& req, httplib::Response&
   std::string token = newToken();
   auto h = hashToken(token);
   auto lease = _pool.acquire();
-  PgResult r = pgExec(lease.get(),
-                      "INSERT INTO players(name, token_hash) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING RETURNING id",
-                      {PgParam::text(name), PgParam{hashParam(*h), true, false}});
+  PgResult r = pgExec(
+      lease.get(), "INSERT INTO players(name, token_hash) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING RETURNING id",
+      {PgParam::text(name), PgParam{hashParam(*h), true, false}});
   if (r.rows() != 1) return fail(res, 409, "name taken");
   int64_t id = r.integer(0, 0);
   logLine("player " + std::to_string(id) + " registered");
@@ -217,8 +218,11 @@ void ServicesApi::getSnapshot(const httplib::Request& req, httplib::Response& re
                       {PgParam::integer(p->id), PgParam::text(name)});
   if (r.rows() == 0) return fail(res, 404, "no such snapshot");
   answer(res, 200,
-         {{"name", name}, {"revision", r.integer(0, 0)}, {"playedTimeMs", r.integer(0, 1)},
-          {"description", r.text(0, 2)}, {"modifiedUtc", r.text(0, 3)},
+         {{"name", name},
+          {"revision", r.integer(0, 0)},
+          {"playedTimeMs", r.integer(0, 1)},
+          {"description", r.text(0, 2)},
+          {"modifiedUtc", r.text(0, 3)},
           {"data", base64Encode(unescapeBytea(r.text(0, 4)))}});
 }
 
@@ -254,21 +258,27 @@ void ServicesApi::putSnapshot(const httplib::Request& req, httplib::Response& re
     PgResult cur = pgExec(c, ("SELECT " + cols + " FROM snapshots WHERE player_id = $1 AND name = $2").c_str(),
                           {PgParam::integer(p->id), PgParam::text(name)});
     auto shape = [&](const PgResult& r) {
-      return json{{"name", name}, {"revision", r.integer(0, 0)}, {"playedTimeMs", r.integer(0, 1)},
-                  {"description", r.text(0, 2)}, {"modifiedUtc", r.text(0, 3)}};
+      return json{{"name", name},
+                  {"revision", r.integer(0, 0)},
+                  {"playedTimeMs", r.integer(0, 1)},
+                  {"description", r.text(0, 2)},
+                  {"modifiedUtc", r.text(0, 3)}};
     };
     // Someone committed after this copy was opened: the longer play time wins, on a tie this
     // (newer) commit.
     if (cur.rows() == 1 && cur.integer(0, 0) != *base && cur.integer(0, 1) > *played) return shape(cur);
     int64_t next = cur.rows() == 1 ? cur.integer(0, 0) + 1 : 1;
-    PgResult put = pgExec(c,
-                          ("INSERT INTO snapshots(player_id, name, revision, played_time_ms, description, modified, data)"
-                           " VALUES ($1, $2, $3, $4, $5, now(), $6) ON CONFLICT (player_id, name) DO UPDATE SET"
-                           " revision = excluded.revision, played_time_ms = excluded.played_time_ms,"
-                           " description = excluded.description, modified = excluded.modified, data = excluded.data"
-                           " RETURNING " + cols).c_str(),
-                          {PgParam::integer(p->id), PgParam::text(name), PgParam::integer(next),
-                           PgParam::integer(*played), PgParam::text(description), PgParam::bytes(*bytes)});
+    PgResult put =
+        pgExec(c,
+               ("INSERT INTO snapshots(player_id, name, revision, played_time_ms, description, modified, data)"
+                " VALUES ($1, $2, $3, $4, $5, now(), $6) ON CONFLICT (player_id, name) DO UPDATE SET"
+                " revision = excluded.revision, played_time_ms = excluded.played_time_ms,"
+                " description = excluded.description, modified = excluded.modified, data = excluded.data"
+                " RETURNING " +
+                cols)
+                   .c_str(),
+               {PgParam::integer(p->id), PgParam::text(name), PgParam::integer(next), PgParam::integer(*played),
+                PgParam::text(description), PgParam::bytes(*bytes)});
     return shape(put);
   });
   answer(res, 200, out);
@@ -298,7 +308,8 @@ void ServicesApi::submitLap(const httplib::Request& req, httplib::Response& res)
   };
   using K = LapVerdict::Kind;
   if (v.kind == K::Failed && v.reason == "busy") return fail(res, 503, "verifier busy");
-  if (v.kind == K::Failed || v.kind == K::Unreadable || v.kind == K::OtherVersion) return refuse("unverifiable", v.reason);
+  if (v.kind == K::Failed || v.kind == K::Unreadable || v.kind == K::OtherVersion)
+    return refuse("unverifiable", v.reason);
   if (v.kind == K::Different) return refuse("rejected", "the replay gives another lap");
   if (v.level != *level) return refuse("rejected", "the replay is of another level");
   if (v.recordedLapMs != *lap || v.reproducedLapMs != *lap) return refuse("rejected", "the replay gives another lap");
@@ -310,13 +321,14 @@ void ServicesApi::submitLap(const httplib::Request& req, httplib::Response& res)
   bool improved = false;
   try {
     improved = pgTransaction(lease.get(), [&](PGconn* c) {
-      PgResult r = pgExec(c,
-                          "INSERT INTO board_entries(board_id, player_id, lap_ms, replay, run_sha256) VALUES ($1, $2, $3, $4, $5)"
-                          " ON CONFLICT (board_id, player_id) DO UPDATE SET lap_ms = excluded.lap_ms,"
-                          " replay = excluded.replay, run_sha256 = excluded.run_sha256, submitted = now()"
-                          " WHERE excluded.lap_ms < board_entries.lap_ms RETURNING lap_ms",
-                          {PgParam::text(boardId), PgParam::integer(p->id), PgParam::integer(*lap), PgParam::bytes(*replay),
-                           PgParam{hashParam(*run), true, false}});
+      PgResult r = pgExec(
+          c,
+          "INSERT INTO board_entries(board_id, player_id, lap_ms, replay, run_sha256) VALUES ($1, $2, $3, $4, $5)"
+          " ON CONFLICT (board_id, player_id) DO UPDATE SET lap_ms = excluded.lap_ms,"
+          " replay = excluded.replay, run_sha256 = excluded.run_sha256, submitted = now()"
+          " WHERE excluded.lap_ms < board_entries.lap_ms RETURNING lap_ms",
+          {PgParam::text(boardId), PgParam::integer(p->id), PgParam::integer(*lap), PgParam::bytes(*replay),
+           PgParam{hashParam(*run), true, false}});
       if (r.rows() == 1)  // delivered to every server at commit, and only then
         pgExec(c, "SELECT pg_notify($1, $2)",
                {PgParam::text(kBoardChannel), PgParam::text(BoardRanks::payload(boardId, p->id, int(*lap)))});

@@ -25,10 +25,10 @@ class LapVerifier;
 class RateLimiter;
 
 struct ApiLimits {
-  double addressPerSecond = 200, addressBurst = 400;   // every request, per client address
-  double playerPerSecond = 50, playerBurst = 100;      // authenticated requests, per player
-  double registerPerSecond = 0.2, registerBurst = 5;   // registrations, per client address
-  double submitPerSecond = 1, submitBurst = 10;        // lap submissions, per player
+  double addressPerSecond = 200, addressBurst = 400;  // every request, per client address
+  double playerPerSecond = 50, playerBurst = 100;     // authenticated requests, per player
+  double registerPerSecond = 0.2, registerBurst = 5;  // registrations, per client address
+  double submitPerSecond = 1, submitBurst = 10;       // lap submissions, per player
 };
 
 class ServicesApi {

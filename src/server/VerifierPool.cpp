@@ -85,7 +85,9 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-uint32_t getU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t getU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 constexpr uint32_t kMaxRequestBytes = 4u << 20;
 constexpr uint32_t kMaxTextBytes = 4096;
@@ -119,7 +121,7 @@ bool VerifierPool::spawn(Worker& w) {
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
   posix_spawn_file_actions_adddup2(&fa, sv[1], 3);
-  posix_spawn_file_actions_adddup2(&fa, 2, 1);  // the game's terminal lines go to the server's log
+  posix_spawn_file_actions_adddup2(&fa, 2, 1);       // the game's terminal lines go to the server's log
   posix_spawn_file_actions_addclosefrom_np(&fa, 4);  // no client socket outlives its request in a worker
   std::string cpu = std::to_string(_o.cpuSeconds);
   std::vector<std::string> args = {"carpet-rally-server", "--verify-worker", "--cpu-seconds", cpu};

@@ -25,7 +25,7 @@ class VerifierPool : public LapVerifier {
     int workers = 2;
     int cpuSeconds = 5;
     int queueWaitMs = 10000;
-    std::string contentDir;  // empty: the game's own content
+    std::string contentDir;                    // empty: the game's own content
     std::string workerExe = "/proc/self/exe";  // a carpet-rally-server (tests name the built one)
   };
   // Workers running now (tests).

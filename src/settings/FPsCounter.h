@@ -12,9 +12,9 @@ class Text;
 
 class FPsCounter : public Component {
  public:
-  Text* _fpsText = nullptr;                   // scene value
+  Text* _fpsText = nullptr;                    // scene value
   GameObject* _fpsCounterDisplayUI = nullptr;  // scene value: the object that shows the counter
-  float _pollingTime = 1;                     // seconds per measurement
+  float _pollingTime = 1;                      // seconds per measurement
 
   void start() override { Apply(); }
   void update() override;

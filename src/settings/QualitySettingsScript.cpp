@@ -41,7 +41,8 @@ void QualitySettingsScript::start() {
   // value reaches the mixer and a stored mute greys the slider again.
   if (_dropdown)
     if (QualitySettings* q = QualitySettings::of(world())) _dropdown->setValue(q->qualityLevel());
-  if (_volumeSlider) _volumeSlider->setValue(prefs->hasKey(keys::VolumeSlider) ? prefs->getFloat(keys::VolumeSlider) : 1.f);
+  if (_volumeSlider)
+    _volumeSlider->setValue(prefs->hasKey(keys::VolumeSlider) ? prefs->getFloat(keys::VolumeSlider) : 1.f);
   if (_toggleFPS) _toggleFPS->setIsOn(prefs->getInt(keys::FPSCounter) == 1);
   const int muted = prefs->getInt(keys::MuteCounter);
   if (muted == 0 || muted == 1) {
@@ -81,7 +82,8 @@ void QualitySettingsScript::FPSToggle() {
 
 void QualitySettingsScript::VibrationOffToogle() {
   Preferences* prefs = world().services().prefs;
-  if (!prefs || !_toggleVibrationOff) return log::error("QualitySettingsScript: no preference store or _toggleVibrationOff");
+  if (!prefs || !_toggleVibrationOff)
+    return log::error("QualitySettingsScript: no preference store or _toggleVibrationOff");
   prefs->setInt(keys::VibrationSettings, _toggleVibrationOff->isOn ? 1 : 0);
 }
 

@@ -42,7 +42,7 @@ class QualitySettingsScript : public Component {
   Toggle* _toggleVibrationOff = nullptr;
   Slider* _volumeSlider = nullptr;
   MixerController* _audioMixerControler = nullptr;  // driven by the slider's own binding
-  AudioSource* _audioSource = nullptr;  // else the surviving sound object's source
+  AudioSource* _audioSource = nullptr;              // else the surviving sound object's source
   Image* _sliderHandle = nullptr;
 
   void start() override;

@@ -21,7 +21,7 @@ class ItemImageManager : public Component {
   void start() override;
 
  private:
-  Image* _itemUi = nullptr;         // its own image
+  Image* _itemUi = nullptr;  // its own image
 };
 
 }  // namespace cr

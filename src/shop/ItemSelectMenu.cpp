@@ -55,7 +55,8 @@ int ItemSelectMenu::selectedItemNumber() const {
     return -1;
   }
   const int k = itemNumberOf(*_stickerUiDisplay->Stickers[std::size_t(a)]);
-  if (k < 0) log::error(typeName() + ": the item template at list position " + std::to_string(a) + " is not named by a number");
+  if (k < 0)
+    log::error(typeName() + ": the item template at list position " + std::to_string(a) + " is not named by a number");
   return k;
 }
 

@@ -11,14 +11,17 @@
 
 namespace cr {
 
-const ShopItemKind kGearBoxesKind{names::GearBoxesUiDisplay, keys::GearBoxesSelected, keys::GearBoxesEquiped, "Equiped",
+const ShopItemKind kGearBoxesKind{names::GearBoxesUiDisplay,    keys::GearBoxesSelected,
+                                  keys::GearBoxesEquiped,       "Equiped",
                                   &MainLevelManager::GearBoxes, &MainLevelManager::GearBoxUnlock};
-const ShopItemKind kPedalsKind{names::PedalsUiDisplay, keys::PedalsSelected, keys::PedalsEquiped, "Equiped",
+const ShopItemKind kPedalsKind{names::PedalsUiDisplay,    keys::PedalsSelected,
+                               keys::PedalsEquiped,       "Equiped",
                                &MainLevelManager::Pedals, &MainLevelManager::PedalsUnlock};
-const ShopItemKind kSteeringWheelKind{names::SteeringWheelUiDisplay, keys::SteeringWheelSelected, keys::SteeringWheelEquiped,
-                                      "Equiped", &MainLevelManager::SteeringWheels,
-                                      &MainLevelManager::SteeringWheelUnlock};
-const ShopItemKind kStickerKind{names::StickerUiDisplay, keys::StickerSelected, keys::StickerEquiped, "Equipped",
+const ShopItemKind kSteeringWheelKind{names::SteeringWheelUiDisplay,     keys::SteeringWheelSelected,
+                                      keys::SteeringWheelEquiped,        "Equiped",
+                                      &MainLevelManager::SteeringWheels, &MainLevelManager::SteeringWheelUnlock};
+const ShopItemKind kStickerKind{names::StickerUiDisplay,     keys::StickerSelected,
+                                keys::StickerEquiped,        "Equipped",
                                 &MainLevelManager::Stickers, &MainLevelManager::StickerUnlock};
 
 const ShopItemKind* shopItemKindNamed(std::string_view name) {

@@ -63,8 +63,8 @@ TypeBuilder<D> addDisplay(ComponentRegistry& r, const char* type) {
 void registerShopComponents(ComponentRegistry& r) {
   addSelectMenu<GearBoxesSelectMenu>(r, "GearBoxesSelectMenu", "GearBoxSelected", "GearBoxEquip", "BuyGearbox");
   addSelectMenu<PedalsSelectMenu>(r, "PedalsSelectMenu", "PedalsSelected", "PedalsEquip", "BuyPedals");
-  addSelectMenu<SteeringWheelSelectMenu>(r, "SteeringWheelSelectMenu", "SteeringWheelSelected",
-                                         "SteeringWheelEquip", "BuySteeringWheel");
+  addSelectMenu<SteeringWheelSelectMenu>(r, "SteeringWheelSelectMenu", "SteeringWheelSelected", "SteeringWheelEquip",
+                                         "BuySteeringWheel");
   addSelectMenu<StickerSelectMenu>(r, "StickerSelectMenu", "StickerSelected", "StickerEquip", "BuySticker");
   addDisplay<GearBoxesUiDisplay>(r, "GearBoxesUiDisplay");
   addDisplay<PedalsUiDisplay>(r, "PedalsUiDisplay");
@@ -80,9 +80,7 @@ void registerShopComponents(ComponentRegistry& r) {
       .field("_gearBoxManager", &EquippedGearLever::_gearBoxManager)
       .field("_forwardSprites", &EquippedGearLever::_forwardSprites)
       .field("_backwardSprites", &EquippedGearLever::_backwardSprites);
-  r.add<StickerDecal>("StickerDecal")
-      .field("_picture", &StickerDecal::_picture)
-      .field("_decal", &StickerDecal::_decal);
+  r.add<StickerDecal>("StickerDecal").field("_picture", &StickerDecal::_picture).field("_decal", &StickerDecal::_decal);
   r.add<ShopItemLock>("ShopItemLock")
       .field("_kind", &ShopItemLock::_kind)
       .field("_itemNumber", &ShopItemLock::_itemNumber, FieldRange::atLeast(0))

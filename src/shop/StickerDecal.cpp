@@ -9,7 +9,8 @@
 namespace cr {
 
 void StickerDecal::awake() {
-  if (!_picture || !_decal) return log::error("StickerDecal: picture or decal not set on '" + gameObject().name() + "'");
+  if (!_picture || !_decal)
+    return log::error("StickerDecal: picture or decal not set on '" + gameObject().name() + "'");
   GameObject* parent = gameObject().parent();
   const bool inUi = parent && parent->getComponentInParent<Canvas>();
   _picture->gameObject().setActive(inUi);

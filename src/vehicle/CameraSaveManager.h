@@ -11,8 +11,8 @@ class OrbitCamera;
 class CameraSaveManager : public Component {
  public:
   OrbitCamera* _freeLookCamera = nullptr;  // else the camera of "FreeLookCamera"
-  float _m_XAxis = 0;  // degrees around the car
-  float _m_YAxis = 0;  // 0 bottom ring .. 1 top ring
+  float _m_XAxis = 0;                      // degrees around the car
+  float _m_YAxis = 0;                      // 0 bottom ring .. 1 top ring
 
   void SaveCameraOnPauseEnable();
 

@@ -26,7 +26,8 @@ void CamerasController::awake() {
 
 void CamerasController::bindIntroSequence() {
   if (_cameras.size() < 2)
-    return log::error("CamerasController: '" + gameObject().name() + "' needs two orbit cameras, the second for the intro");
+    return log::error("CamerasController: '" + gameObject().name() +
+                      "' needs two orbit cameras, the second for the intro");
   _playableDirector = _cameras[1]->gameObject().getComponent<PlayableDirector>();
   if (!_playableDirector)
     return log::error("CamerasController: no PlayableDirector on '" + _cameras[1]->gameObject().name() + "'");

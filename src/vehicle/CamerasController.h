@@ -18,7 +18,7 @@ class CamerasController : public Component {
  public:
   // In hierarchy order, taken on creation; hidden ones too (a replacement camera shown later).
   std::vector<OrbitCamera*> _cameras;
-  std::string _carName = "Car2";       // "" means "Car2"
+  std::string _carName = "Car2";  // "" means "Car2"
   CameraRig* _camera = nullptr;
   // The intro sequence player on the object of _cameras[1].
   PlayableDirector* _playableDirector = nullptr;

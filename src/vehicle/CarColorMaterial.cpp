@@ -22,7 +22,8 @@ void CarColorMaterial::update() {
   // A sticker number without an entry in every array (a store written by another version, or a
   // short list in the scene) keeps the current paint instead of reading past the arrays.
   auto fits = [n](std::size_t size) { return n >= 0 && std::size_t(n) < size; };
-  const bool painted = fits(_colors.size()) && fits(_saturation.size()) && fits(_smoothness.size()) && fits(_metalic.size());
+  const bool painted =
+      fits(_colors.size()) && fits(_saturation.size()) && fits(_smoothness.size()) && fits(_metalic.size());
   if (!_noPaint.check(painted, [n] { return "CarColorMaterial: no paint for sticker " + std::to_string(n); })) return;
   _carColor->setColor("Color_Color", _colors[n]);
   _carColor->setFloat("Vector1_Saturation", _saturation[n]);

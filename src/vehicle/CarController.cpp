@@ -23,7 +23,9 @@ constexpr float kCapFromKmh = 10.f;
 }  // namespace
 
 // A released pedal is +0 in either gear, never -0: the step input a replay stores has no signed zero.
-void CarController::AccelerationInput(float input) { Acceleration = input == 0 ? 0.f : _drivingForward ? input : -input; }
+void CarController::AccelerationInput(float input) {
+  Acceleration = input == 0 ? 0.f : _drivingForward ? input : -input;
+}
 
 void CarController::BrakeInput() {
   for (std::size_t i = 0; i < axleInfos.size(); ++i) {

@@ -40,23 +40,23 @@ class DriveInputHook {
 
 class CarController : public Component {
  public:
-  std::vector<AxleInfo> axleInfos;  // processed in this order
-  float MaxMotorTorque = 0;         // N*m per driven wheel at full pedal
-  float MaxSteeringAngle = 0;       // degrees at full wheel lock
-  float Acceleration = 0;           // signed pedal: +1 full throttle the way the gear points, -1 the other way
-  float Brake = 0;                  // cleared with Acceleration when the steering wheel is disabled
+  std::vector<AxleInfo> axleInfos;      // processed in this order
+  float MaxMotorTorque = 0;             // N*m per driven wheel at full pedal
+  float MaxSteeringAngle = 0;           // degrees at full wheel lock
+  float Acceleration = 0;               // signed pedal: +1 full throttle the way the gear points, -1 the other way
+  float Brake = 0;                      // cleared with Acceleration when the steering wheel is disabled
   GameObject* SteeringWheel = nullptr;  // the object carrying the on-screen SteeringWheel
   Rigidbody* rb = nullptr;
-  float ScaledSpeed = 0;            // km/h, 0 below 0.1 km/h, refreshed every physics step
-  bool _drivingForward = true;      // copy of GearBoxManager.DrivingForward, refreshed every frame;
-                                    // the lever starts forward, so a pedal pressed before the first
-                                    // refresh drives forward too
-  float _maxSpeed = 0;              // km/h; enforced only above 10 km/h
-  Vec3 _centerOfMass;               // car-local
-  int _brakePower = 0;              // N*m on each driven wheel while the brake is held
-  bool _isStuck = false;            // raw stuck condition of the last check
-  float _timer = 0;                 // seconds of full throttle below 0.02 m/s since last moving
-  bool IsStuck = false;             // _timer has reached 2 s
+  float ScaledSpeed = 0;        // km/h, 0 below 0.1 km/h, refreshed every physics step
+  bool _drivingForward = true;  // copy of GearBoxManager.DrivingForward, refreshed every frame;
+                                // the lever starts forward, so a pedal pressed before the first
+                                // refresh drives forward too
+  float _maxSpeed = 0;          // km/h; enforced only above 10 km/h
+  Vec3 _centerOfMass;           // car-local
+  int _brakePower = 0;          // N*m on each driven wheel while the brake is held
+  bool _isStuck = false;        // raw stuck condition of the last check
+  float _timer = 0;             // seconds of full throttle below 0.02 m/s since last moving
+  bool IsStuck = false;         // _timer has reached 2 s
   // The signed pedal the last physics step drove with (what a replay restores), 0 before the first.
   float stepPedal() const { return _stepPedal; }
   // The gear the last physics step drove in (the lever starts forward).

@@ -10,7 +10,7 @@ namespace cr {
 
 namespace {
 constexpr float kDefaultPitchDivide = 5.f;
-constexpr float kHeldFallStep = 0.005f;     // pitch and volume per frame below _minSpeed
+constexpr float kHeldFallStep = 0.005f;      // pitch and volume per frame below _minSpeed
 constexpr float kReleasedPitchStep = 0.01f;  // pitch per frame with the pedal released
 constexpr float kReleasedVolumeStep = 0.005f;
 }  // namespace

@@ -27,8 +27,8 @@ class CarEngineSound : public Component {
   void update() override;
 
  private:
-  float _actualSpeed = 0;   // m/s, the rigid body's speed this frame
-  float _carPitch = 0;      // _actualSpeed / CarPitchDivide
+  float _actualSpeed = 0;  // m/s, the rigid body's speed this frame
+  float _carPitch = 0;     // _actualSpeed / CarPitchDivide
   AudioSource* _engineSound = nullptr;
   CarController* _carController = nullptr;
 };

@@ -39,7 +39,8 @@ void DesktopDrivingInput::update() {
   }
   backKey(*car, pedalsShown && !forwardKey && (in.key("down") || in.key("s")));
   accelerate = accelerate || _back == BackKey::Reversing;
-  bool brake = pedalsShown && (in.key("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking);
+  bool brake =
+      pedalsShown && (in.key("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking);
   if (accelerate != _accelerating) {
     _accelerating = accelerate;
     car->AccelerationInput(accelerate ? 1.f : 0.f);

@@ -12,11 +12,11 @@ class Rigidbody;
 
 class EnigneCarAudio : public Component {
  public:
-  int _gearLength = 0;     // m/s of speed per simulated gear
-  float _pithBoost = 0;    // pitch at the bottom of each gear
-  float _pithRange = 0;    // pitch rise across one gear
-  float _temp1 = 0;        // speed / _gearLength
-  float _temp2 = 0;        // _temp1 truncated toward zero: the gear number
+  int _gearLength = 0;   // m/s of speed per simulated gear
+  float _pithBoost = 0;  // pitch at the bottom of each gear
+  float _pithRange = 0;  // pitch rise across one gear
+  float _temp1 = 0;      // speed / _gearLength
+  float _temp2 = 0;      // _temp1 truncated toward zero: the gear number
   Rigidbody* _rb = nullptr;
 
   // The pitch the note moves toward at this speed (m/s); also fills _temp1 and _temp2.

@@ -53,9 +53,7 @@ void RunReporter::event(World& w, const std::string& kind, const nlohmann::json&
   ++_lines;
 }
 
-std::string RunReporter::sceneMember(World& w) {
-  return ",\"scene\":" + nlohmann::json(w.activeSceneName()).dump();
-}
+std::string RunReporter::sceneMember(World& w) { return ",\"scene\":" + nlohmann::json(w.activeSceneName()).dump(); }
 
 void RunReporter::watchStuck(World& w) {
   GameObject* player = w.find(names::Player);

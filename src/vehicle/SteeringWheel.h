@@ -18,8 +18,8 @@ class SteeringWheel : public Component {
   float MaxSteerAngle = 200;       // degrees either way
   float ReleaseSpeed = 300;        // degrees per second back to centre
   bool _wheelBeingHeld = false;
-  float _wheelAngle = 0;           // degrees, positive clockwise
-  float _lastWheelAngle = 0;       // unsigned angle (degrees) of the finger from screen-up at the last event
+  float _wheelAngle = 0;      // degrees, positive clockwise
+  float _lastWheelAngle = 0;  // unsigned angle (degrees) of the finger from screen-up at the last event
 
   // What a finger other than the player's (the autopilot, keys) needs to know before it grips.
   float angle() const { return _wheelAngle; }
@@ -45,7 +45,7 @@ class SteeringWheel : public Component {
   void dragTo(Vec2 p);
   bool hasWheel();  // Wheel is set; logged once while it is not
   FaultOnce _noWheel;
-  Vec2 _center;                    // the wheel's centre in screen pixels, taken at the press
+  Vec2 _center;  // the wheel's centre in screen pixels, taken at the press
   CarController* _carController = nullptr;
 };
 

@@ -21,13 +21,16 @@ class StuckHint : public Component {
   float StillSpeed = 0.3f;      // m/s: slower than this counts as standing still
   float MovingSpeed = 0.6f;     // m/s: faster than this the car has got free
   // Stuck going forward: how to back out.
-  std::string _touchReverseText = "Stuck? Let go of the pedal, flip the gear lever,\nthen hold the right pedal to back out.";
+  std::string _touchReverseText =
+      "Stuck? Let go of the pedal, flip the gear lever,\nthen hold the right pedal to back out.";
   std::string _keyboardReverseText = "Stuck? Let go of Up and hold Down (or S) to back out.";
   std::string _gamepadReverseText = "Stuck? Let go of the trigger, press Y,\nthen hold the right trigger to back out.";
   // Stuck backing up: how to drive forward again.
-  std::string _touchForwardText = "Stuck? Let go of the pedal, flip the gear lever forward,\nthen hold the right pedal.";
+  std::string _touchForwardText =
+      "Stuck? Let go of the pedal, flip the gear lever forward,\nthen hold the right pedal.";
   std::string _keyboardForwardText = "Stuck? Let go of Down and hold Up (or W) to drive forward.";
-  std::string _gamepadForwardText = "Stuck? Let go of the trigger, press Y,\nthen hold the right trigger to drive forward.";
+  std::string _gamepadForwardText =
+      "Stuck? Let go of the trigger, press Y,\nthen hold the right trigger to drive forward.";
 
   void awake() override;
   void update() override;
@@ -40,8 +43,8 @@ class StuckHint : public Component {
   const std::string& text() const;
 
   CarController* _car = nullptr;
-  float _stuckFor = 0;      // seconds of accelerator held while standing still, in a row
-  bool _forward = true;     // the way the car was pushing when it got stuck
+  float _stuckFor = 0;   // seconds of accelerator held while standing still, in a row
+  bool _forward = true;  // the way the car was pushing when it got stuck
   bool _shown = false;
 };
 

@@ -89,7 +89,8 @@ TEST(TestAdvertScreen, AnInterstitialWatchedToTheEndCompletesAndTakesItsCanvasAw
   // Above every canvas of the scene, and a tap on any of the menu's buttons reaches the advert.
   const int advertOrder = g.screen().advertCanvas()->getComponent<Canvas>()->sortingOrder;
   for (Canvas* c : g.world().findObjectsOfType<Canvas>())
-    EXPECT_TRUE(&c->gameObject() == g.screen().advertCanvas() || c->sortingOrder < advertOrder) << c->gameObject().name();
+    EXPECT_TRUE(&c->gameObject() == g.screen().advertCanvas() || c->sortingOrder < advertOrder)
+        << c->gameObject().name();
   int menuButtons = 0;
   for (Button* b : g.world().findObjectsOfType<Button>()) {
     if (b->gameObject().survivesLoads()) continue;

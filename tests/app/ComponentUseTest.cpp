@@ -73,9 +73,8 @@ std::set<std::string> typesInContent() {
 TEST(ComponentUse, EveryGameComponentIsInShippedContentOrListedWithAReason) {
   ComponentRegistry game;
   for (auto reg : {registerVehicleComponents, registerProgressComponents, registerOnlineComponents,
-                   registerAdsComponents, registerLevelComponents, registerAutopilotComponents,
-                   registerMenusComponents, registerHazardsComponents, registerShopComponents,
-                   registerSettingsComponents})
+                   registerAdsComponents, registerLevelComponents, registerAutopilotComponents, registerMenusComponents,
+                   registerHazardsComponents, registerShopComponents, registerSettingsComponents})
     reg(game);
   const std::set<std::string> used = typesInContent();
   ASSERT_GT(used.size(), 50u) << "the content folder was read";

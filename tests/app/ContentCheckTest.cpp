@@ -59,7 +59,10 @@ TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
   std::ofstream(dir / "scenes/HugeNumber.json") << R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})";
   // Absurd values: a bonus coin worth millions, a level whose bronze takes days, a medal table
   // entry of a week.
-  std::string coin = [&] { std::ifstream in(dir / "templates/CoinNew.json"); return std::string((std::istreambuf_iterator<char>(in)), {}); }();
+  std::string coin = [&] {
+    std::ifstream in(dir / "templates/CoinNew.json");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }();
   coin.replace(coin.find("\"CoinsAmount\": 5"), 16, "\"CoinsAmount\": 2000000000");
   std::ofstream(dir / "templates/CoinNew.json") << coin;
   std::ofstream(dir / "scenes/SlowMedals.json")
@@ -68,8 +71,7 @@ TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
   medals["LevelEasy2"] = {37.6, 46.0, 604800.0};
   writeJson(dir / "medals.json", medals);
   // A reference to an object that does not exist.
-  writeJson(dir / "scenes/Dangling.json",
-            json::parse(R"({"objects": [{"name": "A", "components": [{"type": "Button",
+  writeJson(dir / "scenes/Dangling.json", json::parse(R"({"objects": [{"name": "A", "components": [{"type": "Button",
                          "onClick": [{"target": "nowhere", "call": "ActualScene.GoToMainMenu"}]}]}]})"));
   // The build order names a scene without a file.
   json order = readJson(dir / "build_order.json");
@@ -79,10 +81,10 @@ TEST(ContentCheck, ABrokenCopyGetsOneLineNamingEachBrokenFile) {
   std::string report;
   int problems = check(dir.string(), report);
   EXPECT_GE(problems, 4) << report;
-  for (const char* says : {"templates/PlayerCar.json", "NoSuchComponent", "scenes/Broken.json", "templates/Huge.json",
-                           "scenes/HugeNumber.json", "templates/CoinNew.json", "CoinsAmount", "scenes/SlowMedals.json",
-                           "Bronze", "medals.json", "LevelEasy2",
-                           "scenes/Dangling.json", "nowhere", "build_order.json: ", "NoSuchLevel"})
+  for (const char* says :
+       {"templates/PlayerCar.json", "NoSuchComponent", "scenes/Broken.json", "templates/Huge.json",
+        "scenes/HugeNumber.json", "templates/CoinNew.json", "CoinsAmount", "scenes/SlowMedals.json", "Bronze",
+        "medals.json", "LevelEasy2", "scenes/Dangling.json", "nowhere", "build_order.json: ", "NoSuchLevel"})
     EXPECT_NE(report.find(says), std::string::npos) << says << "\n" << report;
   // Scenes that use the broken template fail too; scenes that do not are not reported.
   EXPECT_EQ(report.find("scenes/MainMenu1.json"), std::string::npos) << report;

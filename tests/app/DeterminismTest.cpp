@@ -8,13 +8,13 @@
 // kExpectedHash with the printed value in the same commit as the change, and say why in its message.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
 

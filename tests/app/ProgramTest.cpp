@@ -1,14 +1,14 @@
 // The program as players and scripts start it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <optional>
-#include <cstdio>
-#include <fstream>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -128,12 +128,14 @@ TEST(Program, ASecondGameOnAHeldDataFolderSaysSoAndChangesNothing) {
 
   data.write("save.txt", "none\n");
   data.write("cloud.txt", "x\n");
-  for (const std::string& tool : {"save write '" + data.file("save.txt") + "' '" + data.file("playerSave.vardoData") + "'",
-                                  "save cloud-import '" + data.file("cloud.txt") + "' '" + data.file("playerSave.vardoData") + "'",
-                                  "services snapshot import '" + data.file("cloud.txt") + "'" + dd}) {
+  for (const std::string& tool :
+       {"save write '" + data.file("save.txt") + "' '" + data.file("playerSave.vardoData") + "'",
+        "save cloud-import '" + data.file("cloud.txt") + "' '" + data.file("playerSave.vardoData") + "'",
+        "services snapshot import '" + data.file("cloud.txt") + "'" + dd}) {
     RunResult t = run(tool);
     EXPECT_EQ(t.code, 1) << tool;
-    EXPECT_NE(t.output.find("the game is running with this data folder"), std::string::npos) << tool << "\n" << t.output;
+    EXPECT_NE(t.output.find("the game is running with this data folder"), std::string::npos) << tool << "\n"
+                                                                                             << t.output;
   }
   EXPECT_FALSE(std::filesystem::exists(data.file("playerSave.vardoData")));
 
@@ -160,8 +162,9 @@ TEST(Program, TheTerminalShowsInfoLinesOnlyWithVerbose) {
 TEST(Program, AFifoNamedLikeTheLogDoesNotStopTheGame) {
   cr::test::TempDir data;
   ASSERT_EQ(::mkfifo(data.file("carpet-rally.log").c_str(), 0600), 0);
-  RunResult r = run("timeout 60 '" + std::string(CR_CARPET_EXE) + "' --headless --frames 30 --data-dir '" +
-                    data.path() + "'", /*bare=*/true);
+  RunResult r =
+      run("timeout 60 '" + std::string(CR_CARPET_EXE) + "' --headless --frames 30 --data-dir '" + data.path() + "'",
+          /*bare=*/true);
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("carpet-rally.log: not a regular file; logging to the terminal only"), std::string::npos)
       << r.output;
@@ -170,8 +173,8 @@ TEST(Program, AFifoNamedLikeTheLogDoesNotStopTheGame) {
 TEST(Program, ARecordedRunVerifiesAndAnUnreadableFileSaysSoInOneLine) {
   cr::test::TempDir data;
   const std::string replay = data.file("run.replay");
-  RunResult r = run("--headless --autopilot --until-finish --scene LevelEasy4 --frames 6000 --data-dir '" + data.path() +
-                    "' --record '" + replay + "'");
+  RunResult r = run("--headless --autopilot --until-finish --scene LevelEasy4 --frames 6000 --data-dir '" +
+                    data.path() + "' --record '" + replay + "'");
   ASSERT_EQ(r.code, 0) << r.output;
   r = run("replay verify '" + replay + "'");
   EXPECT_EQ(r.code, 0) << r.output;

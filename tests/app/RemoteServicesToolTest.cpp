@@ -46,7 +46,9 @@ struct RemoteTool : ::testing::Test {
     server.boards[kBoard][1] = {44516, "r1"};
     server.boards[kBoard][2] = {40100, "r2"};
   }
-  void signInAsAnn() { ServicesToken(data / ServicesToken::kFileName).write(server.url(), {1, server.players[1].token}); }
+  void signInAsAnn() {
+    ServicesToken(data / ServicesToken::kFileName).write(server.url(), {1, server.players[1].token});
+  }
   FakeServicesServer server;
   TempFolder data;
 };
@@ -76,8 +78,8 @@ TEST_F(RemoteTool, TheCloudSaveGoesToTheServerAndComesBack) {
   d.Coins = 1234;
   const std::string save = buildCloudSaveString(d, Culture::invariant());
   testutil::writeText(data / "in.txt", save);
-  ToolRun refused = tool({"snapshot", "import", data / "in.txt", "--services", server.url(), "--data-dir",
-                          data.path(), "--culture", "invariant"});
+  ToolRun refused = tool({"snapshot", "import", data / "in.txt", "--services", server.url(), "--data-dir", data.path(),
+                          "--culture", "invariant"});
   EXPECT_EQ(refused.code, 1);  // nobody signed in on this computer
   EXPECT_NE(refused.err.find("not signed in"), std::string::npos) << refused.err;
   signInAsAnn();

@@ -2,12 +2,12 @@
 // also renders with no display at all), and the clear failure of a window without a display.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/png/PngReader.h"
 #include "support/TempDir.h"
@@ -59,7 +59,8 @@ TEST(Screenshot, WritesAPictureOfTheWindowSizeThatShowsTheScene) {
   // A lit room with a title and a button: many colours, not one flat fill.
   std::set<std::uint32_t> colours;
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 97)
-    colours.insert(std::uint32_t(rgba[i] >> 3) << 10 | std::uint32_t(rgba[i + 1] >> 3) << 5 | std::uint32_t(rgba[i + 2] >> 3));
+    colours.insert(std::uint32_t(rgba[i] >> 3) << 10 | std::uint32_t(rgba[i + 1] >> 3) << 5 |
+                   std::uint32_t(rgba[i + 2] >> 3));
   EXPECT_GT(colours.size(), 50u);
 }
 

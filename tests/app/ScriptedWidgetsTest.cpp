@@ -21,9 +21,7 @@ namespace {
 
 // The menu game, started at once, with the frame the headless device was last handed.
 struct ScriptedGame : test::MenuGame {
-  ScriptedGame(const std::string& scene, const std::string& script) : MenuGame(scene, script) {
-    EXPECT_TRUE(start());
-  }
+  ScriptedGame(const std::string& scene, const std::string& script) : MenuGame(scene, script) { EXPECT_TRUE(start()); }
   const FrameDesc& frame() {
     return static_cast<NullRenderDevice&>(game->world().system<RenderSystem>()->device()).lastFrame();
   }

@@ -161,7 +161,11 @@ TEST(ServicesTool, AFileThatIsNoCloudSaveIsRefusedAndChangesNothing) {
       {"not ASCII", save.substr(0, 10) + "\xc3\xa9" + save.substr(12)},
       {"a value that is no number", "x" + save},
       {"too large", std::string(LocalGameServices::kMaxSnapshotBytes + 1, '1')},
-      {"Coins is -4321", [&] { std::string t = save; return t.replace(t.find("|4321|"), 6, "|-4321|"); }()},
+      {"Coins is -4321",
+       [&] {
+         std::string t = save;
+         return t.replace(t.find("|4321|"), 6, "|-4321|");
+       }()},
   };
   for (const auto& [what, text] : cases) {
     const std::string file = files / "broken.txt";

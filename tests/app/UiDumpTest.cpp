@@ -1,11 +1,11 @@
 // --ui-dump and --window: the program lists the widgets on screen for a chosen window size.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 

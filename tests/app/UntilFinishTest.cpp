@@ -2,9 +2,9 @@
 // and its report holds the finish; a run that runs out of frames first says so with exit 3.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -62,8 +62,8 @@ TEST(UntilFinish, TheBestTimeIsSavedBeforeTheRunEnds) {
 TEST(UntilFinish, AnAutopilotRunEndsAtTheFinishWithALapTime) {
   cr::test::TempDir data;
   std::string report = data.file("run.jsonl");
-  EXPECT_EQ(runGame("--autopilot --until-finish --frames 6000 --headless --offline --scene LevelEasy2 --report '" + report +
-                    "' --data-dir '" + data.path() + "'"),
+  EXPECT_EQ(runGame("--autopilot --until-finish --frames 6000 --headless --offline --scene LevelEasy2 --report '" +
+                    report + "' --data-dir '" + data.path() + "'"),
             0);
   std::ifstream in(report);
   int finishes = 0, checkpoints = 0;

@@ -42,7 +42,7 @@ TEST(WindowedInput, TouchFingersGetTheSmallestFreeNumber) {
   t.translate(ev(T::FingerDown, 10, 10, 9001), 100, out);
   t.translate(ev(T::FingerDown, 20, 20, 42), 100, out);
   t.translate(ev(T::FingerUp, 10, 10, 9001), 100, out);
-  t.translate(ev(T::FingerDown, 30, 30, 7), 100, out);  // takes the freed 1
+  t.translate(ev(T::FingerDown, 30, 30, 7), 100, out);    // takes the freed 1
   t.translate(ev(T::FingerMove, 31, 31, 555), 100, out);  // unknown finger: ignored
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0].finger, 1);

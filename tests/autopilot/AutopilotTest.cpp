@@ -19,9 +19,9 @@
 #include "vehicle/SteeringWheel.h"
 
 using namespace cr;
+using cr::testutil::CourseGate;
 using cr::testutil::DrivingGround;
 using cr::testutil::TempFolder;
-using cr::testutil::CourseGate;
 
 namespace {
 

@@ -103,7 +103,8 @@ TEST(HazardPlanner, TimesPropellersAndLeavesThemSpinning) {
         },
         60 * 150);
     EXPECT_TRUE(finished(g)) << level;
-    for (ObstacleRotatorZ* r : propellers) EXPECT_TRUE(r->spinning()) << level << ": " << r->gameObject().name() << " was touched";
+    for (ObstacleRotatorZ* r : propellers)
+      EXPECT_TRUE(r->spinning()) << level << ": " << r->gameObject().name() << " was touched";
     EXPECT_EQ(g.world().find(names::Player)->getComponent<Autopilot>()->recoveries(), 0) << level;
   }
   EXPECT_GT(heldFrames, 0) << "a propeller across the line is waited for at least once";

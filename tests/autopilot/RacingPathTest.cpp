@@ -67,7 +67,8 @@ TEST(RacingPath, TheLineInsideACorridorIsStraighterAndKeepsWithinIt) {
   RacingPath smooth(pts, {});
   auto bending = [](const RacingPath& p) {
     float sum = 0;
-    for (float s = 0; s < p.length(); s += RacingPath::kStep) sum += p.curvatureAt(s) * p.curvatureAt(s) * RacingPath::kStep;
+    for (float s = 0; s < p.length(); s += RacingPath::kStep)
+      sum += p.curvatureAt(s) * p.curvatureAt(s) * RacingPath::kStep;
     return sum;
   };
   EXPECT_LT(bending(smooth), 0.7f * bending(centre));
@@ -79,7 +80,8 @@ TEST(RacingPath, TheLineInsideACorridorIsStraighterAndKeepsWithinIt) {
   EXPECT_NEAR(distance(pts.front(), centre.pointAt(0)), 0, 1e-4f);
   // The apex moves to the inside (the bend turns right: positive offset).
   float apex = 5 + 1.5f * kPi / 4;
-  EXPECT_GT(dot(pts[std::size_t(apex / step)] - centre.pointAt(std::round(apex / step) * step), centre.rightAt(apex)), 0.2f);
+  EXPECT_GT(dot(pts[std::size_t(apex / step)] - centre.pointAt(std::round(apex / step) * step), centre.rightAt(apex)),
+            0.2f);
 }
 
 TEST(RacingPath, ProjectionStaysOnTheLegItIsSearchedOn) {

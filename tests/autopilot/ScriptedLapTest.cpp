@@ -4,10 +4,10 @@
 // through the on-screen controls: the replay is the same lap to the frame.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <sstream>
 #include <string>
 

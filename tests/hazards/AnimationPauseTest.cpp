@@ -28,7 +28,8 @@ TEST(AnimationPause, FreezesThePropWhenTheCarTouchesIt) {
 
 // Something else touching it changes nothing.
 TEST(AnimationPause, KeepsPlayingWhenAnythingButTheCarTouchesIt) {
-  HazardLevel level(R"({"name": "Prop", "position": [0, 0, 2], "components": [{"type": "Animator", "controller": "Smasher"}], "children": [
+  HazardLevel level(
+      R"({"name": "Prop", "position": [0, 0, 2], "components": [{"type": "Animator", "controller": "Smasher"}], "children": [
     {"name": "Stamp", "position": [0, 0.22, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
       {"type": "BoxCollider", "size": [0.3, 0.06, 0.2], "center": [0, 0.03, 0]}, {"type": "AnimationPause"}]}]},
   {"name": "Crate", "position": [0, 0.04, 2], "components": [{"type": "Rigidbody", "mass": 0.05},

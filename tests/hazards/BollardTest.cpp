@@ -10,8 +10,8 @@
 #include "platform/render/CameraRig.h"
 #include "platform/render/Render.h"
 #include "platform/services/Prefs.h"
-#include "vehicle/CameraPriorityManager.h"
 #include "support/HazardLevel.h"
+#include "vehicle/CameraPriorityManager.h"
 
 using namespace cr;
 using cr::testutil::HazardLevel;
@@ -41,7 +41,8 @@ TEST(Bollard, IsFlattenedOnceWhereItStoodWhenTheCarDrivesOverIt) {
 }
 
 TEST(Bollard, WithoutTheTagItStandsAndStopsTheCar) {
-  HazardLevel level(R"({"template": "Bollard", "name": "Peg", "tag": "Untagged", "position": [0, 0, 0.8], "scale": [4, 1, 1]})");
+  HazardLevel level(
+      R"({"template": "Bollard", "name": "Peg", "tag": "Untagged", "position": [0, 0, 0.8], "scale": [4, 1, 1]})");
   ASSERT_TRUE(level.start());
   level.driveUntil([&] { return level.carPosition().z > 1.2f; }, 180);
   ASSERT_NE(level.object("Peg"), nullptr);
@@ -69,7 +70,8 @@ TEST(BollardOneHit, EndsTheRunOnTheGameOverPanel) {
     EXPECT_EQ(level.device.vibrations, vibrationSetting == 0 ? 1 : 0);
     EXPECT_GT(topDown->priority, freeLook->priority);
     for (MeshRenderer* r : bollard->gameObject().getComponentsInChildren<MeshRenderer>())
-      for (std::size_t i = 0; i < r->materialCount(); ++i) EXPECT_EQ(r->sharedMaterial(i), bollard->_redBollardMaterial);
+      for (std::size_t i = 0; i < r->materialCount(); ++i)
+        EXPECT_EQ(r->sharedMaterial(i), bollard->_redBollardMaterial);
     const Vec3 frozen = level.carPosition();
     level.seconds(0.9f);
     EXPECT_FALSE(gameOver->activeInHierarchy());

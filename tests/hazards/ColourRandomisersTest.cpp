@@ -71,8 +71,8 @@ std::vector<Color> paintedColours(PropScene& s, const PaletteCase& c) {
   return out;
 }
 
-const std::vector<Color> kPalette = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.1f, 0.2f, 0.9f, 1},
-                                     {0.95f, 0.85f, 0.1f, 1}};
+const std::vector<Color> kPalette = {
+    {0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.1f, 0.2f, 0.9f, 1}, {0.95f, 0.85f, 0.1f, 1}};
 
 }  // namespace
 
@@ -87,7 +87,8 @@ TEST(ColourRandomisers, PalettePicksAreFromThePaletteAndFollowTheSeed) {
       // The shared asset keeps its colour: only each renderer's own instance was painted.
       const Material* shared = s.renderer("P0")->sharedMaterial(0);
       const Color sharedColour = c.shaderProperty ? shared->getColor("Color_Cup1234") : shared->color;
-      EXPECT_TRUE(std::none_of(kPalette.begin(), kPalette.end(), [&](const Color& p) { return near(p, sharedColour); }));
+      EXPECT_TRUE(
+          std::none_of(kPalette.begin(), kPalette.end(), [&](const Color& p) { return near(p, sharedColour); }));
     }
     for (const Color& got : runs[0])
       EXPECT_TRUE(std::any_of(kPalette.begin(), kPalette.end(), [&](const Color& p) { return near(p, got); }));
@@ -137,7 +138,8 @@ TEST(ColourRandomisers, RandomMaterialColorGivesBrightColoursThatFollowTheSeed) 
 }
 
 TEST(ColourRandomisers, ColorShaderGivesTheSameColourOnEveryLoad) {
-  const std::string jar = R"({"name": "Lid", "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["Ceramic"]},
+  const std::string jar =
+      R"({"name": "Lid", "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["Ceramic"]},
     {"type": "ColorShader", "_color": [0.2, 0.4, 0.6, 1], "_smoothness": 0.85}]})";
   for (std::uint64_t seed : {1u, 2u}) {
     PropScene s(jar);

@@ -13,7 +13,7 @@ using cr::test::SceneWorld;
 TEST(DestroyAfterTime, DestroysItsObjectAfterItsLifetimeInGameTime) {
   struct Case {
     float timeScale;
-    int framesAlive;  // 1/60 s frames after which it still exists
+    int framesAlive;                  // 1/60 s frames after which it still exists
   } cases[] = {{1, 28}, {0.5f, 58}};  // 0.5 s of game time
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timeScale);

@@ -22,9 +22,7 @@ std::string smasherAt(float z, float play, float rest) {
          R"(, "_restDuration": )" + std::to_string(rest) + "}}}}";
 }
 
-float stampHeight(HazardLevel& level) {
-  return level.object("Smasher")->findChild("Stamp")->transform().position().y;
-}
+float stampHeight(HazardLevel& level) { return level.object("Smasher")->findChild("Stamp")->transform().position().y; }
 
 }  // namespace
 

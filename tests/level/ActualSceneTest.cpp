@@ -64,7 +64,7 @@ TEST(ActualScene, IdentityComesFromTheSceneName) {
       {"LevelEasy42", 42, "LevelEasy", "Easy"},
       {"Level,Hard7", 7, "Level,Hard", ",Hard"},
       {"LevelLevelMedium3", 3, "LevelLevelMedium", "Medium"},
-      {"LevelEasy", 0, "LevelEasy", "Easy"},              // no digit: no level number
+      {"LevelEasy", 0, "LevelEasy", "Easy"},             // no digit: no level number
       {"LevelHard99999999999", 0, "LevelHard", "Hard"},  // past 32 bits: no level number either
   };
   for (const Case& c : cases) {
@@ -181,8 +181,8 @@ TEST(ActualScene, ContinueFollowsTheBuildOrderAcrossRoomsAndEndsAtTheMenu) {
     LevelWorld w;
     for (const char* n : {"LevelEasy42", "LevelMedium1", "LevelVeryHard42", "LevelUltraHard1", "LevelUltraHard42"})
       w.scenes[n] = w.scenes["LevelEasy5"];
-    w.world.setBuildOrder({"MainMenu1", "LevelEasy42", "LevelMedium1", "LevelVeryHard42", "LevelUltraHard1",
-                           "LevelUltraHard42"});
+    w.world.setBuildOrder(
+        {"MainMenu1", "LevelEasy42", "LevelMedium1", "LevelVeryHard42", "LevelUltraHard1", "LevelUltraHard42"});
     ASSERT_TRUE(w.open(c.level));
     w.store->CheckpointActive = true;
     w.scene().Continue();

@@ -1,6 +1,6 @@
-// The Living Room courses and generated ones of every room as loaded in the real game: a road of a 30-60 s lap, walled on both
-// sides all along its racing line, on a floor that reaches well past the walls, with every object
-// the level's components look up by name.
+// The Living Room courses and generated ones of every room as loaded in the real game: a road of a 30-60 s lap, walled
+// on both sides all along its racing line, on a floor that reaches well past the walls, with every object the level's
+// components look up by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,8 +58,8 @@ TEST_P(Courses, EveryObjectTheLevelLooksUpByNameIsThere) {
   for (std::string_view name :
        {names::MainLevelManager, names::SceneManager, names::Player, names::GearBoxManager, names::FinishLine,
         names::TimerManager, names::CheckpointManager, names::CoinNew, names::ExtraCoinManager, names::CoinGetInfo,
-        names::FinishPanelManager, names::UIPanelManager, names::EngineAudio, names::MainCamera,
-        names::FreeLookCamera, names::TopDownCamera, names::Course, names::Accelerator, names::Brake})
+        names::FinishPanelManager, names::UIPanelManager, names::EngineAudio, names::MainCamera, names::FreeLookCamera,
+        names::TopDownCamera, names::Course, names::Accelerator, names::Brake})
     EXPECT_NE(g.world().find(name), nullptr) << name;
   EXPECT_NE(g.world().find(std::string(names::CheckPointPrefix) + "1"), nullptr);
 }

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ObjectNames.h"
 #include "app/Game.h"
+#include "game/ObjectNames.h"
 #include "level/FinishLine.h"
 #include "level/FinishPanelManager.h"
 #include "level/FinishRewardUI.h"
@@ -130,8 +130,8 @@ TEST_F(Finish, TheRewardOnABalanceAtTheTopStaysAtTheTop) {
 
 TEST_F(Finish, BestTimeKeptOnlyWhenBetter) {
   struct Case {
-    float before;     // the stored record going into the run (0: none)
-    bool replaced;    // the run's time is stored
+    float before;   // the stored record going into the run (0: none)
+    bool replaced;  // the run's time is stored
   };
   const Case cases[] = {{0, true}, {0.5f, false}, {100, true}};
   for (const Case& c : cases) {
@@ -279,7 +279,8 @@ TEST(FinishPanel, ButtonsLeaveARealLevel) {
     ASSERT_TRUE(manager);
     manager->getComponent<FinishPanelManager>()->FinishPanelActivator();
     game.runFrames(1);
-    GameObject* panel = game.world().findObjectOfType<FinishRewardUI>()->gameObject().findByPath(std::string("Card/") + c.button);
+    GameObject* panel =
+        game.world().findObjectOfType<FinishRewardUI>()->gameObject().findByPath(std::string("Card/") + c.button);
     ASSERT_TRUE(panel) << c.button;
     GameObject* oldSceneManager = game.world().find(names::SceneManager);
     panel->getComponent<Button>()->press();
@@ -325,8 +326,10 @@ TEST(FinishPanel, TheLastLevelOfTheGameEndsIt) {
     }
     for (const char* row : {"Card/CompletedRow/", "Card/ExtraCoinRow/"}) {
       const std::string r(row);
-      const bool a = panel.findByPath(r + (r.find("Extra") != std::string::npos ? "BonusFound" : "RewardNew"))->activeSelf();
-      const bool b = panel.findByPath(r + (r.find("Extra") != std::string::npos ? "BonusMissed" : "RewardBefore"))->activeSelf();
+      const bool a =
+          panel.findByPath(r + (r.find("Extra") != std::string::npos ? "BonusFound" : "RewardNew"))->activeSelf();
+      const bool b =
+          panel.findByPath(r + (r.find("Extra") != std::string::npos ? "BonusMissed" : "RewardBefore"))->activeSelf();
       EXPECT_NE(a, b) << row;
     }
     panel.findByPath("Card/NextButton")->getComponent<Button>()->press();

@@ -17,8 +17,8 @@
 #include "progress/DontDestroyMainLVManager.h"
 #include "progress/MainLevelManager.h"
 #include "progress/SaveSystem.h"
-#include "support/TempFolder.h"
 #include "support/AfterMenuPrefs.h"
+#include "support/TempFolder.h"
 
 using namespace cr;
 using testutil::TempFolder;
@@ -62,8 +62,8 @@ struct GameRun {
 // The lines every scene with adverts writes as its ads load, and the menu's sign-in failing
 // offline (it tries again in the next menu): progress, not complaints.
 bool isAdProgressLine(const std::string& line) {
-  for (const char* p : {"Loading Ad: ", "Ad Loaded: ", "Ads initialization complete.",
-                        "Play Game Service Not workking at all!!!!"})
+  for (const char* p :
+       {"Loading Ad: ", "Ad Loaded: ", "Ads initialization complete.", "Play Game Service Not workking at all!!!!"})
     if (line.rfind(p, 0) == 0) return true;
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include "game/ObjectNames.h"
 #include "game/PrefKeys.h"
+#include "level/ActualScene.h"
 #include "menus/ButtonLvNumber.h"
 #include "menus/LevelItemDisplay.h"
 #include "menus/LevelManager1.h"
@@ -18,7 +19,6 @@
 #include "menus/MenuPanelTransition.h"
 #include "menus/TextDisplayManager.h"
 #include "menus/UnlockedLevelCounter.h"
-#include "level/ActualScene.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Prefs.h"

@@ -5,10 +5,10 @@
 
 #include "game/ObjectNames.h"
 #include "level/FinishLine.h"
+#include "level/PausePanel.h"
 #include "menus/DisableAfterTime.h"
 #include "menus/DisableOnPause.h"
 #include "menus/ItemDisable.h"
-#include "level/PausePanel.h"
 #include "menus/UIPanelManager.h"
 #include "platform/core/Animation.h"
 #include "platform/physics/Physics.h"

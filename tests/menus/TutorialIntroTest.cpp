@@ -16,16 +16,16 @@
 #include "menus/TutoriaAutoSkipManager.h"
 #include "menus/TutorialTrigger.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/CameraRig.h"
-#include "platform/input/Input.h"
 #include "platform/render/PlayableDirector.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiNavigation.h"
 #include "platform/ui/UiWidgets.h"
-#include "support/TempFolder.h"
 #include "support/AfterMenuPrefs.h"
+#include "support/TempFolder.h"
 #include "vehicle/CameraPriorityManager.h"
 #include "vehicle/CarController.h"
 
@@ -191,10 +191,12 @@ TEST(TutorialIntro, ATipVolumeStopsTheGameOnceWithItsTip) {
   body->setVelocity({});
   l.car()->AccelerationInput(1);
   bool again = false;
-  l.game->runUntil([&] {
-    again = again || l.shown(panel);
-    return body->transform().position().z > 2.f;
-  }, 4 * 60);
+  l.game->runUntil(
+      [&] {
+        again = again || l.shown(panel);
+        return body->transform().position().z > 2.f;
+      },
+      4 * 60);
   EXPECT_GT(body->transform().position().z, 2.f) << "through the volume";
   EXPECT_FALSE(again);
 }

@@ -28,17 +28,25 @@ const Culture& culture(const char* name) { return *Culture::byName(name); }
 // The savefiles/*.txt form: one member a line, "Name[n]=a,b,..." or "Name=v" or "Name=null".
 PlayerData readProgressText(const std::string& text) {
   PlayerData d;
-  std::map<std::string, RefArray<int32_t>*> ints = {
-      {"EasyLevels", &d.EasyLevels}, {"MediumLevels", &d.MediumLevels}, {"HardLevels", &d.HardLevels},
-      {"VeryHardLevels", &d.VeryHardLevels}, {"UltraHardLevels", &d.UltraHardLevels}};
-  std::map<std::string, RefArray<bool>*> bools = {
-      {"EasyLevelsExtraCoins", &d.EasyLevelsExtraCoins}, {"MediumLevelsExtraCoins", &d.MediumLevelsExtraCoins},
-      {"HardLevelsExtraCoins", &d.HardLevelsExtraCoins}, {"VeryHardLevelsExtraCoins", &d.VeryHardLevelsExtraCoins},
-      {"UltraHardLevelsExtraCoins", &d.UltraHardLevelsExtraCoins}, {"Stickers", &d.Stickers},
-      {"SteeringWheels", &d.SteeringWheels}, {"Pedals", &d.Pedals}, {"GearBoxes", &d.GearBoxes}};
-  std::map<std::string, RefArray<float>*> floats = {
-      {"EasyRecords", &d.EasyRecords}, {"MediumRecords", &d.MediumRecords}, {"HardRecords", &d.HardRecords},
-      {"VeryHardRecords", &d.VeryHardRecords}, {"UltraHardRecords", &d.UltraHardRecords}};
+  std::map<std::string, RefArray<int32_t>*> ints = {{"EasyLevels", &d.EasyLevels},
+                                                    {"MediumLevels", &d.MediumLevels},
+                                                    {"HardLevels", &d.HardLevels},
+                                                    {"VeryHardLevels", &d.VeryHardLevels},
+                                                    {"UltraHardLevels", &d.UltraHardLevels}};
+  std::map<std::string, RefArray<bool>*> bools = {{"EasyLevelsExtraCoins", &d.EasyLevelsExtraCoins},
+                                                  {"MediumLevelsExtraCoins", &d.MediumLevelsExtraCoins},
+                                                  {"HardLevelsExtraCoins", &d.HardLevelsExtraCoins},
+                                                  {"VeryHardLevelsExtraCoins", &d.VeryHardLevelsExtraCoins},
+                                                  {"UltraHardLevelsExtraCoins", &d.UltraHardLevelsExtraCoins},
+                                                  {"Stickers", &d.Stickers},
+                                                  {"SteeringWheels", &d.SteeringWheels},
+                                                  {"Pedals", &d.Pedals},
+                                                  {"GearBoxes", &d.GearBoxes}};
+  std::map<std::string, RefArray<float>*> floats = {{"EasyRecords", &d.EasyRecords},
+                                                    {"MediumRecords", &d.MediumRecords},
+                                                    {"HardRecords", &d.HardRecords},
+                                                    {"VeryHardRecords", &d.VeryHardRecords},
+                                                    {"UltraHardRecords", &d.UltraHardRecords}};
   std::stringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     const std::size_t eq = line.find('=');
@@ -77,7 +85,8 @@ PlayerData fullProgress() { return readProgressText(fixture("savefiles/full.txt"
 std::vector<std::string> split(const std::string& s) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
-  for (std::size_t bar; (bar = s.find('|', start)) != std::string::npos; start = bar + 1) pieces.push_back(s.substr(start, bar - start));
+  for (std::size_t bar; (bar = s.find('|', start)) != std::string::npos; start = bar + 1)
+    pieces.push_back(s.substr(start, bar - start));
   pieces.push_back(s.substr(start));
   return pieces;
 }
@@ -151,9 +160,9 @@ TEST(CloudSaveString, DecimalCommaTextReadUnderDecimalPointCultureReadsCommasAsG
   PlayerData loaded;
   const CloudLoadResult r = parseCloudSaveString(fixture("culture/cloud_de-DE.txt"), culture("en-US"), loaded);
   ASSERT_TRUE(r.ok) << r.reason;
-  EXPECT_EQ(loaded.MediumRecords.get(1), 12345.0f);    // "12,345"
+  EXPECT_EQ(loaded.MediumRecords.get(1), 12345.0f);       // "12,345"
   EXPECT_EQ(loaded.VeryHardRecords.get(20), 1234567.0f);  // "123456,7"
-  EXPECT_EQ(loaded.HardRecords.get(7), 1.0f);          // "0,001"
+  EXPECT_EQ(loaded.HardRecords.get(7), 1.0f);             // "0,001"
   EXPECT_EQ(loaded.Coins, 1234567);
 }
 
@@ -226,13 +235,13 @@ TEST(CloudSaveString, PieceFormsAtEachKindOfPosition) {
     bool ok;
   };
   const Case cases[] = {
-      {0, " 5 ", true},          {0, "+5", true},         {0, "x", false},        {0, "", false},
-      {0, "1.0", false},         {0, "2147483648", false}, {42, "-2147483648", true},
-      {215, "true", true},       {215, "FALSE", true},    {215, " True\t", true},  {215, "1", false},
-      {215, "yes", false},       {486, "tRuE", true},     {487, "1,000", false},   {487, "1.5", false},
-      {488, "-0", true},         {489, "false", true},    {489, "0", false},       {490, "1,5", true},
-      {490, "  -1.5E+02 ", true}, {490, "abc", false},    {704, "", false},        {704, "1e39", true},
-      {704, "NaN", true},        {704, "1.2.3", false},   {705, "anything", true},
+      {0, " 5 ", true},      {0, "+5", true},          {0, "x", false},           {0, "", false},
+      {0, "1.0", false},     {0, "2147483648", false}, {42, "-2147483648", true}, {215, "true", true},
+      {215, "FALSE", true},  {215, " True\t", true},   {215, "1", false},         {215, "yes", false},
+      {486, "tRuE", true},   {487, "1,000", false},    {487, "1.5", false},       {488, "-0", true},
+      {489, "false", true},  {489, "0", false},        {490, "1,5", true},        {490, "  -1.5E+02 ", true},
+      {490, "abc", false},   {704, "", false},         {704, "1e39", true},       {704, "NaN", true},
+      {704, "1.2.3", false}, {705, "anything", true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> pieces = reference;
@@ -359,9 +368,13 @@ TEST(CloudSaveString, TheGameTakesOnlyValuesItCanHold) {
     const char* says;
   };
   const Case cases[] = {
-      {487, "-1", "Coins is -1"},          {488, "-3", "SkipsAmount is -3"},  {0, "2", "EasyLevels[0] is 2"},
-      {213, "-1", "UltraHardLevels[41] is -1"}, {491, "-0.5", "EasyRecords[1] is -0.5"},
-      {704, "NaN", "UltraHardRecords[42] is NaN"}, {704, "1e39", "UltraHardRecords[42] is Infinity"},
+      {487, "-1", "Coins is -1"},
+      {488, "-3", "SkipsAmount is -3"},
+      {0, "2", "EasyLevels[0] is 2"},
+      {213, "-1", "UltraHardLevels[41] is -1"},
+      {491, "-0.5", "EasyRecords[1] is -0.5"},
+      {704, "NaN", "UltraHardRecords[42] is NaN"},
+      {704, "1e39", "UltraHardRecords[42] is Infinity"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> pieces = playable;

@@ -37,7 +37,7 @@ TEST(LeaderBoardsManager, ManualUpdateReReportsEveryBoardWithARecordOnline) {
   std::set<std::pair<int64_t, std::string>> reported;
   for (const auto& r : w.services.reports) reported.insert({r.score, r.boardId});
   EXPECT_EQ(reported, (std::set<std::pair<int64_t, std::string>>{{40000, "CarpetRally_Easy_20"},
-                                                                   {90500, "CarpetRally_UltraHard_10"}}));
+                                                                 {90500, "CarpetRally_UltraHard_10"}}));
   EXPECT_TRUE(w.wait->activeSelf());
   EXPECT_FALSE(w.ups->activeSelf());
 }

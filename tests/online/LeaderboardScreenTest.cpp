@@ -270,7 +270,6 @@ TEST(LeaderboardScreen, EscapeClosesItInTheGame) {
   EXPECT_EQ(LeaderboardScreen::current(g.world()), nullptr);
 }
 
-
 // Where entries carry player ids and the game races them, every row has a "Race" button: it
 // fetches that entry's run, hands it over and closes; a run that cannot be had says so.
 TEST(LeaderboardScreen, RaceButtonsFetchTheEntrysRunAndHandItOver) {

@@ -113,7 +113,8 @@ TEST_F(PlayerNamePromptTest, TheTypedNameSignsInAndTheNextSignInUsesTheProfileWi
 
 TEST_F(PlayerNamePromptTest, CancelOrEscapeIsAFailedSignIn) {
   const std::pair<const char*, std::function<void(PlayerNamePromptTest&)>> ways[] = {
-      {"Cancel button", [](PlayerNamePromptTest& t) { t.part("NamePanel/Card/CancelButton")->getComponent<Button>()->press(); }},
+      {"Cancel button",
+       [](PlayerNamePromptTest& t) { t.part("NamePanel/Card/CancelButton")->getComponent<Button>()->press(); }},
       {"Escape", [](PlayerNamePromptTest& t) { t.key("escape"); }},
   };
   for (const auto& [how, cancel] : ways) {

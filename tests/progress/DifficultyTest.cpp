@@ -19,8 +19,10 @@ TEST(Difficulty, TableInOrderWithRoomsAndBoards) {
     const char* room;
     int lastBoard;
   };
-  const Row rows[kDifficultyCount] = {{"Easy", "Living Room", 20}, {"Medium", "Kitchen", 20},
-                                      {"Hard", "Garage", 10},      {"VeryHard", "Kids Room", 10},
+  const Row rows[kDifficultyCount] = {{"Easy", "Living Room", 20},
+                                      {"Medium", "Kitchen", 20},
+                                      {"Hard", "Garage", 10},
+                                      {"VeryHard", "Kids Room", 10},
                                       {"UltraHard", "Attic", 10}};
   int boards = 0;
   for (int i = 0; i < kDifficultyCount; ++i) {

@@ -35,8 +35,8 @@ TEST(MainLevelManager, FirstRunWithoutSaveFile) {
   EXPECT_TRUE(m->FirstStart);
   for (const RefArray<bool>* items : {&m->Stickers, &m->SteeringWheels, &m->Pedals, &m->GearBoxes})
     EXPECT_TRUE(items->get(0));
-  for (const RefArray<float>* r : {&m->EasyRecords, &m->MediumRecords, &m->HardRecords, &m->VeryHardRecords,
-                                   &m->UltraHardRecords}) {
+  for (const RefArray<float>* r :
+       {&m->EasyRecords, &m->MediumRecords, &m->HardRecords, &m->VeryHardRecords, &m->UltraHardRecords}) {
     ASSERT_EQ(r->size(), 43u);
     EXPECT_TRUE(std::all_of(r->vec()->begin(), r->vec()->end(), [](float v) { return v == 0.f; }));
   }
@@ -52,8 +52,8 @@ TEST(MainLevelManager, OldSaveWithoutRecordsGetsFreshRecordsArrays) {
   EXPECT_TRUE(m->EasyRecords.isNull()) << "absent until the store starts";
   EXPECT_EQ(m->Coins, onDisk->Coins);
   w.frame();
-  for (const RefArray<float>* r : {&m->EasyRecords, &m->MediumRecords, &m->HardRecords, &m->VeryHardRecords,
-                                   &m->UltraHardRecords})
+  for (const RefArray<float>* r :
+       {&m->EasyRecords, &m->MediumRecords, &m->HardRecords, &m->VeryHardRecords, &m->UltraHardRecords})
     EXPECT_EQ(*r, RefArray<float>(43, 0.f));
 }
 
@@ -106,9 +106,9 @@ TEST(MainLevelManager, LevelAndBonusCoinUnlocksPickByExactDifficulty) {
     bool wrongName;
   };
   const Case cases[] = {
-      {"Easy", 1, 0, 1, false},       {"Easy", 43, 42, -1, false},    {"UltraHard", 42, 41, 42, false},
-      {"Medium", 0, -1, 0, false},    {"Hard", 44, -1, -1, false},    {"easy", 1, -1, -1, true},
-      {"", 3, -1, -1, true},          {"VeryHard ", 3, -1, -1, true},
+      {"Easy", 1, 0, 1, false},    {"Easy", 43, 42, -1, false},    {"UltraHard", 42, 41, 42, false},
+      {"Medium", 0, -1, 0, false}, {"Hard", 44, -1, -1, false},    {"easy", 1, -1, -1, true},
+      {"", 3, -1, -1, true},       {"VeryHard ", 3, -1, -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.difficulty) + " " + std::to_string(c.number));
@@ -117,7 +117,8 @@ TEST(MainLevelManager, LevelAndBonusCoinUnlocksPickByExactDifficulty) {
     m->EasyLevels = RefArray<int32_t>(43, 0);
     const PlayerData before = m->toPlayerData();
     PlayerData copy = before;
-    for (auto* a : {&copy.EasyLevels, &copy.MediumLevels, &copy.HardLevels, &copy.VeryHardLevels, &copy.UltraHardLevels})
+    for (auto* a :
+         {&copy.EasyLevels, &copy.MediumLevels, &copy.HardLevels, &copy.VeryHardLevels, &copy.UltraHardLevels})
       *a = RefArray<int32_t>::of(*a->vec());
     for (auto* a : {&copy.EasyLevelsExtraCoins, &copy.MediumLevelsExtraCoins, &copy.HardLevelsExtraCoins,
                     &copy.VeryHardLevelsExtraCoins, &copy.UltraHardLevelsExtraCoins})
@@ -329,8 +330,8 @@ TEST(MainLevelManager, RecordsAutoUpdateReReportsTheLevelsGroup) {
   std::vector<int> easy1to20 = range(1, 11);
   easy1to20.insert(easy1to20.end(), easy11to20.begin() + 1, easy11to20.end());
   const Case cases[] = {
-      {"Easy", 4, range(1, 10)}, {"Easy", 15, easy11to20}, {"Easy", 30, easy1to20}, {"Hard", 30, range(1, 10)},
-      {"Medium", 1, {}},  // no Medium records
+      {"Easy", 4, range(1, 10)},  {"Easy", 15, easy11to20}, {"Easy", 30, easy1to20},
+      {"Hard", 30, range(1, 10)}, {"Medium", 1, {}},  // no Medium records
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.difficulty) + " " + std::to_string(c.scene));

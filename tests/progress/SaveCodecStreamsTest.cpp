@@ -41,7 +41,8 @@ TEST(SaveReader, BinaryArraysOfOneDimension) {
   after.u8(kRecBinaryArray).i32(3).u8(0).i32(1).i32(3).u8(kBinPrimitive).u8(kPrimInt32).i32(1).i32(-2).i32(3);
   // SingleOffset with lower bound 0, Boolean elements.
   after.u8(kRecBinaryArray).i32(4).u8(3).i32(1).i32(2).i32(0).u8(kBinPrimitive).u8(kPrimBoolean).u8(1).u8(0);
-  const auto bytes = playerDataStream({primArray("EasyLevels", kPrimInt32), object("Stickers")}, Nrbf().ref(3).ref(4), after);
+  const auto bytes =
+      playerDataStream({primArray("EasyLevels", kPrimInt32), object("Stickers")}, Nrbf().ref(3).ref(4), after);
   const std::optional<PlayerData> d = decodePlayerData(bytes);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->EasyLevels, RefArray<int32_t>::of({1, -2, 3}));
@@ -163,66 +164,235 @@ Nrbf bytesOf(std::initializer_list<int> b) {
 
 const HostileCase kHostile[] = {
     {"empty", [] { return std::vector<uint8_t>{}; }},
-    {"not a stream", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}; }},
-    {"header version 2", [] { Nrbf s; s.header(1, 2).library(2).classTyped(1, "PlayerData", {}, 2).end(); return s.bytes; }},
-    {"root id missing", [] { Nrbf s; s.header(9).library(2).classTyped(1, "PlayerData", {}, 2).end(); return s.bytes; }},
-    {"huge array length", [] { return levelsThen(Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(0x7fffffff).u8(kPrimInt32).i32(1)); }},
-    {"huge bool array length", [] { return playerDataStream({primArray("Stickers", kPrimBoolean)}, Nrbf().ref(3), Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(1 << 30).u8(kPrimBoolean).u8(1)); }},
-    {"negative array length", [] { return levelsThen(Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(-1).u8(kPrimInt32)); }},
-    {"huge object array length", [] { return levelsThen(Nrbf().intArray(3, {}).u8(kRecArraySingleObject).i32(4).i32(0x7fffffff).null()); }},
-    {"huge member count", [] { Nrbf s; s.header(1).library(2).u8(kRecClassWithMembersAndTypes).i32(1).lps("PlayerData").i32(0x7fffffff).lps("Coins").end(); return s.bytes; }},
-    {"huge string length", [] { Nrbf s; s.header(1).library(2).u8(kRecClassWithMembersAndTypes).i32(1).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0x07).end(); return s.bytes; }},
-    {"length prefix over 31 bits", [] { return playerDataStream({{"Name", kBinString}}, Nrbf().u8(kRecObjectString).i32(3).u8(0x80).u8(0x80).u8(0x80).u8(0x80).u8(0x10)); }},
+    {"not a stream",
+     [] {
+       return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
+     }},
+    {"header version 2",
+     [] {
+       Nrbf s;
+       s.header(1, 2).library(2).classTyped(1, "PlayerData", {}, 2).end();
+       return s.bytes;
+     }},
+    {"root id missing",
+     [] {
+       Nrbf s;
+       s.header(9).library(2).classTyped(1, "PlayerData", {}, 2).end();
+       return s.bytes;
+     }},
+    {"huge array length",
+     [] { return levelsThen(Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(0x7fffffff).u8(kPrimInt32).i32(1)); }},
+    {"huge bool array length",
+     [] {
+       return playerDataStream({primArray("Stickers", kPrimBoolean)}, Nrbf().ref(3),
+                               Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(1 << 30).u8(kPrimBoolean).u8(1));
+     }},
+    {"negative array length",
+     [] { return levelsThen(Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(-1).u8(kPrimInt32)); }},
+    {"huge object array length",
+     [] { return levelsThen(Nrbf().intArray(3, {}).u8(kRecArraySingleObject).i32(4).i32(0x7fffffff).null()); }},
+    {"huge member count",
+     [] {
+       Nrbf s;
+       s.header(1)
+           .library(2)
+           .u8(kRecClassWithMembersAndTypes)
+           .i32(1)
+           .lps("PlayerData")
+           .i32(0x7fffffff)
+           .lps("Coins")
+           .end();
+       return s.bytes;
+     }},
+    {"huge string length",
+     [] {
+       Nrbf s;
+       s.header(1)
+           .library(2)
+           .u8(kRecClassWithMembersAndTypes)
+           .i32(1)
+           .u8(0xff)
+           .u8(0xff)
+           .u8(0xff)
+           .u8(0xff)
+           .u8(0x07)
+           .end();
+       return s.bytes;
+     }},
+    {"length prefix over 31 bits",
+     [] {
+       return playerDataStream({{"Name", kBinString}},
+                               Nrbf().u8(kRecObjectString).i32(3).u8(0x80).u8(0x80).u8(0x80).u8(0x80).u8(0x10));
+     }},
     {"dangling reference", [] { return levelsThen(Nrbf()); }},
     {"reference to id 0", [] { return playerDataStream(kLevels, Nrbf().ref(0), Nrbf().intArray(3, {1})); }},
     {"dangling reference in an unknown member", [] { return playerDataStream({object("Other")}, Nrbf().ref(44)); }},
     {"duplicate id", [] { return levelsThen(Nrbf().intArray(3, {1}).intArray(3, {2})); }},
     {"array with the root's id", [] { return levelsThen(Nrbf().intArray(3, {1}).intArray(1, {2})); }},
     {"root references itself", [] { return playerDataStream({object("Self")}, Nrbf().ref(1)); }},
-    {"two objects in a cycle", [] { return playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).ref(1)); }},
-    {"array holds itself", [] { return playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).ref(3)); }},
+    {"two objects in a cycle",
+     [] {
+       return playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).ref(1));
+     }},
+    {"array holds itself",
+     [] {
+       return playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).ref(3));
+     }},
     {"Coins as Int64", [] { return playerDataStream({prim("Coins", kPrimInt64)}, Nrbf().i64(5)); }},
-    {"Coins boxed as Int16", [] { return playerDataStream({object("Coins")}, Nrbf().u8(kRecMemberPrimitiveTyped).u8(kPrimInt16).u8(5).u8(0)); }},
-    {"Coins as a reference", [] { return playerDataStream({object("Coins")}, Nrbf().ref(3), Nrbf().intArray(3, {5})); }},
+    {"Coins boxed as Int16",
+     [] {
+       return playerDataStream({object("Coins")}, Nrbf().u8(kRecMemberPrimitiveTyped).u8(kPrimInt16).u8(5).u8(0));
+     }},
+    {"Coins as a reference",
+     [] { return playerDataStream({object("Coins")}, Nrbf().ref(3), Nrbf().intArray(3, {5})); }},
     {"Coins null", [] { return playerDataStream({object("Coins")}, Nrbf().null()); }},
     {"AdsDisabled as Int32", [] { return playerDataStream({prim("AdsDisabled", kPrimInt32)}, Nrbf().i32(1)); }},
-    {"EasyLevels as Int64 array", [] { return playerDataStream({primArray("EasyLevels", kPrimInt64)}, Nrbf().ref(3), Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(1).u8(kPrimInt64).i64(1)); }},
+    {"EasyLevels as Int64 array",
+     [] {
+       return playerDataStream({primArray("EasyLevels", kPrimInt64)}, Nrbf().ref(3),
+                               Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(1).u8(kPrimInt64).i64(1));
+     }},
     {"EasyLevels declared Int32, holds floats", [] { return levelsThen(Nrbf().floatArray(3, {1})); }},
-    {"EasyLevels declared String", [] { return playerDataStream({{"EasyLevels", kBinString}}, Nrbf().string(3, "1,2")); }},
-    {"EasyLevels an object array", [] { return playerDataStream({object("EasyLevels")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).typedInt(1)); }},
+    {"EasyLevels declared String",
+     [] {
+       return playerDataStream({{"EasyLevels", kBinString}}, Nrbf().string(3, "1,2"));
+     }},
+    {"EasyLevels an object array",
+     [] {
+       return playerDataStream({object("EasyLevels")}, Nrbf().ref(3),
+                               Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).typedInt(1));
+     }},
     {"EasyLevels a raw primitive", [] { return playerDataStream({prim("EasyLevels", kPrimInt32)}, Nrbf().i32(1)); }},
-    {"EasyRecords a bool array", [] { return playerDataStream({object("EasyRecords")}, Nrbf().ref(3), Nrbf().boolArray(3, {true})); }},
-    {"member named twice", [] { return playerDataStream({prim("Coins", kPrimInt32), prim("Coins", kPrimInt32)}, Nrbf().i32(1).i32(2)); }},
-    {"null run longer than the array", [] { return playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(2).nulls256(3)); }},
-    {"null run over a primitive member", [] { return playerDataStream({object("A"), prim("Coins", kPrimInt32)}, Nrbf().nulls256(2).i32(1)); }},
+    {"EasyRecords a bool array",
+     [] { return playerDataStream({object("EasyRecords")}, Nrbf().ref(3), Nrbf().boolArray(3, {true})); }},
+    {"member named twice",
+     [] {
+       return playerDataStream({prim("Coins", kPrimInt32), prim("Coins", kPrimInt32)}, Nrbf().i32(1).i32(2));
+     }},
+    {"null run longer than the array",
+     [] {
+       return playerDataStream({object("Other")}, Nrbf().ref(3),
+                               Nrbf().u8(kRecArraySingleObject).i32(3).i32(2).nulls256(3));
+     }},
+    {"null run over a primitive member",
+     [] {
+       return playerDataStream({object("A"), prim("Coins", kPrimInt32)}, Nrbf().nulls256(2).i32(1));
+     }},
     {"null run past the last member", [] { return playerDataStream({object("A")}, Nrbf().nulls(2)); }},
     {"zero ObjectNullMultiple", [] { return playerDataStream({object("A")}, Nrbf().nulls(0)); }},
-    {"metadata id of a later record", [] { Nrbf s; s.header(1).library(2).classWithId(1, 5).classTyped(5, "PlayerData", {}, 2).end(); return s.bytes; }},
-    {"metadata id of an array", [] { Nrbf s; s.header(1).intArray(5, {1}).classWithId(1, 5).end(); return s.bytes; }},
-    {"metadata id 0", [] { Nrbf s; s.header(1).library(2).classTyped(3, "Thing", {}, 2).classWithId(1, 0).end(); return s.bytes; }},
-    {"class member library 0", [] { return playerDataStream({{"Owner", kBinClass, 0, "Owner", 0}}, Nrbf().null()); }},
-    {"class library 0", [] { Nrbf s; s.header(1).library(2).classTyped(1, "PlayerData", {}, 0).end(); return s.bytes; }},
-    {"class library never defined", [] { Nrbf s; s.header(1).classTyped(1, "PlayerData", {}, 2).end(); return s.bytes; }},
-    {"class member library never defined", [] { return playerDataStream({{"Owner", kBinClass, 0, "Owner", 7}}, Nrbf().null()); }},
-    {"library id twice", [] { Nrbf s; s.header(1).library(2).library(2).classTyped(1, "PlayerData", {}, 2).end(); return s.bytes; }},
-    {"reference at top level", [] { Nrbf s; s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).ref(1).end(); return s.bytes; }},
-    {"null at top level", [] { Nrbf s; s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).null().end(); return s.bytes; }},
+    {"metadata id of a later record",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classWithId(1, 5).classTyped(5, "PlayerData", {}, 2).end();
+       return s.bytes;
+     }},
+    {"metadata id of an array",
+     [] {
+       Nrbf s;
+       s.header(1).intArray(5, {1}).classWithId(1, 5).end();
+       return s.bytes;
+     }},
+    {"metadata id 0",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classTyped(3, "Thing", {}, 2).classWithId(1, 0).end();
+       return s.bytes;
+     }},
+    {"class member library 0",
+     [] {
+       return playerDataStream({{"Owner", kBinClass, 0, "Owner", 0}}, Nrbf().null());
+     }},
+    {"class library 0",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classTyped(1, "PlayerData", {}, 0).end();
+       return s.bytes;
+     }},
+    {"class library never defined",
+     [] {
+       Nrbf s;
+       s.header(1).classTyped(1, "PlayerData", {}, 2).end();
+       return s.bytes;
+     }},
+    {"class member library never defined",
+     [] {
+       return playerDataStream({{"Owner", kBinClass, 0, "Owner", 7}}, Nrbf().null());
+     }},
+    {"library id twice",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).library(2).classTyped(1, "PlayerData", {}, 2).end();
+       return s.bytes;
+     }},
+    {"reference at top level",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).ref(1).end();
+       return s.bytes;
+     }},
+    {"null at top level",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).null().end();
+       return s.bytes;
+     }},
     {"message end inside members", [] { return playerDataStream({object("A")}, Nrbf().end()); }},
-    {"second header", [] { Nrbf s; s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).header(1).end(); return s.bytes; }},
-    {"method call record", [] { Nrbf s; s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).u8(21).end(); return s.bytes; }},
+    {"second header",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).header(1).end();
+       return s.bytes;
+     }},
+    {"method call record",
+     [] {
+       Nrbf s;
+       s.header(1).library(2).classTyped(1, "PlayerData", {}, 2).u8(21).end();
+       return s.bytes;
+     }},
     {"unknown record type", [] { return playerDataStream({object("A")}, Nrbf().u8(19)); }},
-    {"unknown member type", [] { return playerDataStream({{"A", 8}}, Nrbf().null()); }},
+    {"unknown member type",
+     [] {
+       return playerDataStream({{"A", 8}}, Nrbf().null());
+     }},
     {"primitive type 4", [] { return playerDataStream({prim("A", 4)}, Nrbf().u8(0)); }},
     {"primitive type String", [] { return playerDataStream({prim("A", 18)}, Nrbf().lps("x")); }},
     {"primitive array of Null", [] { return levelsThen(Nrbf().u8(kRecArraySinglePrimitive).i32(3).i32(1).u8(17)); }},
-    {"rectangular array", [] { return levelsThen(Nrbf().u8(kRecBinaryArray).i32(3).u8(2).i32(1).i32(1).u8(kBinPrimitive).u8(kPrimInt32).i32(1)); }},
-    {"two dimensions", [] { return levelsThen(Nrbf().u8(kRecBinaryArray).i32(3).u8(0).i32(2).i32(1).i32(1).u8(kBinPrimitive).u8(kPrimInt32).i32(1)); }},
-    {"lower bound 1", [] { return levelsThen(Nrbf().u8(kRecBinaryArray).i32(3).u8(3).i32(1).i32(1).i32(1).u8(kBinPrimitive).u8(kPrimInt32).i32(1)); }},
-    {"class in a string array", [] { return playerDataStream({{"Tags", kBinStringArray}}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleString).i32(3).i32(1).intArray(4, {1})); }},
-    {"boxed value in a string array", [] { return playerDataStream({{"Tags", kBinStringArray}}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleString).i32(3).i32(1).typedInt(1)); }},
-    {"broken UTF-8 char", [] { return playerDataStream({prim("Letter", kPrimChar)}, bytesOf({0xc3, 0x41})); }},
-    {"char lead byte without a sequence", [] { return playerDataStream({prim("Letter", kPrimChar)}, bytesOf({0xff})); }},
-    {"object id 0", [] { Nrbf s; s.header(0).library(2).classTyped(0, "PlayerData", {}, 2).end(); return s.bytes; }},
+    {"rectangular array",
+     [] {
+       return levelsThen(Nrbf().u8(kRecBinaryArray).i32(3).u8(2).i32(1).i32(1).u8(kBinPrimitive).u8(kPrimInt32).i32(1));
+     }},
+    {"two dimensions",
+     [] {
+       return levelsThen(
+           Nrbf().u8(kRecBinaryArray).i32(3).u8(0).i32(2).i32(1).i32(1).u8(kBinPrimitive).u8(kPrimInt32).i32(1));
+     }},
+    {"lower bound 1",
+     [] {
+       return levelsThen(
+           Nrbf().u8(kRecBinaryArray).i32(3).u8(3).i32(1).i32(1).i32(1).u8(kBinPrimitive).u8(kPrimInt32).i32(1));
+     }},
+    {"class in a string array",
+     [] {
+       return playerDataStream({{"Tags", kBinStringArray}}, Nrbf().ref(3),
+                               Nrbf().u8(kRecArraySingleString).i32(3).i32(1).intArray(4, {1}));
+     }},
+    {"boxed value in a string array",
+     [] {
+       return playerDataStream({{"Tags", kBinStringArray}}, Nrbf().ref(3),
+                               Nrbf().u8(kRecArraySingleString).i32(3).i32(1).typedInt(1));
+     }},
+    {"broken UTF-8 char",
+     [] {
+       return playerDataStream({prim("Letter", kPrimChar)}, bytesOf({0xc3, 0x41}));
+     }},
+    {"char lead byte without a sequence",
+     [] { return playerDataStream({prim("Letter", kPrimChar)}, bytesOf({0xff})); }},
+    {"object id 0",
+     [] {
+       Nrbf s;
+       s.header(0).library(2).classTyped(0, "PlayerData", {}, 2).end();
+       return s.bytes;
+     }},
 };
 
 TEST(SaveReader, HostileStreamsReadAsNone) {
@@ -232,7 +402,8 @@ TEST(SaveReader, HostileStreamsReadAsNone) {
 // The builder makes well-formed streams when asked to: the same shapes, repaired, load.
 TEST(SaveReader, ControlsForTheHostileTable) {
   EXPECT_TRUE(decodePlayerData(levelsThen(Nrbf().intArray(3, {1}))));
-  EXPECT_TRUE(decodePlayerData(playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).null())));
+  EXPECT_TRUE(decodePlayerData(
+      playerDataStream({object("Other")}, Nrbf().ref(3), Nrbf().u8(kRecArraySingleObject).i32(3).i32(1).null())));
   EXPECT_TRUE(decodePlayerData(playerDataStream({prim("Letter", kPrimChar)}, bytesOf({0xc3, 0xa9}))));
   EXPECT_TRUE(decodePlayerData(playerDataStream({object("A"), object("B")}, Nrbf().nulls256(2))));
   EXPECT_TRUE(decodePlayerData(playerDataStream({object("A")}, Nrbf().nulls256(0).null())));

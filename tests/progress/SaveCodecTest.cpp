@@ -39,9 +39,7 @@ std::optional<PlayerData> fromFixtureText(const std::string& name) {
 }
 
 // Equal member by member, floats compared by their 32 bits (so NaN and -0 count).
-void expectSameBits(const PlayerData& a, const PlayerData& b) {
-  EXPECT_EQ(encodePlayerData(a), encodePlayerData(b));
-}
+void expectSameBits(const PlayerData& a, const PlayerData& b) { EXPECT_EQ(encodePlayerData(a), encodePlayerData(b)); }
 
 PlayerData sample() {
   std::optional<PlayerData> d = fromFixtureText("full");
@@ -127,8 +125,8 @@ TEST(SaveCodec, RoundTripKeepsEveryValueAndBit) {
   d.SkipsAmount = std::numeric_limits<int32_t>::max();
   d.EasyRecords = RefArray<float>::of({12.345f, -0.0f, 0.0f, -1.0f, std::numeric_limits<float>::denorm_min(),
                                        std::numeric_limits<float>::infinity(), std::bit_cast<float>(0x7fc01234u)});
-  d.Pedals = RefArray<bool>();  // absent
-  d.GearBoxes = RefArray<bool>(0);      // present but empty
+  d.Pedals = RefArray<bool>();      // absent
+  d.GearBoxes = RefArray<bool>(0);  // present but empty
   const std::vector<uint8_t> bytes = encodePlayerData(d);
   const std::optional<PlayerData> back = decodePlayerData(bytes);
   ASSERT_TRUE(back);
@@ -173,7 +171,8 @@ TEST(SaveCodec, SeventeenMemberSaveLoadsWithoutRecords) {
   EXPECT_EQ(d->Coins, 1234567);
   EXPECT_TRUE(d->AdsDisabled);
   EXPECT_EQ(d->GearBoxes.size(), 7u);
-  for (const RefArray<float>* r : {&d->EasyRecords, &d->MediumRecords, &d->HardRecords, &d->VeryHardRecords, &d->UltraHardRecords})
+  for (const RefArray<float>* r :
+       {&d->EasyRecords, &d->MediumRecords, &d->HardRecords, &d->VeryHardRecords, &d->UltraHardRecords})
     EXPECT_TRUE(r->isNull());
 }
 
@@ -203,11 +202,11 @@ TEST(SaveCodec, FuzzRegressionsDecodeSafely) {
 
 TEST(PlayerDataText, RoundTripsIncludingSpecialFloats) {
   PlayerData d = sample();
-  d.HardRecords = RefArray<float>::of({-0.0f, std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(),
-                                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::denorm_min(),
-                                       std::numeric_limits<float>::min(), 1e-5f, 1e-4f, 1234567.0f, 12345678.0f,
-                                       0.1f, 16777217.0f});
+  d.HardRecords =
+      RefArray<float>::of({-0.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 1e-5f, 1e-4f,
+                           1234567.0f, 12345678.0f, 0.1f, 16777217.0f});
   d.Pedals = RefArray<bool>();
   d.Stickers = RefArray<bool>(0);
   const std::string text = playerDataToText(d);
@@ -226,10 +225,13 @@ TEST(PlayerDataText, RoundTripsIncludingSpecialFloats) {
 
 TEST(PlayerDataText, FloatsInTheRuntimeRoundTripStyle) {
   const std::pair<float, const char*> cases[] = {
-      {12.345f, "12.345"}, {21.105999f, "21.105999"}, {1e-45f, "1.401298E-45"},
-      {3.40282347e38f, "3.40282347E+38"}, {123456.7f, "123456.7"}, {0.001f, "0.001"},
-      {1e-5f, "1E-05"}, {0.0001f, "0.0001"}, {1234567.0f, "1234567"}, {12345678.0f, "12345678"},
-      {-1.5f, "-1.5"}, {-0.0f, "-0"}, {9999.0f, "9999"}, {0.1f, "0.1"},
+      {12.345f, "12.345"},      {21.105999f, "21.105999"},
+      {1e-45f, "1.401298E-45"}, {3.40282347e38f, "3.40282347E+38"},
+      {123456.7f, "123456.7"},  {0.001f, "0.001"},
+      {1e-5f, "1E-05"},         {0.0001f, "0.0001"},
+      {1234567.0f, "1234567"},  {12345678.0f, "12345678"},
+      {-1.5f, "-1.5"},          {-0.0f, "-0"},
+      {9999.0f, "9999"},        {0.1f, "0.1"},
   };
   for (const auto& [value, text] : cases) {
     PlayerData d;
@@ -251,23 +253,23 @@ TEST(PlayerDataText, MissingLinesAreAbsentOrZero) {
 
 TEST(PlayerDataText, RejectsMalformedText) {
   const char* cases[] = {
-      "Coin=5",                      // unknown member
-      "Coins=5\nCoins=6",            // twice
-      "Coins",                       // no '='
-      "Coins=5x",                    // not a number
-      "Coins=99999999999",           // out of range
-      "Coins[1]=5",                  // scalar with a length
-      "AdsDisabled=2",               // bools are 0/1
-      "EasyLevels=1,2",              // array without a length
-      "EasyLevels[3]=1,2",           // too few
-      "EasyLevels[1]=1,2",           // too many
-      "EasyLevels[2]=1,",            // trailing comma
-      "EasyLevels[0]=1",             // empty with elements
-      "EasyLevels[x]=1",             // bad length
-      "EasyLevels[1=1",              // unclosed
-      "EasyRecords[1]=1e39",         // beyond float range
-      "EasyRecords[1]=+1",           // no plus sign in this form
-      "Coins=1\nnone",               // none among members
+      "Coin=5",               // unknown member
+      "Coins=5\nCoins=6",     // twice
+      "Coins",                // no '='
+      "Coins=5x",             // not a number
+      "Coins=99999999999",    // out of range
+      "Coins[1]=5",           // scalar with a length
+      "AdsDisabled=2",        // bools are 0/1
+      "EasyLevels=1,2",       // array without a length
+      "EasyLevels[3]=1,2",    // too few
+      "EasyLevels[1]=1,2",    // too many
+      "EasyLevels[2]=1,",     // trailing comma
+      "EasyLevels[0]=1",      // empty with elements
+      "EasyLevels[x]=1",      // bad length
+      "EasyLevels[1=1",       // unclosed
+      "EasyRecords[1]=1e39",  // beyond float range
+      "EasyRecords[1]=+1",    // no plus sign in this form
+      "Coins=1\nnone",        // none among members
   };
   for (const char* text : cases) {
     std::string error;

@@ -23,7 +23,9 @@ using testutil::readText;
 using testutil::TempFolder;
 using testutil::writeText;
 
-std::span<const uint8_t> bytesOf(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> bytesOf(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 TEST(SaveFile, ReplacesTheFileAndLeavesNothingElse) {
   TempFolder dir;
@@ -113,7 +115,8 @@ TEST(SaveFile, KilledWriterLeavesAWholeRecord) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // never outlive the test
-      for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) writeFileAtomically(path, i % 2 ? a : b, i % 4 == 0);
+      for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i)
+        writeFileAtomically(path, i % 2 ? a : b, i % 4 == 0);
       ::_exit(0);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(random)));

@@ -239,7 +239,8 @@ TEST(SaveSystem, PruningNeverRemovesASetAsideCopyThatStillLoads) {
   TempFolder dir;
   const std::string save = SaveSystem::savePath(dir.path());
   const std::vector<uint8_t> valid = encodePlayerData(progressFor(9));
-  for (const char* old : {".bad-20200101-000000", ".bad-20200102-000000", ".bad-20200103-000000", ".bad-20200104-000000"})
+  for (const char* old :
+       {".bad-20200101-000000", ".bad-20200102-000000", ".bad-20200103-000000", ".bad-20200104-000000"})
     testutil::writeText(save + old, std::string(valid.begin(), valid.end()));
   testutil::writeText(save + ".bad-20190101-000000", "damaged long ago");
   testutil::writeText(save, "not a save");

@@ -64,11 +64,11 @@ std::string join(const std::vector<std::string>& p, std::size_t n) {
 // made playable is what the tools take.
 std::string playableCloud(const std::string& reference) {
   std::vector<std::string> p = pieces(reference);
-  p[132] = "1";    // VeryHardLevels[3]: 2
-  p[213] = "0";    // UltraHardLevels[41]: -1
-  p[488] = "3";    // SkipsAmount: -3
-  p[535] = "0";    // MediumRecords[2]: -1
-  p[704] = "0";    // UltraHardRecords[42]: 3.4E+38, which a decimal-point culture reads as infinite
+  p[132] = "1";  // VeryHardLevels[3]: 2
+  p[213] = "0";  // UltraHardLevels[41]: -1
+  p[488] = "3";  // SkipsAmount: -3
+  p[535] = "0";  // MediumRecords[2]: -1
+  p[704] = "0";  // UltraHardRecords[42]: 3.4E+38, which a decimal-point culture reads as infinite
   return join(p, p.size());
 }
 
@@ -183,7 +183,8 @@ TEST(SaveTool, CloudImportAppliesTheStringAsTheGameDoes) {
   std::vector<std::string> p = pieces(full);
   ASSERT_EQ(p.size(), 706u);
   writeText(dir / "short.txt", join(p, 490) + "\n");
-  ASSERT_TRUE(SaveSystem::writeSaveFile(dir / "target.vardoData", *SaveSystem::readSaveFile(kSaves + "fresh.vardoData")));
+  ASSERT_TRUE(
+      SaveSystem::writeSaveFile(dir / "target.vardoData", *SaveSystem::readSaveFile(kSaves + "fresh.vardoData")));
   PlayerData records = *SaveSystem::readSaveFile(kSaves + "fresh.vardoData");
   r = tool({"cloud-import", dir / "short.txt", dir / "target.vardoData", "--culture", "de-DE"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -219,9 +220,14 @@ TEST(SaveTool, CloudImportAppliesTheStringAsTheGameDoes) {
 }
 
 TEST(SaveTool, BadUsageExitsTwo) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {}, {"frobnicate"}, {"inspect"}, {"inspect", "a", "b"}, {"write", "a"}, {"inspect", "a", "--culture", "de-DE"},
-           {"cloud-export", "a", "--culture"}, {"cloud-export", "a", "--verbose"}})
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{},
+                                                                             {"frobnicate"},
+                                                                             {"inspect"},
+                                                                             {"inspect", "a", "b"},
+                                                                             {"write", "a"},
+                                                                             {"inspect", "a", "--culture", "de-DE"},
+                                                                             {"cloud-export", "a", "--culture"},
+                                                                             {"cloud-export", "a", "--verbose"}})
     EXPECT_EQ(tool(args).code, 2) << ::testing::PrintToString(args);
 }
 

@@ -29,7 +29,7 @@ TEST(GhostRacer, SplitsAreThePlayersTimeMinusTheGhostsToTheHundredth) {
     int player, ghost;
     const char* text;
   } cases[] = {{12000, 12420, "-0.42"}, {13080, 12000, "+1.08"}, {5000, 5000, "+0.00"},
-               {5004, 5000, "+0.00"}, {5005, 5000, "+0.01"}, {4000, 65432, "-61.43"}};
+               {5004, 5000, "+0.00"},   {5005, 5000, "+0.01"},   {4000, 65432, "-61.43"}};
   for (const Case& c : cases) EXPECT_EQ(GhostRacer::splitText(c.player, c.ghost), c.text) << c.player << " " << c.ghost;
 }
 
@@ -106,7 +106,8 @@ TEST(GhostRacer, ASecondRunRacesTheFirstAndShowsTheSplitsToIt) {
   EXPECT_EQ(label->text, "-0.42");
   EXPECT_EQ(label->color.g, GhostRacer::kAhead.g);
   // Same inputs, same course: the ghost drives where the car drives.
-  Vec3 d = run.ghosts->ghost()->transform().position() - car->getComponentInChildren<CarController>()->gameObject().transform().position();
+  Vec3 d = run.ghosts->ghost()->transform().position() -
+           car->getComponentInChildren<CarController>()->gameObject().transform().position();
   EXPECT_LT(d.length(), 0.2f);
   run.game->runFrames(int(GhostRacer::kSplitSeconds * 60) + 2);
   EXPECT_FALSE(label->gameObject().activeSelf()) << "two seconds, then it goes";
@@ -116,7 +117,8 @@ TEST(GhostRacer, ASecondRunRacesTheFirstAndShowsTheSplitsToIt) {
   EXPECT_TRUE(label->gameObject().activeSelf());
   // This run started from the first one's save and preferences (its advert came at another
   // moment), so its lap may differ a little from the first one's: the split follows it.
-  const int lap = int(std::floor(run.game->world().find(names::TimerManager)->getComponent<TimerManager>()->LapTime * 1000.f));
+  const int lap =
+      int(std::floor(run.game->world().find(names::TimerManager)->getComponent<TimerManager>()->LapTime * 1000.f));
   EXPECT_NEAR(lap, first.lapMs, 100);
   EXPECT_EQ(label->text, GhostRacer::splitText(lap, first.lapMs - 1080));
   EXPECT_EQ(label->text[0], '+');

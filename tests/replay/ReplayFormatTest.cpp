@@ -31,7 +31,10 @@ Replay sample() {
   r.lapMs = 34732;
   for (int i = 0; i < 600; ++i) r.frameDts.push_back(i % 7 == 0 ? 0.017f : 1.f / 60.f);
   for (int i = 0; i < 500; ++i)
-    r.steps.push_back({float(std::lround(std::sin(i * 0.05) * 4096)) / 4096.f, i < 400 ? 1.f : i < 450 ? 0.25f : -1.f,
+    r.steps.push_back({float(std::lround(std::sin(i * 0.05) * 4096)) / 4096.f,
+                       i < 400   ? 1.f
+                       : i < 450 ? 0.25f
+                                 : -1.f,
                        i % 50 == 0, i < 470});
   r.taps = {{0, 0, "button:Canvas/Tip/Ok#0"}, {120, 1, "key:pause"}, {121, 0, "button:Canvas/Pause/Resume#1"}};
   for (int i = 0; i < 200; ++i) {
@@ -114,8 +117,7 @@ TEST(ReplayFormat, AFlippedBitIsFoundOrChangesNothing) {
     if (decodeReplay(bytesOf(bad), r, error) == ReplayReadStatus::Ok)
       // A bit the decompressor never reads (padding): the checksummed content is the original.
       EXPECT_EQ(encodeReplay(r), file) << "byte " << i;
-    else
-      EXPECT_FALSE(error.empty());
+    else EXPECT_FALSE(error.empty());
   }
 }
 
@@ -136,7 +138,8 @@ TEST(ReplayFormat, HostileFilesAreRefusedWithAReason) {
       {"other magic", "XRRP" + good.substr(4), ReplayReadStatus::Unreadable},
       {"older format", good.substr(0, 4) + std::string("\x01\x00", 2) + good.substr(6), ReplayReadStatus::OtherVersion},
       {"huge", std::string(kMaxReplayFileBytes + 1, 'x'), ReplayReadStatus::Unreadable},
-      {"payload size lies", good.substr(0, 6) + std::string("\xff\xff\xff\x7f", 4) + good.substr(10), ReplayReadStatus::Unreadable},
+      {"payload size lies", good.substr(0, 6) + std::string("\xff\xff\xff\x7f", 4) + good.substr(10),
+       ReplayReadStatus::Unreadable},
       {"trailing bytes", good + "x", ReplayReadStatus::Unreadable},
       {"NaN frame time", withValue([&](Replay& r) { r.frameDts[3] = nan; }), ReplayReadStatus::Unreadable},
       {"frame of 5 s", withValue([](Replay& r) { r.frameDts[3] = 5.f; }), ReplayReadStatus::Unreadable},
@@ -148,7 +151,8 @@ TEST(ReplayFormat, HostileFilesAreRefusedWithAReason) {
       {"tap after the end", withValue([](Replay& r) { r.taps[2].frame = 5000; }), ReplayReadStatus::Unreadable},
       {"position far away", withValue([](Replay& r) { r.poses[5].position.x = 1e9f; }), ReplayReadStatus::Ok},
       {"lap below -1", withValue([](Replay& r) { r.lapMs = -7; }), ReplayReadStatus::Unreadable},
-      {"splits out of order", withValue([](Replay& r) { std::swap(r.splits[0], r.splits[1]); }), ReplayReadStatus::Unreadable},
+      {"splits out of order", withValue([](Replay& r) { std::swap(r.splits[0], r.splits[1]); }),
+       ReplayReadStatus::Unreadable},
       {"preferences not a store", withValue([](Replay& r) { r.prefs = "{"; }), ReplayReadStatus::Unreadable},
       {"NaN clock", withValue([](Replay& r) { r.clock.time = std::nan(""); }), ReplayReadStatus::Unreadable},
   };

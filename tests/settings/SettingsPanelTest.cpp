@@ -20,7 +20,9 @@ using test::SettingsGame;
 
 constexpr const char* kOpenSettings = "0.5 click @SettingsButton\n";
 
-float masterDb(SettingsGame& g) { return g.game->assets().get<AudioMixer>(AudioMixer::kMainMixerName)->masterVolumeDb(); }
+float masterDb(SettingsGame& g) {
+  return g.game->assets().get<AudioMixer>(AudioMixer::kMainMixerName)->masterVolumeDb();
+}
 
 bool postProcessingShown(SettingsGame& g) {
   GameObject* volume = g.world().find(names::PostProcessing)->findChild(names::PostProcessVolume);
@@ -50,13 +52,12 @@ TEST(SettingsPanel, FirstLaunchShowsTheDefaultsAndWritesPostProcessingOff) {
 
 TEST(SettingsPanel, ChoicesApplyAtOnceAndAgainAfterARestart) {
   SettingsGame g;
-  ASSERT_TRUE(g.start(std::string(kOpenSettings) +
-                      "1.0 click @FpsToggle\n"
-                      "1.2 click @PostProcessingToggle\n"
-                      "1.4 click @VibrationToggle\n"
-                      "1.6 click @QualityDropdown\n"
-                      "1.8 click @Item0\n"
-                      "2.0 click @VolumeSlider\n"));  // the slider's middle: 0.5
+  ASSERT_TRUE(g.start(std::string(kOpenSettings) + "1.0 click @FpsToggle\n"
+                                                   "1.2 click @PostProcessingToggle\n"
+                                                   "1.4 click @VibrationToggle\n"
+                                                   "1.6 click @QualityDropdown\n"
+                                                   "1.8 click @Item0\n"
+                                                   "2.0 click @VolumeSlider\n"));  // the slider's middle: 0.5
   g.until(2.3);
   EXPECT_TRUE(fpsShown(g));
   EXPECT_TRUE(postProcessingShown(g));

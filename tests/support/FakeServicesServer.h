@@ -80,7 +80,8 @@ class FakeServicesServer {
       json b = json::parse(req.body, nullptr, false);
       Snapshot& s = snapshots[{id, req.matches[1]}];
       const int64_t base = b["revision"], played = b["playedTimeMs"];
-      if (s.revision != 0 && s.revision != base && s.playedTimeMs > played) return answer(res, 200, shape(req.matches[1], s));
+      if (s.revision != 0 && s.revision != base && s.playedTimeMs > played)
+        return answer(res, 200, shape(req.matches[1], s));
       s = {s.revision + 1, played, b["description"], b["data"]};
       answer(res, 200, shape(req.matches[1], s));
     });
@@ -93,7 +94,8 @@ class FakeServicesServer {
       const std::string bytes = replay ? std::string(replay->begin(), replay->end()) : "";
       lastReplay = bytes;
       if (bytes == "rejected" || bytes == "unverifiable")
-        return answer(res, 422, {{"status", bytes}, {"error", bytes == "rejected" ? "lap differs" : "other game version"}});
+        return answer(res, 422,
+                      {{"status", bytes}, {"error", bytes == "rejected" ? "lap differs" : "other game version"}});
       auto& board = boards[req.matches[1]];
       const int64_t lap = b["lapMs"];
       if (!board.count(id) || lap < board[id].first) board[id] = {lap, bytes};
@@ -147,7 +149,9 @@ class FakeServicesServer {
     res.status = status;
     res.set_content(body.dump(), "application/json");
   }
-  static void fail(httplib::Response& res, int status, const std::string& why) { answer(res, status, {{"error", why}}); }
+  static void fail(httplib::Response& res, int status, const std::string& why) {
+    answer(res, status, {{"error", why}});
+  }
   int64_t caller(const httplib::Request& req) {
     const std::string h = req.get_header_value("Authorization");
     for (auto& [id, p] : players)
@@ -155,8 +159,11 @@ class FakeServicesServer {
     return 0;
   }
   static json shape(const std::string& name, const Snapshot& s) {
-    return {{"name", name}, {"revision", s.revision}, {"playedTimeMs", s.playedTimeMs},
-            {"description", s.description}, {"modifiedUtc", "2027-01-02T13:00:00Z"}};
+    return {{"name", name},
+            {"revision", s.revision},
+            {"playedTimeMs", s.playedTimeMs},
+            {"description", s.description},
+            {"modifiedUtc", "2027-01-02T13:00:00Z"}};
   }
   int64_t rankOf(const std::string& boardId, int64_t id) {
     auto& board = boards[boardId];
@@ -172,7 +179,8 @@ class FakeServicesServer {
     std::sort(order.begin(), order.end());
     json top = json::array();
     for (auto& [lap, id] : order)
-      if (top.size() < 10) top.push_back({{"rank", rankOf(boardId, id)}, {"playerId", id}, {"name", players[id].name}, {"lapMs", lap}});
+      if (top.size() < 10)
+        top.push_back({{"rank", rankOf(boardId, id)}, {"playerId", id}, {"name", players[id].name}, {"lapMs", lap}});
     json mine = nullptr;
     if (me && board.count(me)) mine = {{"rank", rankOf(boardId, me)}, {"lapMs", board[me].first}};
     return {{"boardId", boardId}, {"entryCount", board.size()}, {"top", top}, {"me", mine}};

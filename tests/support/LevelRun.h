@@ -9,10 +9,10 @@
 
 #include "app/Game.h"
 #include "game/ObjectNames.h"
+#include "menus/TutorialPausePanel.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/Device.h"
-#include "menus/TutorialPausePanel.h"
 #include "progress/MainLevelManager.h"
 #include "support/AfterMenuPrefs.h"
 #include "support/ScriptedAdService.h"

@@ -54,7 +54,9 @@ class Nrbf {
     return *this;
   }
 
-  Nrbf& header(int32_t rootId = 1, int32_t major = 1) { return u8(nrbf::kRecHeader).i32(rootId).i32(-1).i32(major).i32(0); }
+  Nrbf& header(int32_t rootId = 1, int32_t major = 1) {
+    return u8(nrbf::kRecHeader).i32(rootId).i32(-1).i32(major).i32(0);
+  }
   Nrbf& library(int32_t id, std::string_view name = "Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null") {
     return u8(nrbf::kRecLibrary).i32(id).lps(name);
   }

@@ -2,8 +2,8 @@
 // A world with the physics system and helpers to build bodies, for the physics tests.
 #include <memory>
 
-#include "platform/core/World.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 
 namespace cr::testutil {

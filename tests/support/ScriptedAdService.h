@@ -17,9 +17,9 @@ struct ScriptedAdService final : AdService {
   bool initOk = true;
   AdCompletion outcome = AdCompletion::Completed;
   bool holdAds = false;
-  bool failShows = false;  // every show fails as a video player error
-  std::vector<std::string> loads;   // units, in request order
-  std::vector<std::string> shown;   // units whose show started, in order
+  bool failShows = false;                    // every show fails as a video player error
+  std::vector<std::string> loads;            // units, in request order
+  std::vector<std::string> shown;            // units whose show started, in order
   std::vector<std::string> initializations;  // game ids
   int bannerShows = 0;
   int bannerHides = 0;

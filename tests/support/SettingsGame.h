@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AfterMenuPrefs.h"
 #include "app/Game.h"
 #include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Prefs.h"
+#include "support/AfterMenuPrefs.h"
 #include "support/TempDir.h"
 
 namespace cr::test {

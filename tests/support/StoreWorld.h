@@ -31,20 +31,20 @@ struct StoreWorld {
     s.gameServices = &services;
     s.network = &network;
     s.dataDir = data.path();
-    world.setSceneLoader([this](World& w, const std::string& name, std::vector<GameObject*>& roots,
-                                 std::string& error) {
-      auto it = scenes.find(name);
-      if (it == scenes.end()) {
-        error = "no scene named '" + name + "'";
-        return false;
-      }
-      std::size_t before = w.allObjects().size();
-      it->second(w);
-      // The builder's detached root objects come to life when the load replaces the scene.
-      for (std::size_t i = before; i < w.allObjects().size(); ++i)
-        if (!w.allObjects()[i]->parent()) roots.push_back(w.allObjects()[i]);
-      return true;
-    });
+    world.setSceneLoader(
+        [this](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
+          auto it = scenes.find(name);
+          if (it == scenes.end()) {
+            error = "no scene named '" + name + "'";
+            return false;
+          }
+          std::size_t before = w.allObjects().size();
+          it->second(w);
+          // The builder's detached root objects come to life when the load replaces the scene.
+          for (std::size_t i = before; i < w.allObjects().size(); ++i)
+            if (!w.allObjects()[i]->parent()) roots.push_back(w.allObjects()[i]);
+          return true;
+        });
   }
   std::string savePath() const { return SaveSystem::savePath(data.path()); }
   // Delivers the game services' pending callbacks, as the game does once per frame.

@@ -22,8 +22,8 @@
 namespace cr::testutil {
 
 struct StraightCourse {
-  float coinX = 0;                 // metres to the side; 0 is on the car's way
-  float coinZ = 0.8f;              // metres ahead of the start
+  float coinX = 0;     // metres to the side; 0 is on the car's way
+  float coinZ = 0.8f;  // metres ahead of the start
   float finishZ = 2.2f;
   float timeToCoinDisappear = 15;  // seconds the coin stays
   int coinsAmount = 5;
@@ -89,9 +89,11 @@ class TimingLevel {
   {"template": "PlayerCar"},
   {"template": "LevelTiming", "overrides": {"ExtraCoinManager": {"ExtraCoinManager": {"TimeToCoinDisappear": )" +
            num(c.timeToCoinDisappear) + R"(}}}},
-  {"template": "CoinNew", "position": [)" + num(c.coinX) + ", 0, " + num(c.coinZ) + R"(], "overrides": {"": {"CoinNewCollision": {"CoinsAmount": )" +
+  {"template": "CoinNew", "position": [)" +
+           num(c.coinX) + ", 0, " + num(c.coinZ) + R"(], "overrides": {"": {"CoinNewCollision": {"CoinsAmount": )" +
            std::to_string(c.coinsAmount) + R"(}}}},
-  {"template": "FinishLine", "position": [0, 0, )" + num(c.finishZ) + R"(]}
+  {"template": "FinishLine", "position": [0, 0, )" +
+           num(c.finishZ) + R"(]}
 ]})";
   }
 

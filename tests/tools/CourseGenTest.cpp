@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +80,8 @@ TEST(CourseGen, ScenesAreInTheContentLayout) {
 
 TEST(CourseGen, LeavesAHandEditedLevelAloneAndStillRatesIt) {
   TempFolder out;
-  const std::string mine = R"({"objects": [{"name": "Course", "components": [{"type": "RacingLine", "Points": [[0, 0, 0], [0, 0, 60]]}]}]}
+  const std::string mine =
+      R"({"objects": [{"name": "Course", "components": [{"type": "RacingLine", "Points": [[0, 0, 0], [0, 0, 60]]}]}]}
 )";
   writeAll(fs::path(out.path()) / "scenes" / "LevelEasy2.json", mine);
   ASSERT_EQ(generate(out.path()), 0);
@@ -224,7 +225,8 @@ TEST(CourseGen, ShippedRoomDressingStandsClearOfTheRoad) {
         if (!pieces.count(t) || c.contains("name")) continue;
         seen.insert(t);
         const json& f = room.at("footprint").at(t);
-        double x = c.at("position").at(0), z = c.at("position").at(2), yaw = double(c.at("rotation").at(1)) * M_PI / 180;
+        double x = c.at("position").at(0), z = c.at("position").at(2),
+               yaw = double(c.at("rotation").at(1)) * M_PI / 180;
         for (int i = -1; i <= 1; i += 2)
           for (int k = -1; k <= 1; k += 2) {
             double lx = i * double(f.at(0)) / 2, lz = k * double(f.at(1)) / 2;

@@ -56,7 +56,8 @@ TEST(RoomCatalogue, EachRoomLoadsWithTheShellChildrenACourseOverrides) {
     SCOPED_TRACE(shell);
     std::string objects = R"({"template": ")" + shell + R"(", "name": "Shell", "position": [3, 0, 4], "overrides": {
       "Floor": {"scale": [12, 1, 9]}, "WallN": {"position": [0, 1.25, 4.5], "scale": [12, 2.5, 0.1]}}},
-      {"template": ")" + room.at("wall").get<std::string>() + R"(", "name": "Skirting", "scale": [0.06, 0.1, 2]})";
+      {"template": ")" + room.at("wall").get<std::string>() +
+                          R"(", "name": "Skirting", "scale": [0.06, 0.1, 2]})";
     const std::vector<std::string> propNames = props(room);
     for (std::size_t i = 0; i < propNames.size(); ++i)
       objects += R"(, {"template": ")" + propNames[i] + R"(", "name": "Prop)" + std::to_string(i) +

@@ -105,7 +105,8 @@ TEST(Cameras, EveryOrbitCameraFollowsAndWatchesTheCar) {
   EXPECT_EQ(controller->_camera, s.world().find(names::MainCamera)->getComponent<CameraRig>());
   ASSERT_NE(controller->_playableDirector, nullptr);
   EXPECT_EQ(controller->_playableDirector, controller->_cameras[1]->gameObject().getComponent<PlayableDirector>());
-  EXPECT_EQ(controller->_playableDirector->binding(CamerasController::kIntroCameraTrack), s.world().find(names::MainCamera));
+  EXPECT_EQ(controller->_playableDirector->binding(CamerasController::kIntroCameraTrack),
+            s.world().find(names::MainCamera));
 }
 
 TEST(Cameras, SwipesTurnTheFreeCameraOnlyFromTheRotationArea) {

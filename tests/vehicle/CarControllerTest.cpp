@@ -49,11 +49,9 @@ TEST(CarController, SpeedShownAndCapped) {
   struct Case {
     float kmh, maxSpeed, shownKmh, afterKmh;
   } cases[] = {
-      {9, 5, 9, 9},       // below 10 km/h no cap, whatever the top speed
-      {12, 5, 12, 5},     // above it the velocity is clamped to the top speed
-      {25, 18, 25, 18},
-      {17, 18, 17, 17},
-      {0.05f, 18, 0, 0.05f},  // under 0.1 km/h shows as 0
+      {9, 5, 9, 9},                                               // below 10 km/h no cap, whatever the top speed
+      {12, 5, 12, 5},                                             // above it the velocity is clamped to the top speed
+      {25, 18, 25, 18}, {17, 18, 17, 17}, {0.05f, 18, 0, 0.05f},  // under 0.1 km/h shows as 0
   };
   for (const Case& c : cases) {
     CarRig rig;
@@ -70,16 +68,15 @@ TEST(CarController, SpeedShownAndCapped) {
 TEST(CarController, StuckTimerFollowsTheThresholds) {
   struct Case {
     float acceleration, speed;
-    float timerAfter;  // from 1.0 s, one frame of 0.02 s
+    float timerAfter;   // from 1.0 s, one frame of 0.02 s
     bool isStuckFrom2;  // starting from a stuck car (timer 2.5)
   } cases[] = {
-      {1, 0.01f, 1.02f, true},   // stuck step
-      {-1, 0.01f, 1.02f, true},  // reverse counts the same
-      {1, 0.1f, 1.0f, true},     // between the thresholds: nothing changes
-      {1, 0.3f, 0.f, false},     // moving under full throttle: free
-      {-1, 0.3f, 0.f, false},
-      {0, 0.0f, 1.0f, true},     // pedal released: frozen
-      {0.5f, 0.0f, 1.0f, true},  // a half pedal is not recognised
+      {1, 0.01f, 1.02f, true},                          // stuck step
+      {-1, 0.01f, 1.02f, true},                         // reverse counts the same
+      {1, 0.1f, 1.0f, true},                            // between the thresholds: nothing changes
+      {1, 0.3f, 0.f, false},                            // moving under full throttle: free
+      {-1, 0.3f, 0.f, false},   {0, 0.0f, 1.0f, true},  // pedal released: frozen
+      {0.5f, 0.0f, 1.0f, true},                         // a half pedal is not recognised
       {0, 1.0f, 1.0f, true},
   };
   for (const Case& c : cases) {

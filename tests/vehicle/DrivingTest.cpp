@@ -146,8 +146,9 @@ TEST(Driving, SameInputGivesTheSameRunReportTwice) {
   // One line per 0.1 s with the car's state.
   auto first = reports[0].substr(0, reports[0].find('\n'));
   EXPECT_NE(first.find("\"time\":0.100"), std::string::npos) << first;
-  for (const char* key : {"\"position\":[", "\"heading\":", "\"ScaledSpeed\":", "\"Acceleration\":", "\"IsStuck\":false",
-                          "\"name\":\"WheelFL\",\"grounded\":true", "\"forwardSlip\":", "\"sidewaysSlip\":"})
+  for (const char* key :
+       {"\"position\":[", "\"heading\":", "\"ScaledSpeed\":", "\"Acceleration\":", "\"IsStuck\":false",
+        "\"name\":\"WheelFL\",\"grounded\":true", "\"forwardSlip\":", "\"sidewaysSlip\":"})
     EXPECT_NE(first.find(key), std::string::npos) << key;
 }
 
@@ -159,7 +160,8 @@ TEST(Driving, BrokenCarTemplatesLogAndCarryOn) {
     std::function<void(Json&)> breakIt;
     const char* line;
   } cases[] = {
-      {"wheel", [](Json& car) { car["components"][2]["axleInfos"][1].erase("rightWheel"); }, "axle 1 is missing a wheel"},
+      {"wheel", [](Json& car) { car["components"][2]["axleInfos"][1].erase("rightWheel"); },
+       "axle 1 is missing a wheel"},
       {"rigid body", [](Json& car) { car["components"][2].erase("rb"); }, "no rigid body set on 'Car'"},
       // The reversing lights miss the lever too and say so in their own line.
       {"gear lever", [](Json&) {}, "CarController: no GearBoxManager found under \"GearBoxManager\""},
@@ -214,10 +216,12 @@ TEST(Driving, DownKeyBrakesThenReversesAndUpDrivesOnAgain) {
   EXPECT_GT(g.car()->axleInfos[0].leftWheel->brakeTorque, 0.f) << "braking";
   EXPECT_TRUE(gear->DrivingForward);
   float zStop = -1e9f;
-  ASSERT_TRUE(g.game->runUntil([&] {
-    zStop = std::max(zStop, g.car()->transform().position().z);
-    return !gear->DrivingForward;
-  }, 60 * 3));
+  ASSERT_TRUE(g.game->runUntil(
+      [&] {
+        zStop = std::max(zStop, g.car()->transform().position().z);
+        return !gear->DrivingForward;
+      },
+      60 * 3));
   g.seconds(1.5f);
   EXPECT_EQ(g.car()->Acceleration, -1.f);
   EXPECT_EQ(g.car()->axleInfos[0].leftWheel->brakeTorque, 0.f);

@@ -48,15 +48,16 @@ TEST(EngineSound, HeldPedalPitchFollowsTheSpeedInEitherGear) {
   // pitch = speed / CarPitchDivide + _minPitch, volume = pitch / 3; a divide of 0 behaves as 5, and
   // the finish's -5 lowers the note as the speed rises.
   const Case cases[] = {
-      {2.5f, 1, 5, 1.3f, 1.3f / 3},  {4.f, -1, 5, 1.6f, 1.6f / 3},  {2.5f, 1, 0, 1.3f, 1.3f / 3},
-      {2.5f, 1, -5, 0.3f, 0.1f},     {5.f, -1, 0, 1.8f, 0.6f},
+      {2.5f, 1, 5, 1.3f, 1.3f / 3}, {4.f, -1, 5, 1.6f, 1.6f / 3}, {2.5f, 1, 0, 1.3f, 1.3f / 3},
+      {2.5f, 1, -5, 0.3f, 0.1f},    {5.f, -1, 0, 1.8f, 0.6f},
   };
   for (const Case& c : cases) {
     EngineRig r;
     r.sound->CarPitchDivide = c.pitchDivide;
     r.drive(c.speed, c.pedal);
     r.frame(2);
-    EXPECT_NEAR(r.source->pitch, c.pitch, 1e-4f) << "speed " << c.speed << " pedal " << c.pedal << " divide " << c.pitchDivide;
+    EXPECT_NEAR(r.source->pitch, c.pitch, 1e-4f)
+        << "speed " << c.speed << " pedal " << c.pedal << " divide " << c.pitchDivide;
     EXPECT_NEAR(r.source->volume, c.volume, 1e-4f) << "speed " << c.speed;
     EXPECT_EQ(r.sound->CarPitchDivide, c.pitchDivide == 0 ? 5.f : c.pitchDivide);
   }

@@ -27,8 +27,8 @@ TEST(MissingParts, EachComponentLogsWhatItLacksOnceNotEveryFrame) {
   };
   for (const Case& c : cases) {
     test::SceneWorld w;
-    w.scene("S", std::string(R"({"objects": [{"name": "Broken", "components": [{"type": ")") + c.component +
-                     R"("}]}]})");
+    w.scene("S",
+            std::string(R"({"objects": [{"name": "Broken", "components": [{"type": ")") + c.component + R"("}]}]})");
     LogCapture log;
     ASSERT_TRUE(w.world.loadSceneNow("S")) << c.component;
     w.frames(1);

@@ -90,10 +90,12 @@ TEST(ScriptedDrives, EveryDriveAtTopSpeedEndsOnItsWheels) {
     offFloor += e == Ending::OffTheFloor;
     offLedge += e == Ending::OffALedge;
     if (i % 4 == 0) highestClip = std::max(highestClip, highest);
-    if (e == Ending::Overturned) ADD_FAILURE() << "drive " << i << " ended off its wheels (highest " << highest << " m)";
+    if (e == Ending::Overturned)
+      ADD_FAILURE() << "drive " << i << " ended off its wheels (highest " << highest << " m)";
   }
-  std::printf("upright endings: %d of %d (%d left the floor, %d fell off a ramp's side); highest rise at a wall end: %.3f m\n",
-              upright, kDrives - offFloor, offFloor, offLedge, highestClip);
+  std::printf(
+      "upright endings: %d of %d (%d left the floor, %d fell off a ramp's side); highest rise at a wall end: %.3f m\n",
+      upright, kDrives - offFloor, offFloor, offLedge, highestClip);
   EXPECT_EQ(upright + offLedge, kDrives - offFloor);
   EXPECT_GT(kDrives - offFloor, kDrives * 3 / 4) << "most drives stay on the floor";
   EXPECT_LT(highestClip, 0.1f) << "a wall end does not throw the car up";

@@ -10,9 +10,7 @@ using cr::testutil::CarRig;
 
 namespace {
 
-void pitch(CarRig& rig, float degreesNoseDown) {
-  rig.body->transform().setLocalEulerAngles({degreesNoseDown, 0, 0});
-}
+void pitch(CarRig& rig, float degreesNoseDown) { rig.body->transform().setLocalEulerAngles({degreesNoseDown, 0, 0}); }
 
 bool downhillCurves(CarRig& rig) {
   for (WheelCollider* w : rig.wheels)
@@ -33,8 +31,7 @@ TEST(SlopeAssist, TorqueAndFrictionFollowPitchAndGear) {
       {10, true, false, true},    // descending forward
       {10, false, true, false},   // backing up a slope (nose down)
       {-10, false, false, true},  // backing down a slope (nose up)
-      {2, true, false, false},
-      {-2, false, false, false},
+      {2, true, false, false},   {-2, false, false, false},
   };
   for (const Case& c : cases) {
     CarRig rig;

@@ -182,7 +182,8 @@ void hazards(Writer& w, Rng& rng, const std::vector<double>& checkpoints, std::v
     } else if (kind == "ObstacleRotatorZ") {
       // The pencil propeller on the centre line: its arms sweep the whole lane and the car waits
       // for the gap while both stand clear of the road. Slower than the ruler, since it is timed.
-      int speed = int(std::lround(w.p.rotatorZSpeed[0] + (w.p.rotatorZSpeed[1] - w.p.rotatorZSpeed[0]) * w.p.intensity));
+      int speed =
+          int(std::lround(w.p.rotatorZSpeed[0] + (w.p.rotatorZSpeed[1] - w.p.rotatorZSpeed[0]) * w.p.intensity));
       Doc o = w.at(kind, kind + id, s, 0);
       o["overrides"]["Rotor"]["ObstacleRotatorZ"]["_rotatorSpeed"] = speed;
       w.d.children.push_back(std::move(o));
@@ -212,8 +213,10 @@ void features(Writer& w, Rng& rng, const std::vector<double>& hazardS, std::vect
     for (double s : out) {
       std::string id = std::to_string(++n);
       if (!tmpl) continue;
-      Doc o = w.at(tmpl, std::string(tmpl) + id, s, 0), slope = {{"scale", vec(w.p.layout.width, kRampHeight, kRampSlope)}};
-      o["overrides"] = {{"Up", slope}, {"Top", {{"scale", vec(w.p.layout.width, kRampHeight, kRampTop)}}}, {"Down", slope}};
+      Doc o = w.at(tmpl, std::string(tmpl) + id, s, 0),
+          slope = {{"scale", vec(w.p.layout.width, kRampHeight, kRampSlope)}};
+      o["overrides"] = {
+          {"Up", slope}, {"Top", {{"scale", vec(w.p.layout.width, kRampHeight, kRampTop)}}}, {"Down", slope}};
       w.d.children.push_back(std::move(o));
     }
   };

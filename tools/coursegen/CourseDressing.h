@@ -34,21 +34,21 @@ struct LevelParams {
   int checkpoints = 1;
   double coinFactor = 1.6;
   int bigDecor = 6;
-  double rotatorSpeed[2] = {45, 75};  // degrees per second at the room's first and last level
-  double rotatorZSpeed[2] = {50, 75};   // the propeller's degrees per second, first and last level
-  double intensity = 0;               // 0..1, the level's place on its room's curve
-  int ramps = 0;                      // ramps across the road, on straights
-  int narrows = 0;                    // stretches where the skirting closes in
-  double narrowShare = 0.7;           // width of a narrow stretch as a share of the road's
+  double rotatorSpeed[2] = {45, 75};   // degrees per second at the room's first and last level
+  double rotatorZSpeed[2] = {50, 75};  // the propeller's degrees per second, first and last level
+  double intensity = 0;                // 0..1, the level's place on its room's curve
+  int ramps = 0;                       // ramps across the road, on straights
+  int narrows = 0;                     // stretches where the skirting closes in
+  double narrowShare = 0.7;            // width of a narrow stretch as a share of the road's
 };
 
 struct Dressing {
-  std::vector<Doc> children;  // of "Course", in the order written
+  std::vector<Doc> children;             // of "Course", in the order written
   std::vector<std::string> hazardKinds;  // one entry per hazard placed, in course order
   double coinS = 0;                      // arc length of the bonus coin, m
   std::vector<double> hazardS;
-  std::vector<double> rampS;    // arc length of each ramp's middle, m
-  std::vector<double> narrowS;  // arc length of each narrow stretch's middle, m
+  std::vector<double> rampS;                                          // arc length of each ramp's middle, m
+  std::vector<double> narrowS;                                        // arc length of each narrow stretch's middle, m
   double floorMinX = 0, floorMaxX = 0, floorMinZ = 0, floorMaxZ = 0;  // inside the room's walls, m
 };
 
@@ -59,8 +59,8 @@ inline constexpr double kRampSlope = 0.3, kRampTop = 0.5, kRampHeight = 0.06;
 inline constexpr double kRampLength = 2 * kRampSlope + kRampTop;
 inline constexpr double kNarrowLength = 2.5, kNarrowTaper = 0.6;  // m at the narrow width, m of taper each end
 
-std::string num(double v);  // millimetres, no negative zero, at least one decimal (medal table)
-double mm(double v);  // rounded to millimetres, no negative zero
+std::string num(double v);              // millimetres, no negative zero, at least one decimal (medal table)
+double mm(double v);                    // rounded to millimetres, no negative zero
 Doc vec(double x, double y, double z);  // a vector in millimetres
 Dressing dressCourse(const Layout& l, const LevelParams& p, const RoomDesc& room, std::uint64_t seed);
 // Racing-line points every metre from the start to 2 m past the finish.

@@ -35,7 +35,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLevels = 42;
-constexpr double kCoinSpare = 0.1;  // share of the coin's countdown left when the autopilot takes it
+constexpr double kCoinSpare = 0.1;              // share of the coin's countdown left when the autopilot takes it
 constexpr std::uint64_t kSalt = 0xC0A57A11ull;  // bump to re-roll every course at once
 const char* const kDifficulties[] = {"Easy", "Medium", "Hard", "VeryHard", "UltraHard"};
 
@@ -74,7 +74,8 @@ std::vector<RoomDesc> readRooms(const fs::path& file) {
       d.room = "Living Room";
       d.obstacles = {"BookStack", "ToyBlocks"};
       d.decor = {"Sofa", "Armchair", "Crayon", "ToyCube"};
-      d.footprint = {{"Sofa", {3.6, 1.5}}, {"Armchair", {1.5, 1.4}}, {"BookStack", {0.5, 0.36}}, {"ToyBlocks", {0.6, 0.4}}};
+      d.footprint = {
+          {"Sofa", {3.6, 1.5}}, {"Armchair", {1.5, 1.4}}, {"BookStack", {0.5, 0.36}}, {"ToyBlocks", {0.6, 0.4}}};
       rooms.push_back(d);
     }
   return rooms;
@@ -111,9 +112,11 @@ LevelParams paramsFor(const json& room, int level, Rng& rng) {
   if (room.contains("narrows")) p.narrows = int(std::lround(lerp(room.at("narrows"), x)));
   if (room.contains("narrowShare")) p.narrowShare = lerp(room.at("narrowShare"), x);
   if (room.contains("rotatorZSpeed"))
-    p.rotatorZSpeed[0] = room["rotatorZSpeed"].at(0).get<double>(), p.rotatorZSpeed[1] = room["rotatorZSpeed"].at(1).get<double>();
+    p.rotatorZSpeed[0] = room["rotatorZSpeed"].at(0).get<double>(),
+    p.rotatorZSpeed[1] = room["rotatorZSpeed"].at(1).get<double>();
   if (room.contains("rotatorSpeed"))
-    p.rotatorSpeed[0] = room["rotatorSpeed"].at(0).get<double>(), p.rotatorSpeed[1] = room["rotatorSpeed"].at(1).get<double>();
+    p.rotatorSpeed[0] = room["rotatorSpeed"].at(0).get<double>(),
+    p.rotatorSpeed[1] = room["rotatorSpeed"].at(1).get<double>();
   return p;
 }
 
@@ -140,7 +143,8 @@ Doc pointsOf(const std::vector<Pose>& pts) {
 std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coinSeconds, const Medals& m,
                       const Doc& intro, const RoomDesc& room, bool lastOfGame) {
   Doc objects = Doc::array({Doc{{"template", "MainLevelManager"}}});
-  Doc levelOverrides = {{"LevelTiming/ExtraCoinManager", {{"ExtraCoinManager", {{"TimeToCoinDisappear", coinSeconds}}}}}};
+  Doc levelOverrides = {
+      {"LevelTiming/ExtraCoinManager", {{"ExtraCoinManager", {{"TimeToCoinDisappear", coinSeconds}}}}}};
   // Each room's own light: the level template's sun is the one light drawn.
   if (!room.sunLight.is_null()) levelOverrides["Sun"] = {{"Light", room.sunLight}};
   if (lastOfGame) levelOverrides["LevelTiming/FinishCanvas/FinishPanel/Card/EndOfGame"] = {{"active", true}};
@@ -156,9 +160,9 @@ std::string sceneText(const std::vector<Pose>& line, const Dressing& d, int coin
       objects.push_back(std::move(o));
     }
   Doc course = {{"name", "Course"}};
-  course["components"] = Doc::array({Doc{{"type", "RacingLine"}, {"Points", pointsOf(line)}},
-                                     Doc{{"type", "LevelMedals"}, {"Gold", mm(m.gold)}, {"Silver", mm(m.silver)},
-                                         {"Bronze", mm(m.bronze)}}});
+  course["components"] = Doc::array(
+      {Doc{{"type", "RacingLine"}, {"Points", pointsOf(line)}},
+       Doc{{"type", "LevelMedals"}, {"Gold", mm(m.gold)}, {"Silver", mm(m.silver)}, {"Bronze", mm(m.bronze)}}});
   course["children"] = d.children;
   objects.push_back(std::move(course));
   return cr::toContentText(Doc{{"objects", objects}});
@@ -198,24 +202,30 @@ std::vector<Doc> handDressing(const fs::path& file, const RoomDesc& room, std::u
       for (const Doc& c : o.value("children", Doc::array())) {
         d.children.push_back(c);
         if (c.value("name", "").rfind("Wall", 0) == 0)
-          farthestWall = std::max(farthestWall, distanceToLine(line, c["position"][0].get<double>(), c["position"][2].get<double>()));
+          farthestWall = std::max(farthestWall,
+                                  distanceToLine(line, c["position"][0].get<double>(), c["position"][2].get<double>()));
         if (c.value("template", "") == room.shell) {
           double cx = c["position"][0].get<double>(), cz = c["position"][2].get<double>();
-          double sx = c["overrides"]["Floor"]["scale"][0].get<double>(), sz = c["overrides"]["Floor"]["scale"][2].get<double>();
-          d.floorMinX = cx - sx / 2 + 0.1, d.floorMaxX = cx + sx / 2 - 0.1, d.floorMinZ = cz - sz / 2 + 0.1, d.floorMaxZ = cz + sz / 2 - 0.1;
+          double sx = c["overrides"]["Floor"]["scale"][0].get<double>(),
+                 sz = c["overrides"]["Floor"]["scale"][2].get<double>();
+          d.floorMinX = cx - sx / 2 + 0.1, d.floorMaxX = cx + sx / 2 - 0.1, d.floorMinZ = cz - sz / 2 + 0.1,
+          d.floorMaxZ = cz + sz / 2 - 0.1;
         }
       }
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].z - line[i].z);
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].z - line[i].z);
   std::size_t before = d.children.size();
-  dressAlong(line, [&](double s) { return poseOnLine(line, s); }, length, farthestWall + 0.03 + kDressingClearance, room, seed,
-             levelProps, d);
+  dressAlong(
+      line, [&](double s) { return poseOnLine(line, s); }, length, farthestWall + 0.03 + kDressingClearance, room, seed,
+      levelProps, d);
   return {d.children.begin() + std::ptrdiff_t(before), d.children.end()};
 }
 
 // Seconds the autopilot loses at a hazard beyond the plain profile (bollards slow it, oil too).
 double hazardAllowance(const std::vector<std::string>& kinds) {
   double t = 0;
-  for (const std::string& k : kinds) t += k == "Smasher" ? 1.5 : k == "ObstacleRotator" ? 1.0 : k == "ObstacleRotatorZ" ? 1.2 : 0.4;
+  for (const std::string& k : kinds)
+    t += k == "Smasher" ? 1.5 : k == "ObstacleRotator" ? 1.0 : k == "ObstacleRotatorZ" ? 1.2 : 0.4;
   return t;
 }
 
@@ -266,7 +276,8 @@ int main(int argc, char** argv) {
       std::string diff = kDifficulties[r];
       int ramps = 0, narrows = 0, propellers = 0;
       const json& roomCurve = courses.at("rooms").at(diff);
-      const RoomDesc& room = *std::find_if(rooms.begin(), rooms.end(), [&](const RoomDesc& d) { return d.difficulty == diff; });
+      const RoomDesc& room =
+          *std::find_if(rooms.begin(), rooms.end(), [&](const RoomDesc& d) { return d.difficulty == diff; });
       for (int n = 1; n <= kLevels; ++n) {
         std::string name = "Level" + diff + std::to_string(n);
         order.push_back(name);
@@ -326,7 +337,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < order.size(); ++i)
       bo += std::string(i % 6 == 0 ? "\n    " : " ") + "\"" + order[i] + "\"" + (i + 1 < order.size() ? "," : "");
     writeFile(out / "build_order.json", bo + "\n  ]\n}\n");
-    std::cout << summary << "coursegen: wrote " << written << " level scenes, " << handEdited.size() << " hand-edited left alone\n";
+    std::cout << summary << "coursegen: wrote " << written << " level scenes, " << handEdited.size()
+              << " hand-edited left alone\n";
   } catch (const std::exception& e) {
     std::cerr << "coursegen: " << e.what() << "\n";
     return 1;

@@ -71,10 +71,10 @@ Pose Layout::at(double s) const {
 
 namespace {
 
-constexpr double kSample = 0.5;    // m between the samples that keep the road apart from itself
-constexpr double kRecent = 10.0;   // m of road just laid that a new piece may come near
-constexpr double kFinishRun = 7.0; // m of straight that carries the finish line 5 m in
-constexpr double kTail = 3.0;      // m of free road needed past the finish (line 2 m past it, wall)
+constexpr double kSample = 0.5;     // m between the samples that keep the road apart from itself
+constexpr double kRecent = 10.0;    // m of road just laid that a new piece may come near
+constexpr double kFinishRun = 7.0;  // m of straight that carries the finish line 5 m in
+constexpr double kTail = 3.0;       // m of free road needed past the finish (line 2 m past it, wall)
 
 struct Sample {
   double x, z, s;

@@ -36,7 +36,7 @@ struct Piece {
   double radius = 0;  // 0 for a straight
   int turn = 0;       // +1 right, -1 left, 0 straight
   Pose start;
-  double s0 = 0;  // arc length of the course where the piece starts
+  double s0 = 0;            // arc length of the course where the piece starts
   Pose at(double d) const;  // pose d metres into the piece
 };
 

@@ -77,9 +77,9 @@ class AudioSource : public Component {
  public:
   AudioClip* clip = nullptr;
   bool loop = false;
-  float pitch = 1;      // playback-rate factor; 2 is an octave up; the sign is ignored
-  float volume = 1;     // linear gain 0..1
-  bool mute = false;    // silent, but keeps playing and advancing
+  float pitch = 1;          // playback-rate factor; 2 is an octave up; the sign is ignored
+  float volume = 1;         // linear gain 0..1
+  bool mute = false;        // silent, but keeps playing and advancing
   bool playOnAwake = true;  // plays `clip` each time the source becomes active
 
   // Starts `clip` from its beginning (also when it is already playing). On an inactive source:
@@ -130,7 +130,10 @@ class AudioSystem final : public WorldSystem {
   const AudioDevice& device() const { return *_device; }
   // The mixer whose "MasterVolume" the device follows. Taken from the world's asset store
   // ("MainMixer") on the first frame unless set; nullptr keeps 0 dB.
-  void setMixer(AudioMixer* mixer) { _mixer = mixer; _mixerLooked = true; }
+  void setMixer(AudioMixer* mixer) {
+    _mixer = mixer;
+    _mixerLooked = true;
+  }
   AudioMixer* mixer() const { return _mixer; }
   // The device clip of a clip asset, created on first use (invalid for unusable clip data).
   ClipId clipOf(const AudioClip* clip);

@@ -25,9 +25,7 @@ struct AudioClipData {
   int sampleRate = 0;  // samples per second
   std::vector<std::int16_t> samples;
 
-  double durationSeconds() const {
-    return sampleRate > 0 ? double(samples.size()) / double(sampleRate) : 0.0;
-  }
+  double durationSeconds() const { return sampleRate > 0 ? double(samples.size()) / double(sampleRate) : 0.0; }
 };
 // Why a clip cannot be used ("" when it can): no samples, or a sample rate outside 1000..192000.
 std::string validateClip(const AudioClipData& clip);

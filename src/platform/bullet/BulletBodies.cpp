@@ -26,7 +26,9 @@ float meshVolume(const std::vector<btScalar>& v, const std::vector<int>& idx) {
     const btScalar* a = &v[std::size_t(idx[i]) * 3];
     const btScalar* b = &v[std::size_t(idx[i + 1]) * 3];
     const btScalar* c = &v[std::size_t(idx[i + 2]) * 3];
-    vol += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+    vol +=
+        (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) /
+        6.0;
   }
   return float(std::fabs(vol));
 }
@@ -44,7 +46,8 @@ void BulletPhysics::buildShape(ColliderRec& rec) {
     rec.shape = std::make_unique<btSphereShape>(std::max(1e-3f, w->radius * maxS));
     rec.volume = 0;
   } else if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-    btVector3 half(std::max(1e-4f, 0.5f * std::fabs(box->size.x) * s.x), std::max(1e-4f, 0.5f * std::fabs(box->size.y) * s.y),
+    btVector3 half(std::max(1e-4f, 0.5f * std::fabs(box->size.x) * s.x),
+                   std::max(1e-4f, 0.5f * std::fabs(box->size.y) * s.y),
                    std::max(1e-4f, 0.5f * std::fabs(box->size.z) * s.z));
     auto shape = std::make_unique<btBoxShape>(half);
     shape->setMargin(marginFor(half.minAxis() == 0 ? half.x() : half[half.minAxis()]));
@@ -226,8 +229,9 @@ void BulletPhysics::applyBodyProperties(BodyRec& b) {
     _dynamics->removeRigidBody(&body);
     b.inWorld = false;
   }
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body.setCollisionFlags(flags);
@@ -236,7 +240,8 @@ void BulletPhysics::applyBodyProperties(BodyRec& b) {
   else body.setMassProps(mass, b.inertia);
   body.updateInertiaTensor();
   body.setDamping(dampingFor(rb.drag, _dt), dampingFor(rb.angularDrag, _dt));
-  body.setFlags(rb.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setFlags(rb.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                              : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   body.setGravity(rb.useGravity && !kinematic ? toBt(_gravity) : btVector3(0, 0, 0));
 
   int c = rb.constraints & kFreezeAll;
@@ -265,8 +270,7 @@ void BulletPhysics::applyBodyProperties(BodyRec& b) {
   body.setSleepingThresholds(0.05f, 0.1f);
   if (!b.inWorld) {
     int group = kinematic ? kGroupKinematic : kGroupDynamic;
-    int mask = kinematic ? kGroupDynamic | kGroupTriggers | kGroupQuery
-                         : kGroupSolids | kGroupTriggers | kGroupQuery;
+    int mask = kinematic ? kGroupDynamic | kGroupTriggers | kGroupQuery : kGroupSolids | kGroupTriggers | kGroupQuery;
     _dynamics->addRigidBody(&body, group, mask);
     b.inWorld = true;
     b.addedKinematic = kinematic;

@@ -16,7 +16,8 @@ namespace {
 // triggers, wheel sensors and compound all carry the body's serial in the user index 2).
 struct GroupFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
     auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -254,8 +255,8 @@ void BulletPhysics::sync() {
       r->object = &c->gameObject();
       r->objectSerial = objectSerial(r->object);
       r->kind = dynamic_cast<WheelCollider*>(c) ? ColliderRec::Kind::Wheel
-                : c->isTrigger                   ? ColliderRec::Kind::Trigger
-                                                 : ColliderRec::Kind::Solid;
+                : c->isTrigger                  ? ColliderRec::Kind::Trigger
+                                                : ColliderRec::Kind::Solid;
       c->backendData = r.get();
       rec = r.get();
       _colliders.emplace(c, std::move(r));

@@ -28,13 +28,13 @@ struct BodyRec;
 
 // Broadphase groups. Masks decide which pairs Bullet considers at all.
 enum CollisionGroup : int {
-  kGroupStatic = 1 << 6,         // static solid
-  kGroupKinematic = 1 << 7,      // kinematic body
-  kGroupDynamic = 1 << 8,        // dynamic body
-  kGroupTriggerStatic = 1 << 9,  // trigger on no body
-  kGroupTriggerMoving = 1 << 10, // trigger riding on a body
-  kGroupWheel = 1 << 11,         // a wheel's trigger sensor
-  kGroupQuery = 1 << 12,         // scene queries and wheel casts
+  kGroupStatic = 1 << 6,          // static solid
+  kGroupKinematic = 1 << 7,       // kinematic body
+  kGroupDynamic = 1 << 8,         // dynamic body
+  kGroupTriggerStatic = 1 << 9,   // trigger on no body
+  kGroupTriggerMoving = 1 << 10,  // trigger riding on a body
+  kGroupWheel = 1 << 11,          // a wheel's trigger sensor
+  kGroupQuery = 1 << 12,          // scene queries and wheel casts
   kGroupSolids = kGroupStatic | kGroupKinematic | kGroupDynamic,
   kGroupTriggers = kGroupTriggerStatic | kGroupTriggerMoving,
 };
@@ -48,20 +48,20 @@ struct ColliderRec {
   GameObject* object = nullptr;
   uint64_t objectSerial = 0;  // per object, for one event per object pair and a stable order
   Kind kind = Kind::Solid;
-  BodyRec* body = nullptr;    // the body it belongs to, or nullptr (static)
-  bool wantsShape = true;     // shape fields changed since the shape was built
+  BodyRec* body = nullptr;  // the body it belongs to, or nullptr (static)
+  bool wantsShape = true;   // shape fields changed since the shape was built
 
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::vector<btScalar> meshVertices;  // scaled, kept alive for the triangle mesh
   std::vector<int> meshIndices;
-  float volume = 0;                    // m^3, for the automatic centre of mass and mass split
+  float volume = 0;  // m^3, for the automatic centre of mass and mass split
 
   std::unique_ptr<btCollisionObject> own;  // static solids, every trigger, wheel sensors
   int childIndex = -1;                     // solid of a body: index in its compound
-  btTransform localPose;                   // solid, trigger or wheel hardpoint of a body: pose in the body object's frame
-  float scale = 1;                         // largest scale of the collider's object (wheels)
-  bool sensorNear = true;                  // wheel sensor: near a trigger volume at the last step
+  btTransform localPose;   // solid, trigger or wheel hardpoint of a body: pose in the body object's frame
+  float scale = 1;         // largest scale of the collider's object (wheels)
+  bool sensorNear = true;  // wheel sensor: near a trigger volume at the last step
   // Wheels: the steer angle last seen (by its bits) and what follows from it, computed once.
   bool steerKnown = false;
   uint32_t steerBits = 0;
@@ -78,20 +78,20 @@ struct BodyRec final : PhysicsBodyHandle {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderRec*> solids, triggers, wheels;
-  Vec3 com;              // centre of mass in the object's frame
+  Vec3 com;  // centre of mass in the object's frame
   // The object's frame to the centre-of-mass frame and back, kept with com (rebuildBody).
   btTransform toCom = btTransform::getIdentity();
   btTransform fromCom = btTransform::getIdentity();
-  Vec3 writtenPos;       // object pose as last written to (or read from) the transform
+  Vec3 writtenPos;  // object pose as last written to (or read from) the transform
   Quat writtenRot;
-  int frozen = 0;        // constraints in force
+  int frozen = 0;  // constraints in force
   btVector3 frozenOrigin;
   btQuaternion frozenRotation;
-  btTransform stepStart;  // pose before the step (continuous collision)
-  float ccdRadius = 0;    // core sphere swept when moving fast, m
+  btTransform stepStart;         // pose before the step (continuous collision)
+  float ccdRadius = 0;           // core sphere swept when moving fast, m
   btVector3 ccdCenter{0, 0, 0};  // its centre in the centre-of-mass frame (the shape's middle)
-  btVector3 inertia{0, 0, 0};  // diagonal, principal axes taken as the object's axes
-  bool dirty = true;      // shape or centre of mass must be rebuilt
+  btVector3 inertia{0, 0, 0};    // diagonal, principal axes taken as the object's axes
+  bool dirty = true;             // shape or centre of mass must be rebuilt
   bool inWorld = false;
   bool addedKinematic = false;  // broadphase group it was added with
 

@@ -80,7 +80,8 @@ bool BulletPhysics::sphereCast(Vec3 origin, float radius, Vec3 direction, float 
 
 bool BulletPhysics::boxCast(Vec3 center, Vec3 halfExtents, Quat orientation, Vec3 direction, float maxDistance,
                             RaycastHit& hit, QueryTriggers q) {
-  btBoxShape s(btVector3(std::max(1e-4f, halfExtents.x), std::max(1e-4f, halfExtents.y), std::max(1e-4f, halfExtents.z)));
+  btBoxShape s(
+      btVector3(std::max(1e-4f, halfExtents.x), std::max(1e-4f, halfExtents.y), std::max(1e-4f, halfExtents.z)));
   s.setMargin(std::min<btScalar>(0.004f, 0.2f * std::min({halfExtents.x, halfExtents.y, halfExtents.z})));
   return sweep(*this, s, center, orientation, direction, maxDistance, hit, q);
 }

@@ -34,8 +34,8 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
     btRigidBody* body;
     btVector3 velocity;         // before the step
     btVector3 angularVelocity;  // the rate the limit counts from
-    float maxTumbleRate;                  // rad/s about horizontal axes the contacts may reach
-    float maxLift;                        // m/s upward the contacts may add
+    float maxTumbleRate;        // rad/s about horizontal axes the contacts may reach
+    float maxLift;              // m/s upward the contacts may add
   };
   std::vector<ContactLimit>& contactLimits() { return _limits; }
 

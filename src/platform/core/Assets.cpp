@@ -80,7 +80,8 @@ static std::unique_ptr<Asset> loadTemplate(AssetStore& store, const std::string&
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "root") {
-      store.noteLoadError(Template::kAssetKind, name, path + ": unknown key '" + it.key() + "' at the top of a template");
+      store.noteLoadError(Template::kAssetKind, name,
+                          path + ": unknown key '" + it.key() + "' at the top of a template");
       return nullptr;
     }
   auto t = std::make_unique<Template>();

@@ -92,7 +92,7 @@ class Component {
   GameObject* _gameObject = nullptr;
   std::string _typeName;
   uint32_t _hooks = 0;
-  bool _enabled = true;       // own flag
+  bool _enabled = true;        // own flag
   bool _enabledState = false;  // onEnable called and onDisable not yet
   bool _awoken = false;
   bool _started = false;

@@ -90,7 +90,8 @@ void rotate() {
   closeFile();
   std::string why;
   g_fd = openRegular(g_path, g_fileBytes, why);
-  if (g_fd < 0) std::fprintf(stderr, "warning: log file %s: %s; logging to the terminal only\n", g_path.c_str(), why.c_str());
+  if (g_fd < 0)
+    std::fprintf(stderr, "warning: log file %s: %s; logging to the terminal only\n", g_path.c_str(), why.c_str());
 }
 
 void toFile(const std::string& text) {
@@ -156,7 +157,8 @@ bool setFile(const std::string& path) {
   g_fd = openRegular(path, g_fileBytes, why);
   if (g_fd >= 0) return true;
   // Said once, whatever the verbosity: the player otherwise looks for a file that never fills.
-  if (!g_quiet) std::fprintf(stderr, "warning: log file %s: %s; logging to the terminal only\n", path.c_str(), why.c_str());
+  if (!g_quiet)
+    std::fprintf(stderr, "warning: log file %s: %s; logging to the terminal only\n", path.c_str(), why.c_str());
   return false;
 }
 void setQuiet(bool quiet) {

@@ -74,8 +74,7 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
   }
   float th = std::acos(d), s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-  return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}
-      .normalized();
+  return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}.normalized();
 }
 
 float angleBetween(Quat a, Quat b) {

@@ -104,9 +104,7 @@ const ComponentType* ComponentRegistry::find(std::type_index t) const {
   auto it = _byType.find(t);
   return it == _byType.end() ? nullptr : it->second;
 }
-const ComponentType* ComponentRegistry::typeOf(const Component& c) const {
-  return find(std::type_index(typeid(c)));
-}
+const ComponentType* ComponentRegistry::typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
 
 Component* ComponentRegistry::create(GameObject& obj, std::string_view name) const {
   const ComponentType* t = find(name);

@@ -52,9 +52,10 @@ struct FieldRange {
   static FieldRange positive() { return {0, std::numeric_limits<double>::infinity(), true, {}}; }
   static FieldRange atLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false, {}}; }
   static FieldRange between(double lo, double hi) { return {lo, hi, false, {}}; }
-  static FieldRange oneOf(std::vector<int> values) { return {-std::numeric_limits<double>::infinity(),
-                                                             std::numeric_limits<double>::infinity(), false,
-                                                             std::move(values)}; }
+  static FieldRange oneOf(std::vector<int> values) {
+    return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), false,
+            std::move(values)};
+  }
   bool unlimited() const { return std::isinf(min) && std::isinf(max) && only.empty(); }
   bool allows(double v) const;
   std::string describe() const;  // "> 0", "0 to 8", "one of 0, 1, 2, 4"
@@ -209,7 +210,8 @@ class TypeBuilder {
   // A method that returns a value: a bound call drops it, as a button has nowhere to put it.
   template <class B, class R>
   TypeBuilder& method(const std::string& name, R (B::*fn)()) {
-    _t.methods.push_back({name, [fn](Component& c, const EventArg&) { (void)(static_cast<B&>(dynamic_cast<C&>(c)).*fn)(); }});
+    _t.methods.push_back(
+        {name, [fn](Component& c, const EventArg&) { (void)(static_cast<B&>(dynamic_cast<C&>(c)).*fn)(); }});
     return *this;
   }
   template <class B, class A>
@@ -271,8 +273,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static Json save(T v, SaveContext&) { return v; }
   static void load(T& v, const Json& j, LoadContext& c) {
     int64_t x = 0;
-    if (loadInteger(j, int64_t(std::numeric_limits<T>::min()), uint64_t(std::numeric_limits<T>::max()), x, c))
-      v = T(x);
+    if (loadInteger(j, int64_t(std::numeric_limits<T>::min()), uint64_t(std::numeric_limits<T>::max()), x, c)) v = T(x);
   }
 };
 template <class T>

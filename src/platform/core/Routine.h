@@ -19,9 +19,9 @@ using RoutineId = uint64_t;
 
 struct RoutineWait {
   enum class Kind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until } kind = Kind::None;
-  double amount = 0;                 // seconds to wait (set when awaited)
-  double due = 0;                    // absolute time when the wait ends (set by the scheduler)
-  int64_t frame = 0;                 // frame in which it was requested
+  double amount = 0;  // seconds to wait (set when awaited)
+  double due = 0;     // absolute time when the wait ends (set by the scheduler)
+  int64_t frame = 0;  // frame in which it was requested
   std::function<bool()> until;
 };
 
@@ -29,9 +29,7 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -80,9 +78,7 @@ struct WaitAwaiter {
 
 struct WaitSeconds {
   double seconds;
-  detail::WaitAwaiter operator co_await() const {
-    return {RoutineWait{RoutineWait::Kind::Seconds, seconds, 0, 0, {}}};
-  }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::Seconds, seconds, 0, 0, {}}}; }
 };
 struct WaitRealSeconds {
   double seconds;
@@ -91,20 +87,14 @@ struct WaitRealSeconds {
   }
 };
 struct NextFrame {
-  detail::WaitAwaiter operator co_await() const {
-    return {RoutineWait{RoutineWait::Kind::Frame, 0, 0, 0, {}}};
-  }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::Frame, 0, 0, 0, {}}}; }
 };
 struct EndOfFrame {
-  detail::WaitAwaiter operator co_await() const {
-    return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0, 0, 0, {}}};
-  }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0, 0, 0, {}}}; }
 };
 struct WaitUntil {
   std::function<bool()> predicate;
-  detail::WaitAwaiter operator co_await() const {
-    return {RoutineWait{RoutineWait::Kind::Until, 0, 0, 0, predicate}};
-  }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::Until, 0, 0, 0, predicate}}; }
 };
 
 }  // namespace cr

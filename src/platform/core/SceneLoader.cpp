@@ -34,9 +34,9 @@ struct Where {
 
 constexpr std::size_t kMaxErrors = 50;  // a broken file stops there instead of flooding the log
 
-constexpr std::array<const char*, 9> kObjectKeys = {"name",     "id",       "tag",        "active",  "position",
-                                                    "rotation", "scale",    "components", "children"};
-constexpr std::array<const char*, 10> kInstanceKeys = {"template", "name",  "id",        "tag",      "active",
+constexpr std::array<const char*, 9> kObjectKeys = {"name",     "id",    "tag",        "active",  "position",
+                                                    "rotation", "scale", "components", "children"};
+constexpr std::array<const char*, 10> kInstanceKeys = {"template", "name",     "id",    "tag",       "active",
                                                        "position", "rotation", "scale", "overrides", "children"};
 
 template <std::size_t N>
@@ -146,12 +146,12 @@ struct Builder {
       return nullptr;
     }
     auto t = o.find("template");
-    GameObject* g = t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at);
+    GameObject* g =
+        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at);
     if (!g) return nullptr;
     std::string path = childPath(at.path, g->name());
     if (auto id = o.find("id"); id != o.end()) {
-      if (!id->is_string() || id->get<std::string>().empty() ||
-          id->get<std::string>().find('/') != std::string::npos)
+      if (!id->is_string() || id->get<std::string>().empty() || id->get<std::string>().find('/') != std::string::npos)
         error(file, path, "\"id\" must be a non-empty string without '/'");
       else if (!scope.ids.emplace(id->get<std::string>(), g).second)
         error(file, path, "duplicate id '" + id->get<std::string>() + "'");

@@ -8,9 +8,9 @@ namespace cr {
 
 Ease easeByName(std::string_view n) {
   static const std::pair<const char*, Ease> names[] = {
-      {"linear", Ease::Linear},         {"easeInQuad", Ease::InQuad},     {"easeOutQuad", Ease::OutQuad},
+      {"linear", Ease::Linear},           {"easeInQuad", Ease::InQuad},     {"easeOutQuad", Ease::OutQuad},
       {"easeInOutQuad", Ease::InOutQuad}, {"easeOutCubic", Ease::OutCubic}, {"easeInOutSine", Ease::InOutSine},
-      {"easeOutQuint", Ease::OutQuint}, {"easeOutBack", Ease::OutBack},   {"easeOutElastic", Ease::OutElastic},
+      {"easeOutQuint", Ease::OutQuint},   {"easeOutBack", Ease::OutBack},   {"easeOutElastic", Ease::OutElastic},
       {"easeOutBounce", Ease::OutBounce}};
   for (auto& [s, e] : names)
     if (n == s) return e;

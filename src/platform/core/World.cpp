@@ -294,13 +294,14 @@ void World::flushDestroyed() {
       auto& sib = o->_parent->_children;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
-  _order.erase(std::remove_if(_order.begin(), _order.end(), [&](GameObject* o) {
-                 if (o->_destroyed) {
-                   _alive.erase(o);
-                   eraseName(_byName, o->_name, o);
-                 }
-                 return o->_destroyed;
-               }),
+  _order.erase(std::remove_if(_order.begin(), _order.end(),
+                              [&](GameObject* o) {
+                                if (o->_destroyed) {
+                                  _alive.erase(o);
+                                  eraseName(_byName, o->_name, o);
+                                }
+                                return o->_destroyed;
+                              }),
                _order.end());
   _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(), [&](auto& d) { return !_alive.count(d.obj); }),
                  _delayed.end());
@@ -342,7 +343,9 @@ std::vector<GameObject*> World::roots() const {
   return out;
 }
 
-void World::removeSystem(WorldSystem* s) { _systems.erase(std::remove(_systems.begin(), _systems.end(), s), _systems.end()); }
+void World::removeSystem(WorldSystem* s) {
+  _systems.erase(std::remove(_systems.begin(), _systems.end(), s), _systems.end());
+}
 
 void World::setApplicationFocus(bool focused) {
   const std::size_t n = _dispatch.size();

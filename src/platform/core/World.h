@@ -42,18 +42,18 @@ struct Services {
   Device* device = nullptr;
   GameServices* gameServices = nullptr;
   AdService* ads = nullptr;  // none: no ad can be shown
-  std::string dataDir;  // the app's private data folder, no trailing slash
+  std::string dataDir;       // the app's private data folder, no trailing slash
 };
 
 // Engine parts that hook into the frame (physics, animation, rendering, audio, UI).
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
-  virtual void beforeStarts(World&) {}         // frame begin, after input
+  virtual void beforeStarts(World&) {}             // frame begin, after input
   virtual void fixedStep(World&, float /*dt*/) {}  // after the components' fixedUpdate
-  virtual void afterUpdate(World&) {}          // after update and routines, before lateUpdate
-  virtual void afterLateUpdate(World&) {}      // rendering
-  virtual void objectDeactivated(GameObject&) {}  // hidden or about to be destroyed
+  virtual void afterUpdate(World&) {}              // after update and routines, before lateUpdate
+  virtual void afterLateUpdate(World&) {}          // rendering
+  virtual void objectDeactivated(GameObject&) {}   // hidden or about to be destroyed
   virtual void sceneUnloading(World&) {}
   // A scene load has built the new objects and removed the old scene; the new scene is the active
   // one and none of its components has run yet.
@@ -215,8 +215,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> _objects;  // owners, any order
   std::unordered_set<const GameObject*> _alive;
   std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
-  std::vector<GameObject*> _order;                    // creation order
-  std::vector<Component*> _dispatch;                  // awoken components, in awake order
+  std::vector<GameObject*> _order;                            // creation order
+  std::vector<Component*> _dispatch;                          // awoken components, in awake order
   // The components of _dispatch that override fixedUpdate, update, lateUpdate (one list each, in
   // the same order): a frame visits only those with something to run at that stage.
   std::vector<Component*> _stageLists[3];

@@ -34,16 +34,13 @@ struct Face {
   RVec3 n, u, v;
 };
 constexpr Face kFaces[6] = {
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 
 // Rings of a round shape around the y axis: angle 0 at +z, increasing toward +x, which runs
 // counter-clockwise seen from above.
-RVec3 ringPoint(float angle, float radius, float y) {
-  return {radius * std::sin(angle), y, radius * std::cos(angle)};
-}
+RVec3 ringPoint(float angle, float radius, float y) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
 
 // Rows of rings from top to bottom, each with `segments + 1` vertices (the seam is doubled so uvs
 // wrap), joined by quads; rings of radius 0 (poles) are joined by triangles only.
@@ -103,8 +100,10 @@ MeshData roundedBox(float radius, int segments) {
   // tan() so the bend steps are even in angle (each face bends its half, 45 degrees, of an edge).
   const float inner = 0.5f - radius;
   std::vector<float> coords;
-  for (int k = segments; k >= 0; --k) coords.push_back(-(inner + radius * std::tan(kPiF / 4 * float(k) / float(segments))));
-  for (int k = 0; k <= segments; ++k) coords.push_back(inner + radius * std::tan(kPiF / 4 * float(k) / float(segments)));
+  for (int k = segments; k >= 0; --k)
+    coords.push_back(-(inner + radius * std::tan(kPiF / 4 * float(k) / float(segments))));
+  for (int k = 0; k <= segments; ++k)
+    coords.push_back(inner + radius * std::tan(kPiF / 4 * float(k) / float(segments)));
   const std::uint32_t n = std::uint32_t(coords.size());
 
   MeshData m;
@@ -180,8 +179,8 @@ MeshData capsule(float height, int segments, int rings) {
 MeshData wedge() {
   MeshData m;
   const float h = 0.5f;
-  addQuad(m, {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {0, -1, 0});  // bottom
-  addQuad(m, {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}}, {0, 0, 1});      // back
+  addQuad(m, {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {0, -1, 0});           // bottom
+  addQuad(m, {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}}, {0, 0, 1});                // back
   addQuad(m, {{h, -h, -h}, {-h, -h, -h}, {-h, h, h}, {h, h, h}}, normalize({0, 1, -1}));  // slope
   std::uint32_t a = addVertex(m, {h, -h, -h}, {1, 0, 0}, {0, 1});
   std::uint32_t b = addVertex(m, {h, h, h}, {1, 0, 0}, {1, 0});

@@ -63,22 +63,22 @@ struct RImage {
 // Named shader properties the game's materials expose. A named value, when set, wins over the
 // plain field it stands for.
 namespace matprop {
-inline constexpr const char* kPaintColor = "Color_Color";           // car paint colour
+inline constexpr const char* kPaintColor = "Color_Color";              // car paint colour
 inline constexpr const char* kPaintSaturation = "Vector1_Saturation";  // 1 = as given, 0 = grey
 inline constexpr const char* kPaintSmoothness = "Vector1_Smoothness";
 inline constexpr const char* kPaintMetalness = "Vector1_Metalic";
-inline constexpr const char* kPropColor = "Color_Cup1234";     // prop colour
+inline constexpr const char* kPropColor = "Color_Cup1234";  // prop colour
 inline constexpr const char* kPropSmoothness = "SmoothnessShader";
 }  // namespace matprop
 
 struct MaterialParams {
-  RColor baseColor{1, 1, 1, 1};  // alpha < 1 draws the item blended, sorted back to front
-  float smoothness = 0.5f;       // 0 matte .. 1 mirror-like highlight
-  float metalness = 0.0f;        // 0 plastic/wood .. 1 metal
-  RColor emission{0, 0, 0, 0};   // added light (rgb * a), e.g. lamps; not shadowed
-  TextureHandle texture;         // optional, multiplies baseColor
-  bool unlit = false;            // base colour as is, no lighting (screens, stickers)
-  bool transparent = false;      // blended even at alpha 1 (textures with see-through parts)
+  RColor baseColor{1, 1, 1, 1};          // alpha < 1 draws the item blended, sorted back to front
+  float smoothness = 0.5f;               // 0 matte .. 1 mirror-like highlight
+  float metalness = 0.0f;                // 0 plastic/wood .. 1 metal
+  RColor emission{0, 0, 0, 0};           // added light (rgb * a), e.g. lamps; not shadowed
+  TextureHandle texture;                 // optional, multiplies baseColor
+  bool unlit = false;                    // base colour as is, no lighting (screens, stickers)
+  bool transparent = false;              // blended even at alpha 1 (textures with see-through parts)
   std::map<std::string, RColor> colors;  // named colour properties (matprop)
   std::map<std::string, float> floats;   // named float properties (matprop)
 
@@ -116,8 +116,8 @@ struct LightDesc {
   RColor color{1.0f, 0.96f, 0.88f, 1};     // warm daylight
   float intensity = 1.3f;
   bool castsShadows = true;
-  float shadowDistance = 40.0f;  // metres from the camera covered by the shadow map
-  float shadowStrength = 0.85f;  // share of the sunlight a shadow takes away
+  float shadowDistance = 40.0f;                  // metres from the camera covered by the shadow map
+  float shadowStrength = 0.85f;                  // share of the sunlight a shadow takes away
   RColor ambientSky{0.62f, 0.72f, 0.86f, 1};     // light from above (sRGB)
   RColor ambientGround{0.42f, 0.37f, 0.32f, 1};  // bounce from below (sRGB)
   float ambientIntensity = 0.6f;
@@ -165,15 +165,15 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 struct UiQuad {
   UiRect rect;
   RColor color;
-  TextureHandle texture;         // none: solid colour
-  UiRect uv{0, 0, 1, 1};         // part of the texture, v down
-  float cornerRadius = 0;        // pixels, rounded rectangle
-  float rotationDegrees = 0;     // clockwise on screen, about the rect centre (wheels, dials)
+  TextureHandle texture;      // none: solid colour
+  UiRect uv{0, 0, 1, 1};      // part of the texture, v down
+  float cornerRadius = 0;     // pixels, rounded rectangle
+  float rotationDegrees = 0;  // clockwise on screen, about the rect centre (wheels, dials)
   FillMethod fill = FillMethod::None;
-  float fillAmount = 1;          // 0..1
+  float fillAmount = 1;  // 0..1
   FillOrigin fillOrigin = FillOrigin::Left;
   bool fillClockwise = true;
-  std::optional<UiRect> clip;    // scissor rectangle (scroll views)
+  std::optional<UiRect> clip;  // scissor rectangle (scroll views)
 };
 
 enum class TextAlign { Left, Center, Right };

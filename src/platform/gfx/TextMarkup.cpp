@@ -24,7 +24,7 @@ std::string_view trim(std::string_view s) {
 // A number with an optional unit suffix; the whole value must parse.
 struct Measure {
   float value = 0;
-  std::string unit;  // "", "px", "em", "%"
+  std::string unit;   // "", "px", "em", "%"
   bool sign = false;  // written with an explicit + or -
 };
 std::optional<Measure> parseMeasure(std::string_view s) {
@@ -75,9 +75,9 @@ std::optional<RColor> parseColor(std::string_view s) {
     const char* name;
     std::uint8_t r, g, b;
   };
-  static const Named kNames[] = {{"black", 0, 0, 0},        {"blue", 0, 0, 255},   {"green", 0, 255, 0},
-                                 {"orange", 255, 128, 0},   {"purple", 160, 32, 240}, {"red", 255, 0, 0},
-                                 {"white", 255, 255, 255},  {"yellow", 255, 255, 0}};
+  static const Named kNames[] = {{"black", 0, 0, 0},       {"blue", 0, 0, 255},      {"green", 0, 255, 0},
+                                 {"orange", 255, 128, 0},  {"purple", 160, 32, 240}, {"red", 255, 0, 0},
+                                 {"white", 255, 255, 255}, {"yellow", 255, 255, 0}};
   std::string n = lower(s);
   for (const Named& c : kNames)
     if (n == c.name) return RColor::fromBytes(c.r, c.g, c.b);

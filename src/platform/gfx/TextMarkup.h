@@ -18,10 +18,10 @@
 namespace cr {
 
 struct TextRun {
-  std::string text;      // UTF-8 without tags; "\n" breaks the line
+  std::string text;  // UTF-8 without tags; "\n" breaks the line
   float sizePx = 0;
-  float voffsetEm = 0;   // em of this run's size; positive raises
-  int sprite = -1;       // >= 0: the run is this one sprite and text is empty
+  float voffsetEm = 0;          // em of this run's size; positive raises
+  int sprite = -1;              // >= 0: the run is this one sprite and text is empty
   std::optional<RColor> color;  // none: the label's colour
 
   bool operator==(const TextRun&) const = default;

@@ -61,8 +61,8 @@ void NullRenderDevice::submit(const FrameDesc& frame) {
   ++_submissions;
   if (_firstSubmit) _clear = frame.camera.clearColor;
   _firstSubmit = false;
-  DrawBatches b = buildDrawBatches(frame.items, cameraPosition(frame.camera.view),
-                                   [this](MeshHandle m) { return hasMesh(m); });
+  DrawBatches b =
+      buildDrawBatches(frame.items, cameraPosition(frame.camera.view), [this](MeshHandle m) { return hasMesh(m); });
   const bool shadows = frame.light.castsShadows && currentQuality().shadowMapSize > 0;
   _building.shadowDrawCalls += shadows ? int(b.shadow.size()) : 0;
   int particleCalls = 0;

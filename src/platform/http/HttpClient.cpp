@@ -148,14 +148,10 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& u
   }
   r.body.clear();
   r.error = error[0] ? error : curl_easy_strerror(code);
-  if (_tooLarge)
-    r.failure = HttpResponse::Failure::TooLarge;
-  else if (code == CURLE_OPERATION_TIMEDOUT)
-    r.failure = HttpResponse::Failure::Timeout;
-  else if (code == CURLE_ABORTED_BY_CALLBACK)
-    r.failure = HttpResponse::Failure::Aborted;
-  else
-    r.failure = HttpResponse::Failure::Transport;
+  if (_tooLarge) r.failure = HttpResponse::Failure::TooLarge;
+  else if (code == CURLE_OPERATION_TIMEDOUT) r.failure = HttpResponse::Failure::Timeout;
+  else if (code == CURLE_ABORTED_BY_CALLBACK) r.failure = HttpResponse::Failure::Aborted;
+  else r.failure = HttpResponse::Failure::Transport;
   return r;
 }
 

@@ -15,9 +15,9 @@ namespace cr {
 struct HttpResponse {
   enum class Failure { None, Timeout, Transport, Aborted, TooLarge };
   Failure failure = Failure::None;
-  long status = 0;     // the HTTP status when failure is None
+  long status = 0;  // the HTTP status when failure is None
   std::string body;
-  std::string error;   // libcurl's reason for a failure (no secrets: it never includes headers)
+  std::string error;  // libcurl's reason for a failure (no secrets: it never includes headers)
   bool ok() const { return failure == Failure::None; }
 };
 

@@ -61,11 +61,13 @@ bool validBoardId(const std::string& id) { return !id.empty() && id.size() <= kM
 struct HttpGameServices::Reply {
   HttpResponse::Failure failure = HttpResponse::Failure::None;
   long status = 0;
-  json body;            // discarded (null) when not JSON
-  std::string raw;      // the body as it came (replay files)
-  std::string error;    // transport failure or the server's {"error": ...}
+  json body;          // discarded (null) when not JSON
+  std::string raw;    // the body as it came (replay files)
+  std::string error;  // transport failure or the server's {"error": ...}
   bool transportOk() const { return failure == HttpResponse::Failure::None; }
-  bool timedOut() const { return failure == HttpResponse::Failure::Timeout || failure == HttpResponse::Failure::Transport; }
+  bool timedOut() const {
+    return failure == HttpResponse::Failure::Timeout || failure == HttpResponse::Failure::Transport;
+  }
   std::string reason() const {
     if (failure == HttpResponse::Failure::Timeout) return "timed out";
     if (!transportOk()) return "no answer (" + error + ")";
@@ -105,9 +107,7 @@ HttpGameServices::~HttpGameServices() {
 
 // ---- the worker ----
 
-void HttpGameServices::enqueue(std::function<Job()> makeJob) {
-  _outbox.push_back(std::move(makeJob));
-}
+void HttpGameServices::enqueue(std::function<Job()> makeJob) { _outbox.push_back(std::move(makeJob)); }
 
 void HttpGameServices::enqueueAnswer(Answer answer) {
   enqueue([answer = std::move(answer)]() -> Job { return [answer] { return answer; }; });
@@ -157,8 +157,7 @@ void HttpGameServices::poll() {
 }
 
 HttpGameServices::Reply HttpGameServices::call(const std::string& method, const std::string& path,
-                                               const std::string& body, bool auth,
-                                               std::chrono::milliseconds timeout) {
+                                               const std::string& body, bool auth, std::chrono::milliseconds timeout) {
   std::vector<std::string> headers{"Accept: application/json"};
   if (auth && _workerToken) headers.push_back("Authorization: Bearer " + _workerToken->token);
   HttpResponse r = _http.request(method, _options.url + path, headers, body, timeout);
@@ -169,7 +168,8 @@ HttpGameServices::Reply HttpGameServices::call(const std::string& method, const 
   if (!r.ok()) return reply;
   reply.body = json::parse(r.body, nullptr, false);
   if (reply.body.is_discarded()) reply.body = nullptr;
-  if (reply.status >= 400 && reply.body.is_object() && reply.body.contains("error") && reply.body["error"].is_string()) {
+  if (reply.status >= 400 && reply.body.is_object() && reply.body.contains("error") &&
+      reply.body["error"].is_string()) {
     // The server's reason goes into our log lines: short, one line, no control characters.
     reply.error = reply.body["error"].get<std::string>().substr(0, 200);
     for (char& c : reply.error)
@@ -237,10 +237,8 @@ void HttpGameServices::askForName() {
     nameAnswered(std::move(name));
   };
   const std::string suggested = _suggestedName.empty() ? std::string("Player") : _suggestedName;
-  if (_namePrompt)
-    _namePrompt(suggested, reply);
-  else
-    reply(suggested);
+  if (_namePrompt) _namePrompt(suggested, reply);
+  else reply(suggested);
 }
 
 void HttpGameServices::nameAnswered(std::optional<std::string> name) {
@@ -298,14 +296,10 @@ void HttpGameServices::reportLap(int64_t score, const std::string& boardId,
     return [this, on, score, boardId, replay = std::move(replay), done = std::move(done)]() mutable -> Answer {
       bool ok = false;
       std::string why;
-      if (!on)
-        why = "offline";
-      else if (!_workerToken)
-        why = "not signed in";
-      else if (score <= 0 || !validBoardId(boardId))
-        why = "not a lap time of a board";
-      else if (!replay || replay->empty() || replay->size() > kMaxReplayBytes)
-        why = "no replay of this lap to send";
+      if (!on) why = "offline";
+      else if (!_workerToken) why = "not signed in";
+      else if (score <= 0 || !validBoardId(boardId)) why = "not a lap time of a board";
+      else if (!replay || replay->empty() || replay->size() > kMaxReplayBytes) why = "no replay of this lap to send";
       else {
         Reply r = call("POST", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/laps",
                        json{{"lapMs", score}, {"replay", Base64::encode(*replay)}}.dump(), true, _options.lapTimeout);
@@ -313,8 +307,7 @@ void HttpGameServices::reportLap(int64_t score, const std::string& boardId,
         if (!ok && r.transportOk() && r.status == 422 && r.body.is_object() && r.body.contains("status") &&
             r.body["status"].is_string())
           why = r.body["status"].get<std::string>() + (r.error.empty() ? std::string() : ": " + r.error);
-        else if (!ok)
-          why = r.reason();
+        else if (!ok) why = r.reason();
       }
       return [this, ok, why, done = std::move(done)] {
         --_pending;
@@ -328,8 +321,7 @@ void HttpGameServices::showLeaderboard(const std::string& boardId) {
   ++_pending;
   enqueueAnswer([this, boardId] {
     --_pending;
-    if (_boardScreen)
-      _boardScreen(boardId);
+    if (_boardScreen) _boardScreen(boardId);
     else
       log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
                                 : "leaderboard " + boardId + ": no board screen is attached");
@@ -391,14 +383,10 @@ void HttpGameServices::loadLeaderboard(const std::string& boardId, int maxEntrie
       } else if (signedIn) {
         const int top = std::clamp(maxEntries, 1, 100);
         Reply r = call("GET", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "?top=" + std::to_string(top));
-        if (r.timedOut())
-          status = LeaderboardStatus::TimeoutError;
-        else if (!r.transportOk())
-          status = LeaderboardStatus::InternalError;
-        else if (r.status != 200)
-          status = boardStatusOf(r.status);
-        else
-          status = readPage(r.body, me, page) ? LeaderboardStatus::Success : LeaderboardStatus::InternalError;
+        if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
+        else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
+        else if (r.status != 200) status = boardStatusOf(r.status);
+        else status = readPage(r.body, me, page) ? LeaderboardStatus::Success : LeaderboardStatus::InternalError;
         if (status == LeaderboardStatus::Success) {
           if (maxEntries <= 0) page.top.clear();
           if (page.localPlayer && page.localPlayer->playerName.empty()) page.localPlayer->playerName = myName;
@@ -425,12 +413,9 @@ void HttpGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus,
       LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
       if (on && signedIn) {
         Reply r = call("GET", "/v1/boards");
-        if (r.timedOut())
-          status = LeaderboardStatus::TimeoutError;
-        else if (!r.transportOk())
-          status = LeaderboardStatus::InternalError;
-        else if (r.status != 200)
-          status = boardStatusOf(r.status);
+        if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
+        else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
+        else if (r.status != 200) status = boardStatusOf(r.status);
         else if (!r.body.is_object() || !r.body.contains("boards") || !r.body["boards"].is_array())
           status = LeaderboardStatus::InternalError;
         else {
@@ -469,14 +454,10 @@ void HttpGameServices::loadEntryReplay(const std::string& boardId, int64_t playe
       } else if (on) {
         Reply r = call("GET", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/entries/" +
                                   std::to_string(playerId) + "/replay");
-        if (r.timedOut())
-          status = LeaderboardStatus::TimeoutError;
-        else if (!r.transportOk())
-          status = LeaderboardStatus::InternalError;
-        else if (r.status != 200)
-          status = boardStatusOf(r.status);
-        else if (r.raw.empty() || r.raw.size() > kMaxReplayBytes)
-          status = LeaderboardStatus::InternalError;
+        if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
+        else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
+        else if (r.status != 200) status = boardStatusOf(r.status);
+        else if (r.raw.empty() || r.raw.size() > kMaxReplayBytes) status = LeaderboardStatus::InternalError;
         else {
           status = LeaderboardStatus::Success;
           bytes.assign(r.raw.begin(), r.raw.end());
@@ -507,8 +488,10 @@ bool readHandle(const json& b, const std::string& name, int64_t owner, SnapshotH
   if (!revision || !played || !b.contains("description") || !b["description"].is_string() ||
       !b.contains("modifiedUtc") || !b["modifiedUtc"].is_string())
     return false;
-  h = SnapshotHandle{name, b["description"].get<std::string>(), true, parseUtc(b["modifiedUtc"].get<std::string>()),
-                     *played, *revision, owner};
+  h = SnapshotHandle{name,    b["description"].get<std::string>(),
+                     true,    parseUtc(b["modifiedUtc"].get<std::string>()),
+                     *played, *revision,
+                     owner};
   return true;
 }
 
@@ -528,17 +511,13 @@ void HttpGameServices::openSnapshot(const std::string& name, std::function<void(
       } else if (_workerToken) {
         Reply r = call("GET", "/v1/snapshots/" + HttpClient::escapePathSegment(name));
         const int64_t owner = _workerToken->playerId;
-        if (r.timedOut())
-          status = SnapshotStatus::TimeoutError;
-        else if (!r.transportOk())
-          status = SnapshotStatus::InternalError;
+        if (r.timedOut()) status = SnapshotStatus::TimeoutError;
+        else if (!r.transportOk()) status = SnapshotStatus::InternalError;
         else if (r.status == 404) {  // never committed: a valid handle of revision 0
           status = SnapshotStatus::Success;
           handle = SnapshotHandle{name, "", true, DateTime::minValue(), 0, 0, owner};
-        } else if (r.status != 200)
-          status = snapshotStatusOf(r.status);
-        else
-          status = readHandle(r.body, name, owner, handle) ? SnapshotStatus::Success : SnapshotStatus::InternalError;
+        } else if (r.status != 200) status = snapshotStatusOf(r.status);
+        else status = readHandle(r.body, name, owner, handle) ? SnapshotStatus::Success : SnapshotStatus::InternalError;
         if (status != SnapshotStatus::Success) handle = SnapshotHandle{name};
       }
       return [this, status, handle = std::move(handle), done = std::move(done)]() mutable {
@@ -563,14 +542,10 @@ void HttpGameServices::readSnapshot(const SnapshotHandle& h,
         status = SnapshotStatus::BadInputError;
       } else if (_workerToken && h.ownerId == _workerToken->playerId) {  // never another player's copy
         Reply r = call("GET", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name));
-        if (r.timedOut())
-          status = SnapshotStatus::TimeoutError;
-        else if (!r.transportOk())
-          status = SnapshotStatus::InternalError;
-        else if (r.status == 404)
-          status = SnapshotStatus::Success;  // never committed: no bytes
-        else if (r.status != 200)
-          status = snapshotStatusOf(r.status);
+        if (r.timedOut()) status = SnapshotStatus::TimeoutError;
+        else if (!r.transportOk()) status = SnapshotStatus::InternalError;
+        else if (r.status == 404) status = SnapshotStatus::Success;  // never committed: no bytes
+        else if (r.status != 200) status = snapshotStatusOf(r.status);
         else if (!r.body.is_object() || !r.body.contains("data") || !r.body["data"].is_string())
           status = SnapshotStatus::InternalError;
         else if (auto data = Base64::decode(r.body["data"].get<std::string>(), kMaxSnapshotBytes)) {
@@ -608,17 +583,14 @@ void HttpGameServices::commitSnapshot(const SnapshotHandle& h, const std::string
                         {"description", description},
                         {"data", Base64::encode(bytes)}};
         Reply r = call("PUT", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name), body.dump());
-        if (r.timedOut())
-          status = SnapshotStatus::TimeoutError;
-        else if (!r.transportOk())
-          status = SnapshotStatus::InternalError;
-        else if (r.status != 200)
-          status = snapshotStatusOf(r.status);
-        else if (!readHandle(r.body, h.name, h.ownerId, result))
-          status = SnapshotStatus::InternalError;
+        if (r.timedOut()) status = SnapshotStatus::TimeoutError;
+        else if (!r.transportOk()) status = SnapshotStatus::InternalError;
+        else if (r.status != 200) status = snapshotStatusOf(r.status);
+        else if (!readHandle(r.body, h.name, h.ownerId, result)) status = SnapshotStatus::InternalError;
         else if (result.playedTimeMs > h.playedTimeMs) {
           // The server kept a version with a longer play time committed meanwhile: not stored.
-          log::warning("snapshot " + h.name + ": a version with a longer play time was committed meanwhile and is kept");
+          log::warning("snapshot " + h.name +
+                       ": a version with a longer play time was committed meanwhile and is kept");
           status = SnapshotStatus::InternalError;
         } else {
           status = SnapshotStatus::Success;

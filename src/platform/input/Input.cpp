@@ -18,11 +18,10 @@ Input& World::input() {
 void Input::beginFrame(World& world) {
   if (_source) _source(world, *this);
   // Touches that ended last frame are gone; the rest become stationary until they move.
-  _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
-                                [](const Touch& t) {
-                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                }),
-                 _touches.end());
+  _touches.erase(
+      std::remove_if(_touches.begin(), _touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      _touches.end());
   for (Touch& t : _touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};

@@ -26,10 +26,9 @@ bool parseNumber(const std::string& s, double& out) {
 // Key names as the platform reports them (lower case), those a script can write as one word.
 const std::set<std::string>& keyNames() {
   static const std::set<std::string> names = [] {
-    std::set<std::string> n = {"space",  "escape", "return", "tab",    "backspace", "delete",  "insert",
-                               "home",   "end",    "pageup", "pagedown", "up",      "down",    "left",
-                               "right",  "-",      "=",      "[",      "]",         "\\",     ";",
-                               "'",      ",",      ".",      "/",      "`"};
+    std::set<std::string> n = {"space",  "escape",   "return", "tab",  "backspace", "delete", "insert", "home", "end",
+                               "pageup", "pagedown", "up",     "down", "left",      "right",  "-",      "=",    "[",
+                               "]",      "\\",       ";",      "'",    ",",         ".",      "/",      "`"};
     for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
     for (int f = 1; f <= 12; ++f) n.insert("f" + std::to_string(f));
@@ -44,10 +43,21 @@ const std::set<std::string>& axisNames() {
 }
 
 const std::set<std::string>& buttonNames() {
-  static const std::set<std::string> names = {"a",          "b",           "x",           "y",
-                                              "back",       "guide",       "start",       "leftstick",
-                                              "rightstick", "leftshoulder", "rightshoulder", "dpup",
-                                              "dpdown",     "dpleft",      "dpright"};
+  static const std::set<std::string> names = {"a",
+                                              "b",
+                                              "x",
+                                              "y",
+                                              "back",
+                                              "guide",
+                                              "start",
+                                              "leftstick",
+                                              "rightstick",
+                                              "leftshoulder",
+                                              "rightshoulder",
+                                              "dpup",
+                                              "dpdown",
+                                              "dpleft",
+                                              "dpright"};
   return names;
 }
 
@@ -103,11 +113,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     const std::string& verb = tok[1];
     std::size_t i = 2;
     if (verb == "down" || verb == "move" || verb == "up" || verb == "click") {
-      e.verb = verb == "down" ? ScriptEvent::Verb::Down
+      e.verb = verb == "down"   ? ScriptEvent::Verb::Down
                : verb == "move" ? ScriptEvent::Verb::Move
                : verb == "up"   ? ScriptEvent::Verb::Up
                                 : ScriptEvent::Verb::Click;
-      if (i < tok.size() && tok[i].size() > 1 && tok[i][0] == 'f' && std::isdigit(static_cast<unsigned char>(tok[i][1]))) {
+      if (i < tok.size() && tok[i].size() > 1 && tok[i][0] == 'f' &&
+          std::isdigit(static_cast<unsigned char>(tok[i][1]))) {
         if (tok[i].size() != 2) return fail("finger must be f0 to f9, got '" + printable(tok[i]) + "'");
         e.finger = tok[i][1] - '0';
         ++i;
@@ -124,7 +135,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         e.hasPosition = true;
         i += 2;
       }
-      if (!e.hasPosition && e.verb != ScriptEvent::Verb::Up) return fail("'" + verb + "' needs a position X Y or @Name");
+      if (!e.hasPosition && e.verb != ScriptEvent::Verb::Up)
+        return fail("'" + verb + "' needs a position X Y or @Name");
     } else if (verb == "key") {
       if (tok.size() < 4) return fail("expected 'key down|up|press NAME'");
       if (tok[2] == "down") e.verb = ScriptEvent::Verb::KeyDown;
@@ -217,7 +229,9 @@ void InputScriptPlayer::feed(World& world, Input& input) {
       case ScriptEvent::Verb::Up: {
         Vec2 p = positionOf(world, e, e.finger);
         _fingers[e.finger] = p;
-        K k = e.verb == ScriptEvent::Verb::Down ? K::TouchDown : e.verb == ScriptEvent::Verb::Move ? K::TouchMove : K::TouchUp;
+        K k = e.verb == ScriptEvent::Verb::Down   ? K::TouchDown
+              : e.verb == ScriptEvent::Verb::Move ? K::TouchMove
+                                                  : K::TouchUp;
         input.push({k, e.finger, p, {}, 0});
         break;
       }

@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/RegistryFwd.h"
 #include "platform/core/World.h"
 #include "platform/physics/TyreDef.h"
@@ -75,8 +75,8 @@ enum RigidbodyConstraints : int {
 
 // Surface of a collider. Two surfaces in contact combine by multiplying their values.
 struct PhysicsMaterial {
-  float friction = 0.6f;    // Coulomb coefficient
-  float bounciness = 0.f;   // restitution, 0..1
+  float friction = 0.6f;   // Coulomb coefficient
+  float bounciness = 0.f;  // restitution, 0..1
   bool operator==(const PhysicsMaterial&) const = default;
   static void reflect(StructFields<PhysicsMaterial>& f);
 };
@@ -94,7 +94,7 @@ struct Collision {
   GameObject* gameObject = nullptr;  // the other body's object, or the collider's own when static
   Vec3 relativeVelocity;             // other body's velocity minus ours at the first contact, m/s
   std::vector<ContactPoint> contacts;
-  Vec3 impulse;                      // total contact impulse of the step, N*s (0 on a leave)
+  Vec3 impulse;  // total contact impulse of the step, N*s (0 on a leave)
 };
 
 // The simulation side of a Rigidbody, owned by the backend. Game code never sees it.
@@ -264,21 +264,21 @@ struct WheelFrictionCurve {
 
 // The suspension spring: it holds the wheel at targetPosition of its travel under the car's weight.
 struct JointSpring {
-  float spring = 350.f;        // N/m
-  float damper = 45.f;         // N*s/m
+  float spring = 350.f;         // N/m
+  float damper = 45.f;          // N*s/m
   float targetPosition = 0.5f;  // 0 = fully extended, 1 = fully compressed
   bool operator==(const JointSpring&) const = default;
   static void reflect(StructFields<JointSpring>& f);
 };
 
 struct WheelHit {
-  Vec3 point;                // contact point, world
-  Vec3 normal;               // ground normal
-  Vec3 forwardDir;           // tyre's rolling direction in the ground plane
-  Vec3 sidewaysDir;          // tyre's right in the ground plane
-  float force = 0;           // suspension force, N (the tyre's load)
-  float forwardSlip = 0;     // longitudinal slip ratio; positive when the tyre drives
-  float sidewaysSlip = 0;    // sideways over forward contact speed (tangent of the slip angle, within +-10)
+  Vec3 point;                    // contact point, world
+  Vec3 normal;                   // ground normal
+  Vec3 forwardDir;               // tyre's rolling direction in the ground plane
+  Vec3 sidewaysDir;              // tyre's right in the ground plane
+  float force = 0;               // suspension force, N (the tyre's load)
+  float forwardSlip = 0;         // longitudinal slip ratio; positive when the tyre drives
+  float sidewaysSlip = 0;        // sideways over forward contact speed (tangent of the slip angle, within +-10)
   Collider* collider = nullptr;  // the ground
 };
 
@@ -290,11 +290,11 @@ class WheelCollider : public Collider {
  public:
   // Scene fields.
   float radius = 0.5f;
-  float mass = 20.f;                 // kg; the wheel's spin inertia is mass * radius^2 / 2
-  float suspensionDistance = 0.3f;   // metres of travel
+  float mass = 20.f;                // kg; the wheel's spin inertia is mass * radius^2 / 2
+  float suspensionDistance = 0.3f;  // metres of travel
   JointSpring suspensionSpring;
   float forceAppPointDistance = 0.f;  // tyre forces act this far above the contact patch, m
-  float wheelDampingRate = 0.f;      // rolling resistance torque per rad/s of spin, N*m*s
+  float wheelDampingRate = 0.f;       // rolling resistance torque per rad/s of spin, N*m*s
   WheelFrictionCurve forwardFriction = WheelFrictionCurve::defaultForward();
   WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::defaultSideways();
   TyreDef tyre;
@@ -318,10 +318,10 @@ class WheelCollider : public Collider {
   bool _simulated = false;  // pose below written by the backend at least once
   WheelHit _hit;
   float _rpm = 0;
-  float _spinAngle = 0;      // degrees
-  float _spinVelocity = 0;   // rad/s
+  float _spinAngle = 0;     // degrees
+  float _spinVelocity = 0;  // rad/s
   float _sprungMass = 0;
-  float _travel = 0;         // metres from the hardpoint down to the wheel centre
+  float _travel = 0;  // metres from the hardpoint down to the wheel centre
   Vec3 _worldPosition;
   Quat _worldRotation;
 };

@@ -5,11 +5,11 @@
 // An orbit camera circles its follow target on a surface spanned by three horizontal rings (bottom,
 // middle, top: height above the target and radius, metres). Its X axis value is the angle around
 // the target in degrees (0 behind it; positive moves it clockwise seen from above, as a positive
-// yaw turns, so 90 is on the target's left), its Y axis value the place between the rings (0 on the bottom ring, 0.5 on the middle,
-// 1 on the top, on a smooth curve through the three). The shown camera reads its axes from the
-// engine's named input axes (Input::axis, "Mouse X" / "Mouse Y" by default, so a replaced axis
-// provider drives it); an axis with no input name is locked and only code moves it. A locked
-// top-down view is an orbit camera with both input names empty and Y at 1 on a high top ring.
+// yaw turns, so 90 is on the target's left), its Y axis value the place between the rings (0 on the bottom ring, 0.5 on
+// the middle, 1 on the top, on a smooth curve through the three). The shown camera reads its axes from the engine's
+// named input axes (Input::axis, "Mouse X" / "Mouse Y" by default, so a replaced axis provider drives it); an axis with
+// no input name is locked and only code moves it. A locked top-down view is an orbit camera with both input names empty
+// and Y at 1 on a high top ring.
 //
 // Scene fields of "OrbitCamera": "priority", "follow", "lookAt", "xAxisValue", "yAxisValue",
 // "xAxisInput", "yAxisInput", "xAxisSpeed", "yAxisSpeed", "xAxisInvert", "yAxisInvert",
@@ -40,11 +40,11 @@ struct OrbitRing {
 
 class OrbitCamera : public Component {
  public:
-  int priority = 10;  // the enabled camera with the highest priority is shown
+  int priority = 10;             // the enabled camera with the highest priority is shown
   GameObject* follow = nullptr;  // the orbit's centre; none: the camera stays where it is
   GameObject* lookAt = nullptr;  // aimed at (plus lookAtOffset); none: the rotation stays
-  float xAxisValue = 0;    // degrees around the target; wrapped into (-180, 180] each frame
-  float yAxisValue = 0.5f;  // 0 bottom ring .. 1 top ring; clamped each frame
+  float xAxisValue = 0;          // degrees around the target; wrapped into (-180, 180] each frame
+  float yAxisValue = 0.5f;       // 0 bottom ring .. 1 top ring; clamped each frame
 
   // Input: each frame the shown camera adds axis(input) × speed to each axis value (× the frame's
   // seconds when inputPerSecond is set, for stick-like rates; otherwise the input is a movement
@@ -63,9 +63,9 @@ class OrbitCamera : public Component {
   // The orbit turns with the follow target's heading (X 0 stays behind a turning car); off, X 0
   // is on the world's -Z side of the target.
   bool followHeading = true;
-  Vec3 lookAtOffset;        // world metres added to the look-at target's position
-  float fieldOfView = 60;   // vertical, degrees
-  float damping = 0;        // seconds to cover 63 % of the way to a moved place; 0 sticks to it
+  Vec3 lookAtOffset;       // world metres added to the look-at target's position
+  float fieldOfView = 60;  // vertical, degrees
+  float damping = 0;       // seconds to cover 63 % of the way to a moved place; 0 sticks to it
 
   // Height and radius on the orbit surface for a Y value (clamped to 0..1).
   OrbitRing ringAt(float y) const;
@@ -92,7 +92,7 @@ class OrbitCamera : public Component {
 
 class CameraRig : public Component {
  public:
-  float blendTime = 0.5f;  // seconds of an ease-in-out blend when the shown camera changes; 0 cuts
+  float blendTime = 0.5f;        // seconds of an ease-in-out blend when the shown camera changes; 0 cuts
   bool ignoreTimeScale = false;  // blend and damp on real time instead of game time
   // Shown whatever the priorities while set and enabled (an intro sequence drives it).
   OrbitCamera* overrideCamera = nullptr;
@@ -125,7 +125,7 @@ class CameraRig : public Component {
   Quat _fromRotation;
   float _fromFov = 60;
   float _blendElapsed = 0;
-  float _blendDuration = 0;  // 0: not blending
+  float _blendDuration = 0;     // 0: not blending
   bool _directNow = false;      // a pose was given for this frame
   bool _directedShown = false;  // the last frame showed a given pose
   Vec3 _directPosition;

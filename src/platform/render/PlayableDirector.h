@@ -24,9 +24,9 @@ class PlayableDirector : public Component {
  public:
   Timeline timeline;
   std::vector<GameObject*> bindings;  // output object of each track, by track index
-  bool playOnAwake = false;            // starts playing before its first frame
-  bool unscaledTime = false;           // advance on real seconds instead of game seconds
-  Event finished;                      // called once when the time reaches the end
+  bool playOnAwake = false;           // starts playing before its first frame
+  bool unscaledTime = false;          // advance on real seconds instead of game seconds
+  Event finished;                     // called once when the time reaches the end
 
   // From the start (or from where Pause held it); applies the first pose at once.
   void Play();

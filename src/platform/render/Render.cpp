@@ -71,8 +71,8 @@ std::string readFile(const std::string& path, bool& exists) {
 
 // Content names come from scene files: they stay inside their folder.
 bool plainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != "..";
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
+         name != "..";
 }
 
 bool readColor(const json& j, Color& out, std::string& why) {
@@ -167,14 +167,15 @@ std::unique_ptr<Asset> loadMaterialAsset(AssetStore& store, const std::string& n
 // ---- Meshes ------------------------------------------------------------------------------------
 
 bool isPrimitiveName(const std::string& shape) {
-  return shape == "box" || shape == "roundedBox" || shape == "cylinder" || shape == "sphere" ||
-         shape == "capsule" || shape == "wedge" || shape == "plane";
+  return shape == "box" || shape == "roundedBox" || shape == "cylinder" || shape == "sphere" || shape == "capsule" ||
+         shape == "wedge" || shape == "plane";
 }
 
 std::optional<MeshData> primitiveMesh(const std::string& shape, float radius, int segments, float height) {
   auto seg = [&](int def) { return segments > 0 ? std::clamp(segments, 3, 128) : def; };
   if (shape == "box") return mesh::box();
-  if (shape == "roundedBox") return mesh::roundedBox(std::clamp(radius, 0.f, 0.5f), segments > 0 ? std::clamp(segments, 1, 16) : 4);
+  if (shape == "roundedBox")
+    return mesh::roundedBox(std::clamp(radius, 0.f, 0.5f), segments > 0 ? std::clamp(segments, 1, 16) : 4);
   if (shape == "cylinder") return mesh::cylinder(seg(24));
   if (shape == "sphere") return mesh::sphere(seg(24), std::max(2, seg(24) / 2));
   if (shape == "capsule") return mesh::capsule(std::max(1.f, height), seg(24), std::max(2, seg(24) / 3));
@@ -212,7 +213,8 @@ bool parseMesh(const json& doc, Mesh& m, std::string& why) {
   int index = 0;
   for (const json& p : doc["parts"]) {
     std::string where = "part " + std::to_string(index++);
-    if (!p.is_object() || !p.contains("shape") || !p["shape"].is_string()) return why = where + ": needs a \"shape\"", false;
+    if (!p.is_object() || !p.contains("shape") || !p["shape"].is_string())
+      return why = where + ": needs a \"shape\"", false;
     Vec3 center, size{1, 1, 1}, euler;
     float radius = 0.1f, height = 2;
     int segments = 0, slot = 0;
@@ -387,7 +389,8 @@ void ParticleEmitter::update() {
     p.rotation += p.spinRate * dt;
     p.age += dt;
   }
-  _live.erase(std::remove_if(_live.begin(), _live.end(), [](const Live& p) { return p.age >= p.lifetime; }), _live.end());
+  _live.erase(std::remove_if(_live.begin(), _live.end(), [](const Live& p) { return p.age >= p.lifetime; }),
+              _live.end());
 }
 
 // ---- QualitySettings ---------------------------------------------------------------------------

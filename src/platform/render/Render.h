@@ -105,12 +105,12 @@ class MeshRenderer : public Component {
   // A primitive name (see primitiveMesh) or a mesh asset name. An unknown name logs one line and
   // draws a magenta box.
   std::string mesh = "box";
-  Vec3 size{1, 1, 1};    // scale of the mesh inside the object, metres
-  Vec3 center;           // offset of the mesh inside the object, metres
-  Quat meshRotation;     // rotation of the mesh inside the object
-  float radius = 0.1f;   // corner radius of "roundedBox"
-  int segments = 0;      // round shapes' segments; 0: the default
-  float height = 2.f;    // total height of "capsule" (>= 1)
+  Vec3 size{1, 1, 1};                // scale of the mesh inside the object, metres
+  Vec3 center;                       // offset of the mesh inside the object, metres
+  Quat meshRotation;                 // rotation of the mesh inside the object
+  float radius = 0.1f;               // corner radius of "roundedBox"
+  int segments = 0;                  // round shapes' segments; 0: the default
+  float height = 2.f;                // total height of "capsule" (>= 1)
   std::vector<Material*> materials;  // shared assets, one per slot
   bool castShadows = true;
   bool receiveShadows = true;
@@ -175,17 +175,17 @@ class ParticleEmitter : public Component {
   float lifetimeVariation = 0.3f;  // share of the lifetime drawn at random
   float speed = 4;                 // m/s at launch
   float speedVariation = 0.4f;
-  float spread = 35;               // cone half-angle around up, degrees
-  float gravity = 1;               // times 9.81 m/s^2 downward
-  float drag = 1.2f;               // 1/s, slows the flight
+  float spread = 35;  // cone half-angle around up, degrees
+  float gravity = 1;  // times 9.81 m/s^2 downward
+  float drag = 1.2f;  // 1/s, slows the flight
   float size = 0.08f;
   float sizeVariation = 0.3f;
-  float spin = 360;                // degrees per second at most, either way
-  std::vector<Color> colors;       // picked at random; empty: white
+  float spin = 360;           // degrees per second at most, either way
+  std::vector<Color> colors;  // picked at random; empty: white
   ParticleShapeKind shape = ParticleShapeKind::Square;
-  bool additive = false;           // glow instead of blending
-  float emissionRate = 0;          // particles per second while playing; 0: bursts only
-  float shapeRadius = 0;           // particles start within this sphere, metres
+  bool additive = false;   // glow instead of blending
+  float emissionRate = 0;  // particles per second while playing; 0: bursts only
+  float shapeRadius = 0;   // particles start within this sphere, metres
   bool playOnAwake = false;
   int seed = 1;
 

@@ -2,9 +2,9 @@
 // sun, particles, the frame-rate label and the intro timeline's director.
 #include "platform/core/Registry.h"
 #include "platform/render/CameraRig.h"
-#include "platform/render/internal/FpsCounter.h"
 #include "platform/render/PlayableDirector.h"
 #include "platform/render/Render.h"
+#include "platform/render/internal/FpsCounter.h"
 #include "platform/ui/UiGraphics.h"  // the frame-rate label is a Text
 
 namespace cr {

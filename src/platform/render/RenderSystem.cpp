@@ -6,11 +6,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/CameraRig.h"
 #include "platform/gfx/MeshPrimitives.h"
+#include "platform/gfx/internal/UiGeometry.h"
+#include "platform/render/CameraRig.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"
-#include "platform/gfx/internal/UiGeometry.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
@@ -155,7 +155,8 @@ const RenderSystem::MeshEntry& RenderSystem::meshFor(World& world, const MeshRen
     e.standIn = m->standIn;
   } else {
     if (_reportedMeshes.insert(r.mesh).second)
-      log::error("render: missing mesh '" + r.mesh + "' (object '" + r.gameObject().name() + "'); drawn as a magenta box");
+      log::error("render: missing mesh '" + r.mesh + "' (object '" + r.gameObject().name() +
+                 "'); drawn as a magenta box");
     e.submeshes.push_back(upload(mesh::box()));
     e.standIn = true;
   }
@@ -368,76 +369,77 @@ void RenderSystem::addUi(World& world, FrameDesc& f) {
   std::vector<Entry> entries;
   std::size_t order = 0;
   // Rectangles in the device's frame: origin top-left, y down.
-  auto toFrame = [screenH](float x, float yBottom, float w, float h) { return UiRect{x, screenH - (yBottom + h), w, h}; };
+  auto toFrame = [screenH](float x, float yBottom, float w, float h) {
+    return UiRect{x, screenH - (yBottom + h), w, h};
+  };
 
-  std::function<void(GameObject*, int, float, std::optional<UiRect>)> walk =
-      [&](GameObject* o, int sort, float scale, std::optional<UiRect> clip) {
-        if (!o->activeInHierarchy()) return;
-        if (Canvas* c = o->getComponent<Canvas>()) {
-          sort = c->sortingOrder;
-          scale = c->scaleFactor();
+  std::function<void(GameObject*, int, float, std::optional<UiRect>)> walk = [&](GameObject* o, int sort, float scale,
+                                                                                 std::optional<UiRect> clip) {
+    if (!o->activeInHierarchy()) return;
+    if (Canvas* c = o->getComponent<Canvas>()) {
+      sort = c->sortingOrder;
+      scale = c->scaleFactor();
+    }
+    RectTransform* rt = o->getComponent<RectTransform>();
+    if (rt && !o->getComponent<Canvas>()) {
+      ScreenRect r = rt->screenRect();
+      const float w = std::fabs(r.w), h = std::fabs(r.h);
+      if (Image* img = o->getComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a > 0) {
+        float rot = rt->screenRotation();
+        Vec2 c = r.center();
+        if (std::fabs(rot) > 1e-3f) {
+          // The rectangle turns about its pivot; the device turns quads about their centre.
+          Vec2 p = rt->pivotOnScreen(), d = c - p;
+          float a = rot * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+          c = {p.x + d.x * cs - d.y * sn, p.y + d.x * sn + d.y * cs};
         }
-        RectTransform* rt = o->getComponent<RectTransform>();
-        if (rt && !o->getComponent<Canvas>()) {
-          ScreenRect r = rt->screenRect();
-          const float w = std::fabs(r.w), h = std::fabs(r.h);
-          if (Image* img = o->getComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a > 0) {
-            float rot = rt->screenRotation();
-            Vec2 c = r.center();
-            if (std::fabs(rot) > 1e-3f) {
-              // The rectangle turns about its pivot; the device turns quads about their centre.
-              Vec2 p = rt->pivotOnScreen(), d = c - p;
-              float a = rot * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
-              c = {p.x + d.x * cs - d.y * sn, p.y + d.x * sn + d.y * cs};
-            }
-            UiQuad q;
-            q.rect = toFrame(c.x - w * 0.5f, c.y - h * 0.5f, w, h);
-            q.color = toRColor(img->color);
-            q.rotationDegrees = -rot;  // counter-clockwise in the layout, clockwise on the device
-            if (const auto* shape = dynamic_cast<const ShapeSprite*>(img->sprite))
-              q.cornerRadius = shape->cornerRadius < 0 ? std::min(w, h) * 0.5f : shape->cornerRadius * scale;
-            else
-              q.texture = textureOf(img->sprite);
-            q.fill = fillOf(img->fillMethod);
-            q.fillAmount = std::clamp(img->fillAmount, 0.f, 1.f);
-            q.fillOrigin = fillOriginFromIndex(q.fill, img->fillOrigin);
-            q.fillClockwise = img->fillClockwise;
-            q.clip = clip;
-            entries.push_back({sort, order++, q});
+        UiQuad q;
+        q.rect = toFrame(c.x - w * 0.5f, c.y - h * 0.5f, w, h);
+        q.color = toRColor(img->color);
+        q.rotationDegrees = -rot;  // counter-clockwise in the layout, clockwise on the device
+        if (const auto* shape = dynamic_cast<const ShapeSprite*>(img->sprite))
+          q.cornerRadius = shape->cornerRadius < 0 ? std::min(w, h) * 0.5f : shape->cornerRadius * scale;
+        else q.texture = textureOf(img->sprite);
+        q.fill = fillOf(img->fillMethod);
+        q.fillAmount = std::clamp(img->fillAmount, 0.f, 1.f);
+        q.fillOrigin = fillOriginFromIndex(q.fill, img->fillOrigin);
+        q.fillClockwise = img->fillClockwise;
+        q.clip = clip;
+        entries.push_back({sort, order++, q});
+      }
+      if (Text* t = o->getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0) {
+        UiText u;
+        u.text = t->text;
+        u.rect = toFrame(r.x, r.y, w, h);
+        u.fontSizePx = t->fontSize * scale;
+        u.color = toRColor(t->color);
+        alignOf(t->alignment, u.align, u.valign);
+        u.wrap = true;
+        u.shrinkToFit = t->shrinkToFit;
+        u.clip = clip;
+        if (t->outlineColor.a > 0 && t->outlineWidth > 0) {
+          // Eight copies round the label in the outline colour, under it.
+          const float d = t->outlineWidth * scale, e = d * 0.7071f;
+          const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {e, -e}, {-e, e}, {-e, -e}};
+          Color oc = t->outlineColor;
+          oc.a *= t->color.a;
+          for (const auto& off : offsets) {
+            UiText rim = u;
+            rim.rect.x += off[0];
+            rim.rect.y += off[1];
+            rim.color = toRColor(oc);
+            rim.plainColor = true;
+            entries.push_back({sort, order++, std::move(rim)});
           }
-          if (Text* t = o->getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0) {
-            UiText u;
-            u.text = t->text;
-            u.rect = toFrame(r.x, r.y, w, h);
-            u.fontSizePx = t->fontSize * scale;
-            u.color = toRColor(t->color);
-            alignOf(t->alignment, u.align, u.valign);
-            u.wrap = true;
-            u.shrinkToFit = t->shrinkToFit;
-            u.clip = clip;
-            if (t->outlineColor.a > 0 && t->outlineWidth > 0) {
-              // Eight copies round the label in the outline colour, under it.
-              const float d = t->outlineWidth * scale, e = d * 0.7071f;
-              const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {e, -e}, {-e, e}, {-e, -e}};
-              Color oc = t->outlineColor;
-              oc.a *= t->color.a;
-              for (const auto& off : offsets) {
-                UiText rim = u;
-                rim.rect.x += off[0];
-                rim.rect.y += off[1];
-                rim.color = toRColor(oc);
-                rim.plainColor = true;
-                entries.push_back({sort, order++, std::move(rim)});
-              }
-            }
-            entries.push_back({sort, order++, std::move(u)});
-          }
-          // A scroll view shows its content only inside its own rectangle.
-          if (ScrollRect* sr = o->getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
-            clip = intersect(clip, toFrame(r.x, r.y, w, h));
         }
-        for (GameObject* ch : o->children()) walk(ch, sort, scale, clip);
-      };
+        entries.push_back({sort, order++, std::move(u)});
+      }
+      // A scroll view shows its content only inside its own rectangle.
+      if (ScrollRect* sr = o->getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
+        clip = intersect(clip, toFrame(r.x, r.y, w, h));
+    }
+    for (GameObject* ch : o->children()) walk(ch, sort, scale, clip);
+  };
   for (GameObject* root : world.roots())
     if (root->getComponentInChildren<Canvas>()) walk(root, 0, 1.f, std::nullopt);
   // Canvases of higher sorting order draw on top; within one, hierarchy order.

@@ -49,7 +49,9 @@ class Painter {
         p = {p.r * keep, p.g * keep, p.b * keep, p.a * keep};
       }
   }
-  void set(int i, int j, Rgba c) { _px[std::size_t(j) * std::size_t(_w) + std::size_t(i)] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+  void set(int i, int j, Rgba c) {
+    _px[std::size_t(j) * std::size_t(_w) + std::size_t(i)] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+  }
 
   int width() const { return _w; }
   int height() const { return _h; }
@@ -199,9 +201,9 @@ void arrow(Painter& p) {  // 128 x 128
 
 // The top-down view button: a car seen from above inside the frame of a map.
 void viewTop(Painter& p) {  // 128 x 128
-  p.fill([o = roundRect(14, 14, 114, 114, 16), i = roundRect(24, 24, 104, 104, 8)](float x, float y) {
-    return o(x, y) && !i(x, y);
-  }, kWhite);
+  p.fill([o = roundRect(14, 14, 114, 114, 16), i = roundRect(24, 24, 104, 104, 8)](
+             float x, float y) { return o(x, y) && !i(x, y); },
+         kWhite);
   p.fill(roundRect(48, 34, 80, 94, 10), kWhite);  // the body, nose up
   for (float wx : {42.f, 86.f})
     for (float wy : {46.f, 82.f}) p.fill(roundRect(wx - 5, wy - 8, wx + 5, wy + 8, 3), kWhite);
@@ -210,7 +212,8 @@ void viewTop(Painter& p) {  // 128 x 128
 
 // The free view button: an arrow circling round a point (the camera orbiting the car).
 void viewFree(Painter& p) {  // 128 x 128
-  p.fill([r = ring(64, 64, 36, 48)](float x, float y) { return r(x, y) && !(x > 64 && y < 64 && x - 64 > 64 - y); }, kWhite);
+  p.fill([r = ring(64, 64, 36, 48)](float x, float y) { return r(x, y) && !(x > 64 && y < 64 && x - 64 > 64 - y); },
+         kWhite);
   p.fill(polygon({{94, 28}, {118, 64}, {78, 60}}), kWhite);  // the arrowhead where the ring stops
   p.fill(disc(64, 64, 14), kWhite);
 }
@@ -225,7 +228,8 @@ void video(Painter& p) {  // 128 x 128
 // A woven rug: borders of stripes around a diamond field, as a floor texture.
 void rug(Painter& p) {
   const int n = p.width();  // square
-  const Rgba red = bytes(150, 52, 50), cream = bytes(232, 218, 190), navy = bytes(44, 58, 96), gold = bytes(206, 160, 80);
+  const Rgba red = bytes(150, 52, 50), cream = bytes(232, 218, 190), navy = bytes(44, 58, 96),
+             gold = bytes(206, 160, 80);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       int edge = std::min({i, j, n - 1 - i, n - 1 - j});
@@ -248,7 +252,9 @@ void rug(Painter& p) {
       }
       // A little weave noise so the floor does not look flat.
       float noise = float(((unsigned(i) * 73856093u) ^ (unsigned(j) * 19349663u)) & 15u) / 15.f * 0.06f - 0.03f;
-      p.set(i, j, {std::clamp(c.r + noise, 0.f, 1.f), std::clamp(c.g + noise, 0.f, 1.f), std::clamp(c.b + noise, 0.f, 1.f), 1});
+      p.set(
+          i, j,
+          {std::clamp(c.r + noise, 0.f, 1.f), std::clamp(c.g + noise, 0.f, 1.f), std::clamp(c.b + noise, 0.f, 1.f), 1});
     }
 }
 
@@ -272,7 +278,11 @@ const std::map<std::string, Drawing>& drawings() {
       {"clock", {128, 128, clock}},
       {"check", {128, 128, check}},
       {"arrow", {128, 128, arrow}},
-      {"play", {128, 128, [](Painter& p) { p.fill(polygon({{36, 18}, {112, 64}, {36, 110}}), kWhite); }}},
+      {"play",
+       {128, 128,
+        [](Painter& p) {
+          p.fill(polygon({{36, 18}, {112, 64}, {36, 110}}), kWhite);
+        }}},
       {"view_top", {128, 128, viewTop}},
       {"view_free", {128, 128, viewFree}},
       {"video", {128, 128, video}},
@@ -350,8 +360,8 @@ void installSpriteLoader(AssetStore& store, ImageDecoder decoder) {
       std::string error;
       if (!decoder(path, s->width, s->height, s->rgba, error) || s->width <= 0 || s->height <= 0 ||
           s->rgba.size() != std::size_t(s->width) * std::size_t(s->height) * 4) {
-        log::error("render: sprite '" + name + "' (" + path + ") cannot be read: " +
-                   (error.empty() ? "bad image" : error) + "; drawn blank");
+        log::error("render: sprite '" + name + "' (" + path +
+                   ") cannot be read: " + (error.empty() ? "bad image" : error) + "; drawn blank");
         s = std::make_unique<Sprite>();
       }
       return s;

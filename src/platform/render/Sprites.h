@@ -28,8 +28,8 @@ class ShapeSprite : public Sprite {
 };
 
 // Decodes an image file into RGBA rows top to bottom; false with a reason.
-using ImageDecoder = std::function<bool(const std::string& path, int& width, int& height,
-                                        std::vector<uint8_t>& rgba, std::string& error)>;
+using ImageDecoder = std::function<bool(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                                        std::string& error)>;
 
 // The procedural picture of that name, or nullptr.
 std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name);

@@ -25,7 +25,8 @@ void TimelineKey::reflect(StructFields<TimelineKey>& f) {
 }
 
 void TimelineClip::reflect(StructFields<TimelineClip>& f) {
-  f.field("start", &TimelineClip::start, FieldRange::atLeast(0)).field("end", &TimelineClip::end, FieldRange::atLeast(0));
+  f.field("start", &TimelineClip::start, FieldRange::atLeast(0))
+      .field("end", &TimelineClip::end, FieldRange::atLeast(0));
 }
 
 void TimelineTrack::reflect(StructFields<TimelineTrack>& f) {
@@ -77,8 +78,8 @@ bool TimelineTrack::samplePose(float t, TimelinePose& out) const {
   const float s = (t - a.time) / h, s2 = s * s, s3 = s2 * s;
   // Cubic Hermite: passes through every key, C1 across them.
   const Vec3 ta = tangentAt(keys, i) * h, tb = tangentAt(keys, i + 1) * h;
-  out.position = a.position * (2 * s3 - 3 * s2 + 1) + ta * (s3 - 2 * s2 + s) + b.position * (-2 * s3 + 3 * s2) +
-                 tb * (s3 - s2);
+  out.position =
+      a.position * (2 * s3 - 3 * s2 + 1) + ta * (s3 - 2 * s2 + s) + b.position * (-2 * s3 + 3 * s2) + tb * (s3 - s2);
   out.rotation = Quat::slerp(Quat::euler(a.rotation), Quat::euler(b.rotation), s);
   out.fieldOfView = lerpf(a.fieldOfView, b.fieldOfView, s);
   return true;
@@ -98,7 +99,8 @@ float Timeline::duration() const {
 
 void Timeline::sort() {
   for (TimelineTrack& tr : tracks) {
-    std::stable_sort(tr.keys.begin(), tr.keys.end(), [](const TimelineKey& a, const TimelineKey& b) { return a.time < b.time; });
+    std::stable_sort(tr.keys.begin(), tr.keys.end(),
+                     [](const TimelineKey& a, const TimelineKey& b) { return a.time < b.time; });
     std::stable_sort(tr.clips.begin(), tr.clips.end(),
                      [](const TimelineClip& a, const TimelineClip& b) { return a.start < b.start; });
   }

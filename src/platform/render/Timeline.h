@@ -22,9 +22,9 @@ class StructFields;
 enum class TimelineTrackKind { Pose, Activation };
 
 struct TimelineKey {
-  float time = 0;        // s from the timeline's start
-  Vec3 position;         // world metres
-  Vec3 rotation;         // Euler degrees
+  float time = 0;          // s from the timeline's start
+  Vec3 position;           // world metres
+  Vec3 rotation;           // Euler degrees
   float fieldOfView = 50;  // vertical, degrees
   static void reflect(StructFields<TimelineKey>& f);
 };

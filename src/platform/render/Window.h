@@ -9,8 +9,8 @@ namespace cr {
 
 struct WindowEvent {
   enum class Type {
-    Quit,            // the window was closed or the app asked to quit
-    Resized,         // width, height: new drawable size in pixels
+    Quit,     // the window was closed or the app asked to quit
+    Resized,  // width, height: new drawable size in pixels
     FocusGained,
     FocusLost,
     MouseDown,       // left button only; x, y

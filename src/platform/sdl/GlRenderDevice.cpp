@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/internal/GlShaders.h"
-#include "platform/sdl/internal/GlTargets.h"
-#include "platform/sdl/internal/GlUiRenderer.h"
 #include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/internal/ShadowFit.h"
 #include "platform/gfx/internal/TextLayout.h"
+#include "platform/sdl/internal/GlShaders.h"
+#include "platform/sdl/internal/GlTargets.h"
+#include "platform/sdl/internal/GlUiRenderer.h"
 
 namespace cr {
 namespace {

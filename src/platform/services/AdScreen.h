@@ -10,11 +10,11 @@ namespace cr {
 
 struct AdvertState {
   std::string adUnit;
-  bool rewarded = false;      // a rewarded unit: the reward needs the advert watched to the end
-  float length = 0.f;         // seconds of real time the advert plays
-  float secondsLeft = 0.f;    // until it ends by itself (completed)
-  bool closeable = false;     // the close button is up; closing now ends it as skipped
-  bool testMode = false;      // the service was initialised in test mode: the advert says so
+  bool rewarded = false;    // a rewarded unit: the reward needs the advert watched to the end
+  float length = 0.f;       // seconds of real time the advert plays
+  float secondsLeft = 0.f;  // until it ends by itself (completed)
+  bool closeable = false;   // the close button is up; closing now ends it as skipped
+  bool testMode = false;    // the service was initialised in test mode: the advert says so
 };
 
 class AdScreen {

@@ -21,8 +21,15 @@ enum class AdInitError { Unknown, InternalError, InvalidArgument, AdBlockerDetec
 // Why a load failed.
 enum class AdLoadError { InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout, Unknown };
 // Why a show failed.
-enum class AdShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing,
-                         InternalError };
+enum class AdShowError {
+  NotInitialized,
+  NotReady,
+  VideoPlayerError,
+  InvalidArgument,
+  NoConnection,
+  AlreadyShowing,
+  InternalError
+};
 // How a shown ad ended: closed before its end, watched to the end, or an outcome the service
 // cannot tell.
 enum class AdCompletion { Skipped, Completed, Unknown };

@@ -33,8 +33,8 @@ void civilFromDays(int64_t days, int& y, int& m, int& d) {
 }
 
 DateTime fromTm(const std::tm& tm, int millisecond) {
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-          tm.tm_sec > 59 ? 59 : tm.tm_sec, millisecond};  // a leap second reads as :59
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec,
+          millisecond};  // a leap second reads as :59
 }
 
 }  // namespace
@@ -48,9 +48,9 @@ int DateTime::daysInMonth(int y, int m) {
 }
 
 bool DateTime::isValid() const {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
-         minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) &&
+         hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 &&
+         millisecond <= 999;
 }
 
 int64_t DateTime::toTicks() const {
@@ -83,9 +83,7 @@ DateTime DateTime::fromUnixSeconds(int64_t seconds, int ms) {
   return fromTicks((seconds + kUnixEpochDays * 86'400) * kTicksPerSecond + int64_t(ms) * kTicksPerMillisecond);
 }
 
-int64_t DateTime::toUnixSeconds() const {
-  return toTicks() / kTicksPerSecond - kUnixEpochDays * 86'400;
-}
+int64_t DateTime::toUnixSeconds() const { return toTicks() / kTicksPerSecond - kUnixEpochDays * 86'400; }
 
 int DateTime::dayOfWeek() const {
   // 0001-01-01 was a Monday.

@@ -25,9 +25,9 @@ std::vector<CultureData> knownCultures() {
   std::vector<CultureData> all;
   all.reserve(16);  // add() hands out pointers into the vector
   all.push_back(invariantData());
-  auto add = [&](std::string name, std::string dec, std::string group, std::string dateSep,
-                 std::string shortDate, std::string longTime, std::string shortTime,
-                 std::string am, std::string pm, std::array<std::string, 12> months) {
+  auto add = [&](std::string name, std::string dec, std::string group, std::string dateSep, std::string shortDate,
+                 std::string longTime, std::string shortTime, std::string am, std::string pm,
+                 std::array<std::string, 12> months) {
     CultureData d;
     d.name = std::move(name);
     d.decimalSeparator = std::move(dec);
@@ -66,9 +66,9 @@ std::vector<CultureData> knownCultures() {
   add("ru-RU", ",", CR_NBSP, ".", "dd.MM.yyyy", "H:mm:ss", "H:mm", "AM", "PM",
       {"янв.", "февр.", "март", "апр.", "май", "июнь", "июль", "авг.", "сент.", "окт.", "нояб.", "дек."})
       ->nanSymbol = "не число";
-  CultureData* sv = add("sv-SE", ",", CR_NBSP, "-", "yyyy-MM-dd", "HH:mm:ss", "HH:mm", "fm", "em",
-                        {"jan.", "feb.", "mars", "apr.", "maj", "juni", "juli", "aug.", "sep.", "okt.",
-                         "nov.", "dec."});
+  CultureData* sv =
+      add("sv-SE", ",", CR_NBSP, "-", "yyyy-MM-dd", "HH:mm:ss", "HH:mm", "fm", "em",
+          {"jan.", "feb.", "mars", "apr.", "maj", "juni", "juli", "aug.", "sep.", "okt.", "nov.", "dec."});
   sv->negativeSign = CR_MINUS;  // U+2212, not the ASCII hyphen
   sv->negativeInfinitySymbol = CR_MINUS "∞";
   add("tr-TR", ",", ".", ".", "d.MM.yyyy", "HH:mm:ss", "HH:mm", "ÖÖ", "ÖS",
@@ -366,8 +366,7 @@ std::optional<int32_t> Culture::parseInt(std::string_view s) const {
   int64_t v = 0;
   for (char c : num.digits) v = v * 10 + (c - '0');
   if (num.negative) v = -v;
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-    return std::nullopt;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
   return int32_t(v);
 }
 

@@ -16,7 +16,22 @@ constexpr const char* kMonthNames[12] = {"January", "February", "March",     "Ap
                                          "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-enum class Field { Literal, Day, Month, Year, Hour12, Hour24, Minute, Second, Fraction, FractionTrim, AmPm, DateSep, TimeSep, Ignored };
+enum class Field {
+  Literal,
+  Day,
+  Month,
+  Year,
+  Hour12,
+  Hour24,
+  Minute,
+  Second,
+  Fraction,
+  FractionTrim,
+  AmPm,
+  DateSep,
+  TimeSep,
+  Ignored
+};
 
 struct Token {
   Field field;
@@ -36,7 +51,9 @@ Field fieldOf(char c) {
     case 'f': return Field::Fraction;
     case 'F': return Field::FractionTrim;
     case 't': return Field::AmPm;
-    case 'z': case 'K': case 'g': return Field::Ignored;  // offsets and eras: the game has neither
+    case 'z':
+    case 'K':
+    case 'g': return Field::Ignored;  // offsets and eras: the game has neither
     default: return Field::Literal;
   }
 }
@@ -153,7 +170,8 @@ bool skipDayName(std::string_view s, std::size_t& pos) {
 bool readMonthName(const CultureData& d, std::string_view s, std::size_t& pos, bool abbreviated, int& month) {
   std::size_t best = 0;
   for (int m = 0; m < 12; ++m) {
-    const std::size_t len = abbreviated ? matchWord(s, pos, d.abbreviatedMonthNames[m]) : matchWord(s, pos, kMonthNames[m]);
+    const std::size_t len =
+        abbreviated ? matchWord(s, pos, d.abbreviatedMonthNames[m]) : matchWord(s, pos, kMonthNames[m]);
     if (len > best) {
       best = len;
       month = m + 1;
@@ -202,7 +220,8 @@ std::optional<DateTime> parseWith(const CultureData& d, std::string_view s, std:
         break;
       case Field::DateSep:
       case Field::TimeSep: {
-        const std::size_t len = culture_detail::matchSymbol(s, pos, t.field == Field::DateSep ? d.dateSeparator : d.timeSeparator);
+        const std::size_t len =
+            culture_detail::matchSymbol(s, pos, t.field == Field::DateSep ? d.dateSeparator : d.timeSeparator);
         if (!len) return std::nullopt;
         pos += len;
         break;
@@ -242,8 +261,7 @@ std::optional<DateTime> parseWith(const CultureData& d, std::string_view s, std:
       case Field::AmPm:
         if (!readDesignator(d, s, pos, t.count == 1, designator) && !lenient) return std::nullopt;
         break;
-      case Field::Ignored:
-        break;
+      case Field::Ignored: break;
     }
   }
   skipWhite(s, pos);
@@ -277,7 +295,8 @@ std::string Culture::formatDateTime(const DateTime& t, std::string_view pattern)
       case 't': expanded = _d.shortTimePattern; break;
       case 's': expanded = "yyyy'-'MM'-'dd'T'HH':'mm':'ss"; break;
       case 'u': expanded = "yyyy'-'MM'-'dd HH':'mm':'ss'Z'"; break;
-      case 'o': case 'O': expanded = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff"; break;
+      case 'o':
+      case 'O': expanded = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff"; break;
       default: expanded = pattern; break;
     }
     pattern = expanded;

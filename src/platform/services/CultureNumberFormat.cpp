@@ -66,7 +66,8 @@ Decimal fromFloat(float v) {
 Decimal fromInt(long long v) {
   Decimal d;
   d.negative = v < 0;
-  const unsigned long long magnitude = d.negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  const unsigned long long magnitude =
+      d.negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   if (magnitude == 0) return d;
   d.digits = std::to_string(magnitude);
   d.scale = int(d.digits.size());

@@ -32,9 +32,7 @@ bool parseHex(const std::string& text, unsigned long long& out) {
   return errno == 0 && end && *end == '\0';
 }
 
-bool allZeroHex(const std::string& text) {
-  return !text.empty() && text.find_first_not_of('0') == std::string::npos;
-}
+bool allZeroHex(const std::string& text) { return !text.empty() && text.find_first_not_of('0') == std::string::npos; }
 
 bool usableFlags(const std::string& flagsHex, const std::string& iface) {
   unsigned long long flags = 0;
@@ -63,8 +61,8 @@ bool ipv6DefaultRoute(std::string_view table) {
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::string destination, prefix, source, sourcePrefix, nextHop, metric, refCount, use, flags, iface;
-    if (!(fields >> destination >> prefix >> source >> sourcePrefix >> nextHop >> metric >> refCount >> use >>
-          flags >> iface))
+    if (!(fields >> destination >> prefix >> source >> sourcePrefix >> nextHop >> metric >> refCount >> use >> flags >>
+          iface))
       continue;
     if (destination.size() == 32 && allZeroHex(destination) && allZeroHex(prefix) && usableFlags(flags, iface))
       return true;
@@ -139,10 +137,8 @@ void SystemDevice::openUrl(const std::string& url) {
   const int result = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (result != 0) {
-    if (result == ENOENT)
-      log::warning("cannot open link: " + _opener + " was not found");
-    else
-      log::warning("cannot open link: starting " + _opener + " failed: " + std::strerror(result));
+    if (result == ENOENT) log::warning("cannot open link: " + _opener + " was not found");
+    else log::warning("cannot open link: starting " + _opener + " failed: " + std::strerror(result));
     return;
   }
   // The opener may run until the browser closes: wait for it off the main thread so the frame never

@@ -62,8 +62,8 @@ std::string baseFolder(const char* xdgVariable, const char* homeRelative) {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/') {
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
       home = found->pw_dir;
     } else {
       log::warning("no home folder found; keeping game files under the current folder");

@@ -77,7 +77,8 @@ class GameServices {
   virtual void loadEntryReplay(const std::string& boardId, int64_t playerId,
                                std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) = 0;
   virtual void openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) = 0;
-  virtual void readSnapshot(const SnapshotHandle& h, std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) = 0;
+  virtual void readSnapshot(const SnapshotHandle& h,
+                            std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) = 0;
   virtual void commitSnapshot(const SnapshotHandle& h, const std::string& description, std::vector<uint8_t> bytes,
                               std::function<void(SnapshotStatus, SnapshotHandle)> done) = 0;
   // Delivers pending callbacks; the game calls it once per frame.

@@ -189,9 +189,7 @@ std::string MemoryPreferences::getString(std::string_view key, std::string_view 
 
 void MemoryPreferences::setInt(std::string_view key, int32_t value) { set(key, value); }
 void MemoryPreferences::setFloat(std::string_view key, float value) { set(key, value); }
-void MemoryPreferences::setString(std::string_view key, std::string_view value) {
-  set(key, std::string(value));
-}
+void MemoryPreferences::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 bool MemoryPreferences::hasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 

@@ -93,10 +93,9 @@ std::optional<PrefMap> decodePreferences(std::string_view text, std::string* err
 class FilePreferences final : public MemoryPreferences {
  public:
   static constexpr double kDefaultFlushInterval = 1.0;  // real seconds
-  static constexpr size_t kMaxFileBytes = 16u << 20;     // a larger file is treated as damaged
+  static constexpr size_t kMaxFileBytes = 16u << 20;    // a larger file is treated as damaged
 
-  explicit FilePreferences(std::string path, double flushInterval = kDefaultFlushInterval,
-                           bool doFsync = true);
+  explicit FilePreferences(std::string path, double flushInterval = kDefaultFlushInterval, bool doFsync = true);
   ~FilePreferences() override;
   FilePreferences(const FilePreferences&) = delete;
   FilePreferences& operator=(const FilePreferences&) = delete;

@@ -65,7 +65,8 @@ void SimulatedAdService::initialize(const std::string& gameId, bool testMode, Ad
   // Initialising again is harmless: an initialised service answers at once, network or not.
   if (!_initialized && !online()) {
     toListener(wait, listener, [](AdListener& l) {
-      l.onInitializationFailed(AdInitError::InternalError, "No internet connection: the ad service could not be reached");
+      l.onInitializationFailed(AdInitError::InternalError,
+                               "No internet connection: the ad service could not be reached");
     });
     return;
   }
@@ -80,9 +81,8 @@ void SimulatedAdService::initialize(const std::string& gameId, bool testMode, Ad
 void SimulatedAdService::load(const std::string& adUnit, AdListener& listener) {
   const float wait = delay(_settings.answerDelay);
   if (adUnit.empty()) {
-    toListener(wait, listener, [](AdListener& l) {
-      l.onAdLoadFailed("", AdLoadError::InvalidArgument, "The ad unit id is empty");
-    });
+    toListener(wait, listener,
+               [](AdListener& l) { l.onAdLoadFailed("", AdLoadError::InvalidArgument, "The ad unit id is empty"); });
     return;
   }
   if (!online()) {

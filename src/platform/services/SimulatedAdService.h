@@ -38,12 +38,12 @@ const char* adModeName(AdMode mode);
 
 // Seconds of real time.
 struct SimulatedAdSettings {
-  float answerDelay = 0.3f;         // loads and banner loads (fill, nofill, fail, offline)
-  float initDelay = 0.2f;           // initialisation
-  float slowDelay = 3.f;            // every answer in slow mode
-  float interstitialLength = 8.f;   // how long a full-screen advert plays
-  float rewardedLength = 15.f;      // ... of a rewarded unit (its id contains "Rewarded")
-  float closeDelay = 5.f;           // the close button comes up this long after the start
+  float answerDelay = 0.3f;        // loads and banner loads (fill, nofill, fail, offline)
+  float initDelay = 0.2f;          // initialisation
+  float slowDelay = 3.f;           // every answer in slow mode
+  float interstitialLength = 8.f;  // how long a full-screen advert plays
+  float rewardedLength = 15.f;     // ... of a rewarded unit (its id contains "Rewarded")
+  float closeDelay = 5.f;          // the close button comes up this long after the start
 };
 
 class SimulatedAdService final : public AdService {

@@ -14,23 +14,17 @@ using Outcome = ServicesDatabase::Outcome;
 
 SnapshotStatus snapshotStatusOf(Outcome o) {
   switch (o) {
-    case Outcome::Ok:
-      return SnapshotStatus::Success;
-    case Outcome::Busy:
-      return SnapshotStatus::TimeoutError;
-    default:
-      return SnapshotStatus::InternalError;
+    case Outcome::Ok: return SnapshotStatus::Success;
+    case Outcome::Busy: return SnapshotStatus::TimeoutError;
+    default: return SnapshotStatus::InternalError;
   }
 }
 
 LeaderboardStatus boardStatusOf(Outcome o) {
   switch (o) {
-    case Outcome::Ok:
-      return LeaderboardStatus::Success;
-    case Outcome::Busy:
-      return LeaderboardStatus::TimeoutError;
-    default:
-      return LeaderboardStatus::InternalError;
+    case Outcome::Ok: return LeaderboardStatus::Success;
+    case Outcome::Busy: return LeaderboardStatus::TimeoutError;
+    default: return LeaderboardStatus::InternalError;
   }
 }
 
@@ -192,10 +186,8 @@ void LocalGameServices::askForName() {
     *answered = true;
     nameAnswered(std::move(name));
   };
-  if (_namePrompt)
-    _namePrompt(defaultPlayerName(), reply);
-  else
-    reply(defaultPlayerName());
+  if (_namePrompt) _namePrompt(defaultPlayerName(), reply);
+  else reply(defaultPlayerName());
 }
 
 void LocalGameServices::nameAnswered(std::optional<std::string> name) {
@@ -255,8 +247,7 @@ void LocalGameServices::showLeaderboard(const std::string& boardId) {
   submit([this, boardId]() -> Answer {
     return [this, boardId] {
       --_pending;
-      if (_boardScreen)
-        _boardScreen(boardId);
+      if (_boardScreen) _boardScreen(boardId);
       else
         log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
                                   : "leaderboard " + boardId + ": no board screen is attached");
@@ -272,12 +263,9 @@ void LocalGameServices::loadLeaderboard(const std::string& boardId, int maxEntri
   submit([this, on = online(), boardId, maxEntries, done = std::move(done)]() mutable -> Answer {
     LeaderboardPage page{boardId};
     LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
-    if (!on)
-      status = LeaderboardStatus::TimeoutError;
-    else if (boardId.empty() || boardId.size() > kMaxBoardIdBytes)
-      status = LeaderboardStatus::BadInputError;
-    else if (_workerPlayer)
-      status = boardStatusOf(_db.loadBoard(boardId, maxEntries, _workerPlayer->id, page));
+    if (!on) status = LeaderboardStatus::TimeoutError;
+    else if (boardId.empty() || boardId.size() > kMaxBoardIdBytes) status = LeaderboardStatus::BadInputError;
+    else if (_workerPlayer) status = boardStatusOf(_db.loadBoard(boardId, maxEntries, _workerPlayer->id, page));
     if (status != LeaderboardStatus::Success) page = LeaderboardPage{boardId};
     return [this, status, page = std::move(page), done = std::move(done)]() mutable {
       --_pending;
@@ -317,8 +305,12 @@ void LocalGameServices::loadEntryReplay(const std::string&, int64_t,
 // ---- snapshots ----
 
 SnapshotHandle LocalGameServices::handleOf(const std::string& name, const ServicesDatabase::Snapshot& s) const {
-  return SnapshotHandle{name,         s.description, true,
-                        fromUnixMs(s.modifiedUnixMs), s.playedTimeMs, s.revision,
+  return SnapshotHandle{name,
+                        s.description,
+                        true,
+                        fromUnixMs(s.modifiedUnixMs),
+                        s.playedTimeMs,
+                        s.revision,
                         _workerPlayer ? _workerPlayer->id : 0};
 }
 
@@ -383,8 +375,8 @@ void LocalGameServices::commitSnapshot(const SnapshotHandle& h, const std::strin
     } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // never one player's save over another's
       ServicesDatabase::Snapshot stored;
       bool kept = false;
-      status = snapshotStatusOf(_db.commitSnapshot(_workerPlayer->id, h.name, description, bytes, h.playedTimeMs,
-                                                   h.revision, stored, kept));
+      status = snapshotStatusOf(
+          _db.commitSnapshot(_workerPlayer->id, h.name, description, bytes, h.playedTimeMs, h.revision, stored, kept));
       if (status == SnapshotStatus::Success) {
         result = handleOf(h.name, stored);
         if (!kept) {

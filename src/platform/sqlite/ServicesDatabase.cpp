@@ -73,7 +73,9 @@ ServicesDatabase::Outcome ServicesDatabase::ensureOpen() {
   }
   if (o != Outcome::Ok) {
     // One line until it works again: a locked file would otherwise log on every request.
-    const std::string why = !_problem.empty() ? _problem : !_db.lastError().empty() ? _db.lastError() : "no reason given";
+    const std::string why = !_problem.empty()          ? _problem
+                            : !_db.lastError().empty() ? _db.lastError()
+                                                       : "no reason given";
     if (!_openFailureLogged)
       log::error("game-services database " + _path + " cannot be used (" + why + "); requests fail until it can");
     _openFailureLogged = true;

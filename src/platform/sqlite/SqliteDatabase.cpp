@@ -11,16 +11,12 @@ SqliteDatabase::Outcome classify(int code) {
   switch (code & 0xff) {
     case SQLITE_OK:
     case SQLITE_ROW:
-    case SQLITE_DONE:
-      return SqliteDatabase::Outcome::Ok;
+    case SQLITE_DONE: return SqliteDatabase::Outcome::Ok;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return SqliteDatabase::Outcome::Busy;
+    case SQLITE_LOCKED: return SqliteDatabase::Outcome::Busy;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return SqliteDatabase::Outcome::Damaged;
-    default:
-      return SqliteDatabase::Outcome::Failed;
+    case SQLITE_NOTADB: return SqliteDatabase::Outcome::Damaged;
+    default: return SqliteDatabase::Outcome::Failed;
   }
 }
 
@@ -51,10 +47,8 @@ void SqliteDatabase::Statement::bind(int index, std::string_view text) {
 
 void SqliteDatabase::Statement::bindBlob(int index, std::span<const uint8_t> bytes) {
   // An empty blob is still a blob (zero length), not NULL: a snapshot may be committed empty.
-  if (bytes.empty())
-    sqlite3_bind_zeroblob(_stmt, index, 0);
-  else
-    sqlite3_bind_blob64(_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+  if (bytes.empty()) sqlite3_bind_zeroblob(_stmt, index, 0);
+  else sqlite3_bind_blob64(_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
 }
 
 bool SqliteDatabase::Statement::step() {

@@ -22,7 +22,7 @@ struct PointerEvent {
   Vec2 pressPosition;  // where the finger went down
   GameObject* pressed = nullptr;
   bool dragging = false;
-  bool used = false;   // a handler may mark it used
+  bool used = false;  // a handler may mark it used
 };
 
 class Button;

@@ -49,7 +49,17 @@ class Image : public Component {
   bool fillClockwise = true;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // A label. Inline tags: "<size=28px>", "<voffset=-0.2em>", "<sprite=16>", "</size>", "<b>".
 class Text : public Component {

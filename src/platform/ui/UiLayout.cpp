@@ -77,7 +77,8 @@ Vec2 RectTransform::rectSize() const {
   float scale = 1;
   ScreenRect pr = parentRect(*this, scale);
   float s = scale > 0 ? scale : 1;
-  return {(pr.w * (anchorMax.x - anchorMin.x)) / s + sizeDelta.x, (pr.h * (anchorMax.y - anchorMin.y)) / s + sizeDelta.y};
+  return {(pr.w * (anchorMax.x - anchorMin.x)) / s + sizeDelta.x,
+          (pr.h * (anchorMax.y - anchorMin.y)) / s + sizeDelta.y};
 }
 
 float RectTransform::screenRotation() const {

@@ -88,7 +88,8 @@ Selectable* UiNavigator::focused(World& world) const {
 UiNavigator::Keys UiNavigator::read(World& world) {
   const Input& in = world.input();
   Keys k;
-  k.dx = (in.keyDown("right") || in.gamepadButtonDown("dpright")) - (in.keyDown("left") || in.gamepadButtonDown("dpleft"));
+  k.dx =
+      (in.keyDown("right") || in.gamepadButtonDown("dpright")) - (in.keyDown("left") || in.gamepadButtonDown("dpleft"));
   k.dy = (in.keyDown("up") || in.gamepadButtonDown("dpup")) - (in.keyDown("down") || in.gamepadButtonDown("dpdown"));
   // The stick moves once per push: it has to come back to the middle before it moves again. Its
   // y axis reads positive downwards, as gamepads report it.

@@ -17,8 +17,8 @@
 // marker until the next key. A widget marked `focusOnShow` (a panel's or a tip's main button) takes
 // the focus, marker shown, the first frame it is reachable after being shown, so one Enter presses
 // it; submit keys pressed within kShowGuardSeconds of that are ignored, so a key meant for driving
-// (Space brakes) does not close a tip the moment it opens. Components that act on Escape themselves (the level's pause toggle)
-// skip a frame in which back was used here: UiNavigator::backUsed(world).
+// (Space brakes) does not close a tip the moment it opens. Components that act on Escape themselves (the level's pause
+// toggle) skip a frame in which back was used here: UiNavigator::backUsed(world).
 #include <string>
 #include <vector>
 
@@ -84,8 +84,8 @@ class UiNavigator final : public WorldSystem {
     GameObject* object;  // checked with World::alive before widget is touched
   };
   std::vector<Pending> _pending;  // focusOnShow widgets shown and not focused yet, oldest first
-  double _shownFocusAt = -1;          // real time the last focusOnShow widget took the focus
-  int _stickX = 0, _stickY = 0;  // the left stick's last direction, so one push moves once
+  double _shownFocusAt = -1;      // real time the last focusOnShow widget took the focus
+  int _stickX = 0, _stickY = 0;   // the left stick's last direction, so one push moves once
 };
 
 }  // namespace cr

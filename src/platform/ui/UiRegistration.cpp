@@ -1,10 +1,10 @@
 // Registration of the user interface's scene components: canvases and layout rectangles, images
 // and texts, the widgets, and pointer-event bindings.
 #include "platform/core/Registry.h"
-#include "platform/ui/internal/EventTrigger.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
+#include "platform/ui/internal/EventTrigger.h"
 
 namespace cr {
 

@@ -80,7 +80,9 @@ void Toggle::showGraphic() {
 void ToggleGroup::add(Toggle* t) {
   if (std::find(_toggles.begin(), _toggles.end(), t) == _toggles.end()) _toggles.push_back(t);
 }
-void ToggleGroup::remove(Toggle* t) { _toggles.erase(std::remove(_toggles.begin(), _toggles.end(), t), _toggles.end()); }
+void ToggleGroup::remove(Toggle* t) {
+  _toggles.erase(std::remove(_toggles.begin(), _toggles.end(), t), _toggles.end());
+}
 bool ToggleGroup::anyTogglesOn() const { return activeToggle() != nullptr; }
 Toggle* ToggleGroup::activeToggle() const {
   for (Toggle* t : _toggles)

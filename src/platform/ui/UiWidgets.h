@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/RegistryFwd.h"
 
 namespace cr {
@@ -111,7 +111,7 @@ class Slider : public Selectable {
   float value = 0;
   RectTransform* fillRect = nullptr;    // stretched from the left edge to the value
   RectTransform* handleRect = nullptr;  // centred on the value
-  Event onValueChanged;  // dynamic value: the new float
+  Event onValueChanged;                 // dynamic value: the new float
   void setValue(float v, bool notify = true);
   void onEnable() override;
   float normalizedValue() const;

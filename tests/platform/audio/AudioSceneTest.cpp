@@ -254,8 +254,10 @@ TEST(WavDecoding, FormatsAreReadAndMixedToMono) {
     std::vector<int16_t> samples;
   };
   const Case cases[] = {
-      {"16-bit stereo averaged", wavFile(1, 2, 22050, 16, le(0x4000, 2) + le(0x0000, 2) + le(0xC000, 2) + le(0xC000, 2)),
-       22050, {8192, -16384}},
+      {"16-bit stereo averaged",
+       wavFile(1, 2, 22050, 16, le(0x4000, 2) + le(0x0000, 2) + le(0xC000, 2) + le(0xC000, 2)),
+       22050,
+       {8192, -16384}},
       {"8-bit unsigned", wavFile(1, 1, 8000, 8, std::string("\x80\xFF\x00", 3)), 8000, {0, 32511, -32767}},
       {"24-bit", wavFile(1, 1, 48000, 24, le(0x400000, 3) + le(0xC00000, 3)), 48000, {16384, -16384}},
       {"32-bit float, out of range clamped", wavFile(3, 1, 44100, 32, floats({0.5f, -2.f})), 44100, {16384, -32767}},
@@ -267,7 +269,8 @@ TEST(WavDecoding, FormatsAreReadAndMixedToMono) {
     ASSERT_TRUE(decodeWav(c.file, out, why)) << c.what << ": " << why;
     EXPECT_EQ(out.sampleRate, c.rate) << c.what;
     ASSERT_EQ(out.samples.size(), c.samples.size()) << c.what;
-    for (std::size_t i = 0; i < c.samples.size(); ++i) EXPECT_NEAR(out.samples[i], c.samples[i], 1) << c.what << " " << i;
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+      EXPECT_NEAR(out.samples[i], c.samples[i], 1) << c.what << " " << i;
   }
 }
 
@@ -304,7 +307,8 @@ TEST_F(AudioScene, SoundFilesOverrideSynthesisAndUnreadableOnesPlaySilence) {
   EXPECT_EQ(click->data.samples.size(), 2u);
 
   LogCapture log;
-  sw.scene("WithBroken", R"({"objects": [{"name": "Horn", "components": [{"type": "AudioSource", "clip": "Broken"}]}]})");
+  sw.scene("WithBroken",
+           R"({"objects": [{"name": "Horn", "components": [{"type": "AudioSource", "clip": "Broken"}]}]})");
   ASSERT_TRUE(sw.world.loadSceneNow("WithBroken")) << "an unreadable file is not a load failure";
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("Sound 'Broken'"), std::string::npos);

@@ -124,10 +124,9 @@ TEST(AudioDecibels, MapToGainWithClampAndSilentFloor) {
   const struct {
     float dB, clamped, gain;
   } cases[] = {
-      {0.f, 0.f, 1.f},          {-6.f, -6.f, 0.501f},     {-20.f, -20.f, 0.1f},
-      {-79.f, -79.f, 1.12e-4f}, {-80.f, -80.f, 0.f},      {-200.f, -80.f, 0.f},
-      {-inf, -80.f, 0.f},       {20.f, 20.f, 10.f},       {45.f, 20.f, 10.f},
-      {std::nanf(""), -80.f, 0.f},
+      {0.f, 0.f, 1.f},     {-6.f, -6.f, 0.501f},        {-20.f, -20.f, 0.1f}, {-79.f, -79.f, 1.12e-4f},
+      {-80.f, -80.f, 0.f}, {-200.f, -80.f, 0.f},        {-inf, -80.f, 0.f},   {20.f, 20.f, 10.f},
+      {45.f, 20.f, 10.f},  {std::nanf(""), -80.f, 0.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dB);

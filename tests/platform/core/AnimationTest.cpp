@@ -21,7 +21,9 @@ TEST(Animation, PlaysClipsSwitchesStatesOnBoolsAndFollowsSpeed) {
               "pulse": {"length": 1, "curves": [{"path": "", "property": "localScale",
                                                  "keys": [[0, 1, 1, 1], [0.5, 2, 2, 2], [1, 1, 1, 1]]}]},
               "off": {"length": 0.5, "curves": [{"path": "Child", "property": "active", "keys": [[0, 1], [0.25, 0]]}]}}
-  })"), err)) << err;
+  })"),
+                      err))
+      << err;
   World w;
   w.time().fixedDeltaTime = 1;
   GameObject* o = w.createObject("Pause");

@@ -93,7 +93,8 @@ TEST_F(SceneFiles, BadFilesNameFileObjectAndFieldAndKeepTheCurrentScene) {
       {R"({"objects": [{"name": "O", "components": [{"type": "Nope"}]}]})", "unknown component 'Nope'"},
       {R"({"objects": [{"name": "O", "components": [{"type": "Probe", "Cuont": 1}]}]})", "field 'Cuont'"},
       {R"({"objects": [{"name": "O", "components": [{"type": "Probe", "Count": "seven"}]}]})", "field 'Count'"},
-      {R"({"objects": [{"name": "O", "components": [{"type": "Probe", "Other": "ghost"}]}]})", "missing object 'ghost'"},
+      {R"({"objects": [{"name": "O", "components": [{"type": "Probe", "Other": "ghost"}]}]})",
+       "missing object 'ghost'"},
       {R"({"objects": [{"name": "O", "template": "NoSuchTemplate"}]})", "missing template 'NoSuchTemplate'"},
       {R"({"objects": [{"name": "O", "id": "x"}, {"name": "P", "id": "x"}]})", "duplicate id 'x'"},
       {R"({"objects": [{"name": "O",)", "malformed JSON"},
@@ -113,7 +114,9 @@ TEST_F(SceneFiles, BadFilesNameFileObjectAndFieldAndKeepTheCurrentScene) {
 }
 
 TEST_F(SceneFiles, DeferredLoadsReplaceTheSceneButNotSurvivors) {
-  sw.scene("One", R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}, {"name": "Gone", "components": [{"type": "Probe"}]}]})");
+  sw.scene(
+      "One",
+      R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}, {"name": "Gone", "components": [{"type": "Probe"}]}]})");
   sw.scene("Two", R"({"objects": [{"name": "New"}]})");
   sw.world.setBuildOrder({"One", "Two"});
   ASSERT_TRUE(sw.world.loadSceneNow("One"));

@@ -32,14 +32,22 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshPrimitive,
     ::testing::Values(
         PrimitiveCase{"box", [] { return mesh::box(); }, 1.0f, 1e-5f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        PrimitiveCase{"roundedBox", [] { return mesh::roundedBox(0.2f, 8); }, roundedBoxVolume(0.2f), 0.01f,
-                      {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        PrimitiveCase{"cylinder", [] { return mesh::cylinder(64); }, kPiF / 4, 0.01f, {-0.5f, -0.5f, -0.5f},
+        PrimitiveCase{"roundedBox",
+                      [] { return mesh::roundedBox(0.2f, 8); },
+                      roundedBoxVolume(0.2f),
+                      0.01f,
+                      {-0.5f, -0.5f, -0.5f},
                       {0.5f, 0.5f, 0.5f}},
-        PrimitiveCase{"sphere", [] { return mesh::sphere(64, 32); }, kPiF / 6, 0.01f, {-0.5f, -0.5f, -0.5f},
-                      {0.5f, 0.5f, 0.5f}},
-        PrimitiveCase{"capsule", [] { return mesh::capsule(2.0f, 64, 16); }, kPiF / 6 + kPiF / 4, 0.01f,
-                      {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+        PrimitiveCase{
+            "cylinder", [] { return mesh::cylinder(64); }, kPiF / 4, 0.01f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        PrimitiveCase{
+            "sphere", [] { return mesh::sphere(64, 32); }, kPiF / 6, 0.01f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        PrimitiveCase{"capsule",
+                      [] { return mesh::capsule(2.0f, 64, 16); },
+                      kPiF / 6 + kPiF / 4,
+                      0.01f,
+                      {-0.5f, -1.0f, -0.5f},
+                      {0.5f, 1.0f, 0.5f}},
         PrimitiveCase{"wedge", [] { return mesh::wedge(); }, 0.5f, 1e-5f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -64,8 +72,12 @@ TEST_P(MeshPrimitive, EnclosesItsVolumeWithOutwardWinding) {
   MeshData m = c.make();
   EXPECT_NEAR(mesh::signedVolume(m), c.volume, c.volume * c.tolerance);
   mesh::Bounds b = mesh::bounds(m);
-  for (auto [got, want] : {std::pair{b.min.x, c.min.x}, {b.min.y, c.min.y}, {b.min.z, c.min.z},
-                           {b.max.x, c.max.x}, {b.max.y, c.max.y}, {b.max.z, c.max.z}})
+  for (auto [got, want] : {std::pair{b.min.x, c.min.x},
+                           {b.min.y, c.min.y},
+                           {b.min.z, c.min.z},
+                           {b.max.x, c.max.x},
+                           {b.max.y, c.max.y},
+                           {b.max.z, c.max.z}})
     EXPECT_NEAR(got, want, 1e-4f);
 }
 

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/headless/NullRenderDevice.h"
-#include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/MeshPrimitives.h"
+#include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/internal/ShadowFit.h"
 #include "platform/gfx/internal/UiGeometry.h"
+#include "platform/headless/NullRenderDevice.h"
 
 namespace cr {
 namespace {
@@ -78,7 +78,7 @@ DrawItem item(std::uint32_t mesh, bool isStatic, RVec3 at = {}, float alpha = 1)
 TEST(RenderBatching, OpaqueItemsShareDrawsBlendedDoNot) {
   std::vector<DrawItem> items;
   for (int i = 0; i < 10; ++i) items.push_back(item(1 + i % 2, true, {float(i), 0, 0}));  // two meshes
-  items.push_back(item(1, false));                   // moving props join their mesh's group
+  items.push_back(item(1, false));  // moving props join their mesh's group
   items.push_back(item(1, false));
   items.push_back(item(1, true, {0, 0, -1}, 0.5f));  // near, blended
   items.push_back(item(1, true, {0, 0, -9}, 0.5f));  // far, blended
@@ -141,11 +141,12 @@ TEST(RenderUiGeometry, FillsCoverTheirShare) {
     FillOrigin origin;
     float amount;
     float share;
-  } cases[] = {{FillMethod::None, FillOrigin::Left, 0.3f, 1},         {FillMethod::Horizontal, FillOrigin::Left, 0.3f, 0.3f},
-               {FillMethod::Horizontal, FillOrigin::Right, 0.6f, 0.6f}, {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, 0.5f},
-               {FillMethod::Radial360, FillOrigin::Top, 0.5f, 0.5f},   {FillMethod::Radial360, FillOrigin::Left, 0.25f, 0.25f},
-               {FillMethod::Radial360, FillOrigin::Bottom, 1.0f, 1},    {FillMethod::Radial360, FillOrigin::Top, 0.0f, 0},
-               {FillMethod::Radial360, FillOrigin::Right, 0.75f, 0.75f}};
+  } cases[] = {
+      {FillMethod::None, FillOrigin::Left, 0.3f, 1},           {FillMethod::Horizontal, FillOrigin::Left, 0.3f, 0.3f},
+      {FillMethod::Horizontal, FillOrigin::Right, 0.6f, 0.6f}, {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, 0.5f},
+      {FillMethod::Radial360, FillOrigin::Top, 0.5f, 0.5f},    {FillMethod::Radial360, FillOrigin::Left, 0.25f, 0.25f},
+      {FillMethod::Radial360, FillOrigin::Bottom, 1.0f, 1},    {FillMethod::Radial360, FillOrigin::Top, 0.0f, 0},
+      {FillMethod::Radial360, FillOrigin::Right, 0.75f, 0.75f}};
   for (const Case& c : cases) {
     q.fill = c.method;
     q.fillOrigin = c.origin;

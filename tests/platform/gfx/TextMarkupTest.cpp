@@ -40,7 +40,7 @@ TEST(TextMarkup, SizeForms) {
   struct Case {
     const char* tag;
     float px;
-  } cases[] = {{"<size=28px>", 28}, {"<size=28>", 28},  {"<size=150%>", 30}, {"<size=1.5em>", 30},
+  } cases[] = {{"<size=28px>", 28}, {"<size=28>", 28}, {"<size=150%>", 30}, {"<size=1.5em>", 30},
                {"<size=+4>", 24},   {"<size=-4>", 16}, {"<SIZE=12PX>", 12}};
   for (const Case& c : cases) {
     auto runs = parseMarkup(std::string(c.tag) + "x", 20);
@@ -84,8 +84,8 @@ TEST(TextMarkup, ColorsAndBreaks) {
 
 // What is not a tag we know is shown as typed.
 TEST(TextMarkup, UnknownOrBrokenTagsStayLiteral) {
-  const char* literal[] = {"a < b", "<3 you", "<size=big>x", "<sprite=-1>", "<unknown>x", "<color=#12>x",
-                           "<voffset=5%>x", "x<size=28px"};
+  const char* literal[] = {"a < b",      "<3 you",       "<size=big>x",   "<sprite=-1>",
+                           "<unknown>x", "<color=#12>x", "<voffset=5%>x", "x<size=28px"};
   for (const char* s : literal) {
     auto runs = parseMarkup(s, 20);
     std::string all;

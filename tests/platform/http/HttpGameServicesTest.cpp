@@ -63,7 +63,8 @@ class BrokenServer {
       char buf[65536];
       (void)::recv(c, buf, sizeof buf, 0);
       if (_mode == Mode::Half) {
-        const std::string part = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n{\"boardId\":";
+        const std::string part =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n{\"boardId\":";
         (void)::send(c, part.data(), part.size(), MSG_NOSIGNAL);
       }
       ::close(c);
@@ -79,7 +80,8 @@ constexpr const char* kBoard = "CarpetRally_Easy_03";
 
 class HttpGameServicesTest : public ::testing::Test {
  protected:
-  std::unique_ptr<HttpGameServices> open(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  std::unique_ptr<HttpGameServices> open(const std::string& url,
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     HttpGameServices::Options o;
     o.url = url;
     o.tokenFile = folder / ServicesToken::kFileName;
@@ -88,10 +90,11 @@ class HttpGameServicesTest : public ::testing::Test {
     o.lapTimeout = timeout;
     o.shutdownGrace = std::chrono::milliseconds(200);
     auto gs = HttpGameServices::create(o, &network);
-    if (gs) gs->setNamePrompt([this](const std::string&, std::function<void(std::optional<std::string>)> answer) {
-      ++prompts;
-      answer(promptAnswer);
-    });
+    if (gs)
+      gs->setNamePrompt([this](const std::string&, std::function<void(std::optional<std::string>)> answer) {
+        ++prompts;
+        answer(promptAnswer);
+      });
     return gs;
   }
   // Polls until nothing is pending (at most ~20 s).
@@ -148,14 +151,16 @@ TEST(HttpClientTest, EscapesNamesIntoOnePathSegment) {
 }
 
 TEST(Base64Test, RoundTripsAndRefusesWhatIsNotCanonical) {
-  for (const std::string& s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)}) {
+  for (const std::string& s :
+       std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)}) {
     const std::vector<uint8_t> bytes(s.begin(), s.end());
     auto back = Base64::decode(Base64::encode(bytes), 100);
     ASSERT_TRUE(back) << s;
     EXPECT_EQ(*back, bytes);
   }
   EXPECT_EQ(Base64::encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
-  for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=A", "Zh==", "====", "Zm9vYg==Zm9v"}) EXPECT_FALSE(Base64::decode(bad, 100)) << bad;
+  for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=A", "Zh==", "====", "Zm9vYg==Zm9v"})
+    EXPECT_FALSE(Base64::decode(bad, 100)) << bad;
   EXPECT_FALSE(Base64::decode("Zm9vYmFy", 5));  // over the cap
 }
 

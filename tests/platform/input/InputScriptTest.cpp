@@ -16,20 +16,20 @@ TEST(InputScriptChecks, BadNamesAndNumbersAreErrorsWithTheirLine) {
     const char* text;
     const char* expect;
   };
-  for (Bad b : {Bad{"0.1 key down space\n0.2 key down spcae\n", "line 2: unknown key 'spcae'"},
-                Bad{"1 key press shift\n", "unknown key 'shift'"},
-                Bad{"1 axis leftz 0.5\n", "line 1: no gamepad axis 'leftz'"},
-                Bad{"1 button q 1\n", "no gamepad button 'q'"},
-                Bad{"\n\n1e300 up\n", "line 3: time 1e300 s is beyond the longest run"},
-                Bad{"35791395 up\n", "beyond the longest run"},
-                Bad{"1 down f1.5 10 10\n", "finger must be f0 to f9"},
-                Bad{"1 down f10 10 10\n", "finger must be f0 to f9"}}) {
+  for (Bad b :
+       {Bad{"0.1 key down space\n0.2 key down spcae\n", "line 2: unknown key 'spcae'"},
+        Bad{"1 key press shift\n", "unknown key 'shift'"}, Bad{"1 axis leftz 0.5\n", "line 1: no gamepad axis 'leftz'"},
+        Bad{"1 button q 1\n", "no gamepad button 'q'"},
+        Bad{"\n\n1e300 up\n", "line 3: time 1e300 s is beyond the longest run"},
+        Bad{"35791395 up\n", "beyond the longest run"}, Bad{"1 down f1.5 10 10\n", "finger must be f0 to f9"},
+        Bad{"1 down f10 10 10\n", "finger must be f0 to f9"}}) {
     std::string err;
     EXPECT_FALSE(InputScript::parse(b.text, err)) << b.text;
     EXPECT_NE(err.find(b.expect), std::string::npos) << err;
   }
   std::string err;
-  EXPECT_TRUE(InputScript::parse("35791394 up\n1 key down f12\n1 key up /\n1 axis righttrigger 1\n1 button dpup 1\n", err))
+  EXPECT_TRUE(
+      InputScript::parse("35791394 up\n1 key down f12\n1 key up /\n1 axis righttrigger 1\n1 button dpup 1\n", err))
       << err;
 }
 

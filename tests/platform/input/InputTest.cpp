@@ -4,11 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
-#include "platform/ui/internal/EventTrigger.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
+#include "platform/ui/internal/EventTrigger.h"
 #include "support/SceneWorld.h"
 
 using namespace cr;
@@ -189,8 +189,8 @@ TEST(InputScript, ParsesEveryVerbAndReportsTheLineOfAnError) {
     const char* expect;
   };
   for (Bad b : {Bad{"0.5 down 960 540\nabc down 1 2\n", "line 2"}, Bad{"1 jump\n", "unknown verb"},
-                Bad{"1 down\n", "needs a position"}, Bad{"1 key hold x\n", "key down|up|press"},
-                Bad{"-1 up\n", "time"}, Bad{"1 up 5 5 5\n", "unexpected"}}) {
+                Bad{"1 down\n", "needs a position"}, Bad{"1 key hold x\n", "key down|up|press"}, Bad{"-1 up\n", "time"},
+                Bad{"1 up 5 5 5\n", "unexpected"}}) {
     EXPECT_FALSE(InputScript::parse(b.text, err)) << b.text;
     EXPECT_NE(err.find(b.expect), std::string::npos) << err;
   }

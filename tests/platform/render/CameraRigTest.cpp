@@ -168,13 +168,13 @@ TEST_F(CameraRigTest, OrbitPlaceFollowsRingsAxesAndHeading) {
     Vec3 offset;  // expected camera position relative to the car
   };
   const Case cases[] = {
-      {0, 0, 0, {0, 0.5f, -2}},     // behind, on the bottom ring
-      {0, 0.5f, 0, {0, 2, -4}},     // middle ring
-      {0, 1, 0, {0, 6, -1}},        // top ring
-      {90, 0.5f, 0, {-4, 2, 0}},    // 90 degrees: on the car's left
-      {180, 1, 0, {0, 6, 1}},       // in front of it
-      {0, 0.5f, 90, {-4, 2, 0}},    // the car turned right: still behind it
-      {90, 0.5f, 90, {0, 2, 4}},    // ...and the axis adds to its heading
+      {0, 0, 0, {0, 0.5f, -2}},   // behind, on the bottom ring
+      {0, 0.5f, 0, {0, 2, -4}},   // middle ring
+      {0, 1, 0, {0, 6, -1}},      // top ring
+      {90, 0.5f, 0, {-4, 2, 0}},  // 90 degrees: on the car's left
+      {180, 1, 0, {0, 6, 1}},     // in front of it
+      {0, 0.5f, 90, {-4, 2, 0}},  // the car turned right: still behind it
+      {90, 0.5f, 90, {0, 2, 4}},  // ...and the axis adds to its heading
   };
   for (const Case& c : cases) {
     cam->xAxisValue = c.x;
@@ -262,12 +262,11 @@ TEST_F(CameraRigTest, AxesClampAndWrap) {
     float x, y;
   };
   const Case cases[] = {
-      {0, 0.9f, 100, 0, 1},      // pushed past the top: stays at 1
-      {0, 0.1f, -100, 0, 0},     // past the bottom: 0
-      {370, 3, 0, 10, 1},        // values written by code are brought into range too
-      {-190, -2, 0, 170, 0},
-      {180, 0.25f, 0, 180, 0.25f},
-      {NAN, NAN, 0, 0, 0},       // a corrupt saved value cannot poison the camera
+      {0, 0.9f, 100, 0, 1},   // pushed past the top: stays at 1
+      {0, 0.1f, -100, 0, 0},  // past the bottom: 0
+      {370, 3, 0, 10, 1},     // values written by code are brought into range too
+      {-190, -2, 0, 170, 0}, {180, 0.25f, 0, 180, 0.25f},
+      {NAN, NAN, 0, 0, 0},  // a corrupt saved value cannot poison the camera
   };
   for (const Case& c : cases) {
     cam->xAxisValue = c.startX;
@@ -329,7 +328,8 @@ TEST(CameraRigScene, FieldsLoadFromSceneFiles) {
   expectNear(rig->transform().position(), Vec3{1, 9, 1.5f}, 1e-4f);
   EXPECT_FLOAT_EQ(rig->fieldOfView, 45);
 
-  sw.scene("BadRing", R"({"objects": [{"name": "C", "components": [{"type": "OrbitCamera", "topRing": {"hieght": 3}}]}]})");
+  sw.scene("BadRing",
+           R"({"objects": [{"name": "C", "components": [{"type": "OrbitCamera", "topRing": {"hieght": 3}}]}]})");
   LogCapture log;
   EXPECT_FALSE(sw.world.loadSceneNow("BadRing"));
   EXPECT_TRUE(log.contains("hieght"));

@@ -143,7 +143,8 @@ TEST(PlayableDirectorLoad, AnUnknownTrackKindFailsTheLoad) {
     "timeline": {"tracks": [{"kind": "Spline"}]}}]}]})");
   LogCapture logs;
   EXPECT_FALSE(sw.world.loadSceneNow("Bad"));
-  EXPECT_TRUE(logs.contains("expected \"Pose\" or \"Activation\"")) << (logs.lines().empty() ? "" : logs.lines().back());
+  EXPECT_TRUE(logs.contains("expected \"Pose\" or \"Activation\""))
+      << (logs.lines().empty() ? "" : logs.lines().back());
 }
 
 }  // namespace

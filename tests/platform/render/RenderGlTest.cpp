@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/core/Log.h"
-#include "platform/png/PngWriter.h"
 #include "platform/gfx/MeshPrimitives.h"
+#include "platform/png/PngWriter.h"
 #include "platform/sdl/GlRenderDevice.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -41,8 +41,7 @@ class RenderGl : public ::testing::Test {
       GTEST_SKIP() << "no display (DISPLAY unset): GL tests skipped; run them under xvfb-run";
     LogCapture quiet;  // the context description is noise here
     _window = std::make_unique<SdlWindow>(SdlWindowOptions{true});
-    if (!_window->open("render test", kW, kH, false))
-      GTEST_SKIP() << "no OpenGL 3.3 context: " << _window->lastError();
+    if (!_window->open("render test", kW, kH, false)) GTEST_SKIP() << "no OpenGL 3.3 context: " << _window->lastError();
     _device = std::make_unique<GlRenderDevice>();
     ASSERT_TRUE(_device->ok());
     _box = _device->createMesh(mesh::roundedBox(0.08f));
@@ -113,8 +112,8 @@ TEST_F(RenderGl, BoxOnPlaneCastsAShadowAndShowsText) {
   ASSERT_TRUE(writePng(path.string(), img));
   std::cout << "[ picture  ] " << path.string() << "\n";
 
-  auto [sx, sy] = project(f, {0.8f, 0, 0.65f});   // in the box's shadow
-  auto [lx, ly] = project(f, {-1.5f, 0, 2.0f});   // open floor
+  auto [sx, sy] = project(f, {0.8f, 0, 0.65f});    // in the box's shadow
+  auto [lx, ly] = project(f, {-1.5f, 0, 2.0f});    // open floor
   auto [bx, by] = project(f, {0.3f, 1.0f, 0.3f});  // top of the box
   float shadowed = luminance(img.pixel(sx, sy)), lit = luminance(img.pixel(lx, ly));
   EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " lit " << lit;
@@ -201,7 +200,8 @@ TEST_F(RenderGl, MovingPropsOfOneMeshShareADrawEachInItsPlaceAndColour) {
     RColor c = img.pixel(x, y);
     const float own[] = {c.r, c.g, c.b};
     const float others = (c.r + c.g + c.b - own[i]) * 0.5f;
-    EXPECT_GT(own[i], others * 1.5f) << "box " << i << " at " << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
+    EXPECT_GT(own[i], others * 1.5f) << "box " << i << " at " << x << "," << y << ": " << c.r << " " << c.g << " "
+                                     << c.b;
   }
 }
 
@@ -221,9 +221,9 @@ TEST_F(RenderGl, UiPiecesShareDrawsButOverlapsKeepTheirOrder) {
   const RColor red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.1f, 0.9f, 1}, white{1, 1, 1, 1};
   quad({0, 0, 100, 100}, red, {});
   quad({50, 50, 100, 100}, white, tex);  // over the red one
-  quad({120, 120, 60, 60}, blue, {});     // over the green one: must stay after it
+  quad({120, 120, 60, 60}, blue, {});    // over the green one: must stay after it
   quad({300, 0, 50, 50}, red, {});
-  quad({400, 0, 50, 50}, white, tex);     // clear of everything drawn after the first green one
+  quad({400, 0, 50, 50}, white, tex);  // clear of everything drawn after the first green one
   RImage img = render(f);
   EXPECT_EQ(_device->stats().uiDrawCalls, 3);
   auto is = [&img](int x, int y, int channel) {  // that channel clearly leads

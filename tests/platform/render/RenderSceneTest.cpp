@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/gfx/MeshPrimitives.h"
 #include "platform/headless/NullRenderDevice.h"
 #include "platform/png/PngReader.h"
-#include "platform/render/internal/FpsCounter.h"
-#include "platform/gfx/MeshPrimitives.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/internal/FpsCounter.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "support/SceneWorld.h"
@@ -202,7 +202,8 @@ TEST(RenderScene, ImagesAndTextsFlipToTopLeftPixelsWithFillColourAndOrder) {
 
 TEST(RenderScene, RotatedImagesTurnAboutTheirPivot) {
   RenderWorld w;
-  ASSERT_TRUE(w.load(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+  ASSERT_TRUE(
+      w.load(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
       {"name": "Wheel", "rotation": [0, 0, 90], "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100]},
         {"type": "Image"}]}]}]})"));
@@ -338,7 +339,8 @@ TEST(RenderScene, FpsCounterShowsTheRateOfEachSpan) {
 }
 
 TEST(RenderScene, ProceduralSpritesExistByNameOnly) {
-  for (const char* n : {"steering_wheel", "accelerator", "brake", "gear_forward", "gear_backward", "coin", "lock", "rug"}) {
+  for (const char* n :
+       {"steering_wheel", "accelerator", "brake", "gear_forward", "gear_backward", "coin", "lock", "rug"}) {
     auto s = makeProceduralSprite(n);
     ASSERT_TRUE(s) << n;
     ASSERT_EQ(s->pixels().size(), std::size_t(s->width) * std::size_t(s->height) * 4) << n;

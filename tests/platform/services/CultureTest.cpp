@@ -84,12 +84,12 @@ TEST(CultureFloats, SpecialValuesAndRounding) {
   EXPECT_EQ(inv.formatFloat(0.1f), "0.1");
   EXPECT_EQ(inv.formatFloat(9999999.0f), "9999999");
   EXPECT_EQ(inv.formatFloat(9.999999682655225e-23f), "1E-22");  // rounding carries into the exponent
-  EXPECT_EQ(inv.formatFloat(123456.75f), "123456.8");       // an exact half rounds away from zero
+  EXPECT_EQ(inv.formatFloat(123456.75f), "123456.8");           // an exact half rounds away from zero
   EXPECT_EQ(inv.formatFloat(-123456.75f), "-123456.8");
   EXPECT_EQ(inv.formatFloat(1e-5f), "1E-05");
   EXPECT_EQ(inv.formatFloat(1.5e-10f), "1.5E-10");
   EXPECT_EQ(inv.formatFloat(1e15f), "1E+15");
-  EXPECT_EQ(sv.formatFloat(-1.5f), "\u22121,5");           // sv-SE writes U+2212, also in exponents
+  EXPECT_EQ(sv.formatFloat(-1.5f), "\u22121,5");  // sv-SE writes U+2212, also in exponents
   EXPECT_EQ(sv.formatFloat(1.5e-7f), "1,5E\u221207");
   EXPECT_EQ(culture("fr-FR").formatFloat(1234567.0f), "1234567");  // the general form never groups
 }
@@ -128,7 +128,8 @@ TEST(CultureInts, FormatAndParse) {
       {"sv-SE", "\u22125", -5},
       {"sv-SE", "-5", -5},  // a culture with U+2212 still reads the hyphen
   };
-  for (const Case& c : cases) EXPECT_EQ(culture(c.culture).parseInt(c.text), c.expected) << c.culture << " '" << c.text << "'";
+  for (const Case& c : cases)
+    EXPECT_EQ(culture(c.culture).parseInt(c.text), c.expected) << c.culture << " '" << c.text << "'";
 }
 
 TEST(CultureFloats, ParseTable) {
@@ -140,7 +141,7 @@ TEST(CultureFloats, ParseTable) {
   };
   const Case cases[] = {
       {"", "12.345", 12.345f},
-      {"", "1,5", 15.0f},                // a group separator is read and ignored
+      {"", "1,5", 15.0f},  // a group separator is read and ignored
       {"en-US", "1,5", 15.0f},
       {"de-DE", "1,5", 1.5f},
       {"de-DE", "1.5", 15.0f},
@@ -164,7 +165,7 @@ TEST(CultureFloats, ParseTable) {
       {"", "0x10", std::nullopt},
       {"", "5-", std::nullopt},
       {"", "3.402823E+38", 3.402823e38f},
-      {"", "3.4028236E+38", inf},        // beyond the largest float
+      {"", "3.4028236E+38", inf},  // beyond the largest float
       {"", "1e39", inf},
       {"", "-1e39", -inf},
       {"", "1e99999999999", inf},
@@ -179,7 +180,7 @@ TEST(CultureFloats, ParseTable) {
       {"en-US", "-∞", -inf},
       {"en-US", "Infinity", std::nullopt},  // only the culture's own symbols
       {"fr-FR", "1\u202F234,5", 1234.5f},
-      {"fr-FR", "1 234,5", 1234.5f},       // a plain space stands in for the no-break space
+      {"fr-FR", "1 234,5", 1234.5f},  // a plain space stands in for the no-break space
       {"pl-PL", "1 234,5", 1234.5f},
       {"sv-SE", "\u22121,5", -1.5f},
       {"sv-SE", "-1,5", -1.5f},
@@ -199,8 +200,8 @@ TEST(CultureFloats, ParseTable) {
 }
 
 TEST(CultureFloats, EveryCultureReadsWhatItWrites) {
-  const float values[] = {0.0f, 1.0f, -1.0f, 12.345f, 0.333333343f, 21.106f, 123456.7f, 12345678.0f,
-                          1e-5f, -2.5e-12f, 3.40282347e38f, 1.401298e-45f, 59.99999f, 0.001f};
+  const float values[] = {0.0f,        1.0f,  -1.0f,     12.345f,        0.333333343f,  21.106f,   123456.7f,
+                          12345678.0f, 1e-5f, -2.5e-12f, 3.40282347e38f, 1.401298e-45f, 59.99999f, 0.001f};
   for (const std::string& name : Culture::knownNames()) {
     const Culture& c = culture(name);
     for (float v : values) {
@@ -229,8 +230,11 @@ TEST(CultureDates, EveryReferenceRow) {
 }
 
 TEST(CultureDates, GeneralFormRoundTripsInEveryCulture) {
-  const DateTime times[] = {{2026, 12, 22, 18, 9, 32, 0}, {2027, 1, 5, 0, 0, 7, 0}, {2024, 2, 29, 12, 0, 0, 0},
-                            {2030, 2, 28, 9, 5, 0, 0},    {1999, 10, 3, 23, 59, 59, 0}};
+  const DateTime times[] = {{2026, 12, 22, 18, 9, 32, 0},
+                            {2027, 1, 5, 0, 0, 7, 0},
+                            {2024, 2, 29, 12, 0, 0, 0},
+                            {2030, 2, 28, 9, 5, 0, 0},
+                            {1999, 10, 3, 23, 59, 59, 0}};
   for (const std::string& name : Culture::knownNames()) {
     const Culture& c = culture(name);
     for (const DateTime& t : times) {
@@ -301,8 +305,8 @@ TEST(CultureLookup, NamesAndLocales) {
   EXPECT_EQ(Culture::byName("pt_BR")->name(), "pt-BR");
   EXPECT_EQ(Culture::byName("xx-YY"), nullptr);
   EXPECT_EQ(Culture::byName("de"), nullptr);
-  for (const char* n : {"invariant", "en-US", "en-GB", "de-DE", "fr-FR", "es-ES", "it-IT", "nl-NL", "pl-PL",
-                        "pt-BR", "ru-RU", "sv-SE", "tr-TR", "ja-JP"})
+  for (const char* n : {"invariant", "en-US", "en-GB", "de-DE", "fr-FR", "es-ES", "it-IT", "nl-NL", "pl-PL", "pt-BR",
+                        "ru-RU", "sv-SE", "tr-TR", "ja-JP"})
     EXPECT_NE(Culture::byName(n), nullptr) << n;
 
   struct Case {
@@ -329,7 +333,8 @@ TEST(CultureLookup, NamesAndLocales) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Culture::fromLocale(c.lcAll, c.lcNumeric, c.lang).name(), c.expected)
-        << (c.lcAll ? c.lcAll : "null") << "/" << (c.lcNumeric ? c.lcNumeric : "null") << "/" << (c.lang ? c.lang : "null");
+        << (c.lcAll ? c.lcAll : "null") << "/" << (c.lcNumeric ? c.lcNumeric : "null") << "/"
+        << (c.lang ? c.lang : "null");
 }
 
 TEST(CultureNumberPatterns, CustomPatternTable) {
@@ -379,7 +384,8 @@ TEST(CultureNumberPatterns, CustomPatternTable) {
       {"en-US", 65.4321f, "00.000", "65.432"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(culture(c.culture).formatFloat(c.value, c.pattern), c.text) << c.culture << " " << c.value << " " << c.pattern;
+    EXPECT_EQ(culture(c.culture).formatFloat(c.value, c.pattern), c.text)
+        << c.culture << " " << c.value << " " << c.pattern;
   EXPECT_EQ(Culture::invariant().formatFloat(std::nanf(""), "0.0"), "NaN");
   EXPECT_EQ(Culture::invariant().formatInt(7, "00"), "07");
   EXPECT_EQ(Culture::invariant().formatInt(-7, "00"), "-07");

@@ -36,7 +36,8 @@ const char* kIpv6Link =
 TEST(Network, DefaultRouteMeansReachable) {
   const std::string v4Default = std::string(kIpv4Header) + kIpv4Lan + kIpv4Default;
   const std::string v4LanOnly = std::string(kIpv4Header) + kIpv4Lan;
-  const std::string v4Down = std::string(kIpv4Header) + "eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
+  const std::string v4Down =
+      std::string(kIpv4Header) + "eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
   const std::string v4OnLo = std::string(kIpv4Header) + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
   struct Case {
     const char* name;
@@ -104,11 +105,14 @@ class FakeOpener {
     const std::string bin = _dir / "bin";
     ::mkdir(bin.c_str(), 0700);
     const std::string script = bin + "/xdg-open";
-    writeText(script, "#!/bin/sh\n"
-                      "out='" + _dir.path() + "/argv'\n"
-                      "printf '%s\\n' \"$#\" > \"$out.part\"\n"
-                      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
-                      "mv \"$out.part\" \"$out\"\n");
+    writeText(script,
+              "#!/bin/sh\n"
+              "out='" +
+                  _dir.path() +
+                  "/argv'\n"
+                  "printf '%s\\n' \"$#\" > \"$out.part\"\n"
+                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                  "mv \"$out.part\" \"$out\"\n");
     ::chmod(script.c_str(), 0700);
     ::setenv("PATH", (bin + ":" + _oldPath).c_str(), 1);
   }

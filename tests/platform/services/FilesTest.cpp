@@ -157,8 +157,7 @@ TEST(DataFolders, FollowsXdgHomeAndOverride) {
   const std::vector<Case> cases = {
       {"home only", nullptr, nullptr, nullptr, "home/.local/share/carpet-rally", "home/.config/carpet-rally"},
       {"xdg set", "xd", "xc", nullptr, "xd/carpet-rally", "xc/carpet-rally"},
-      {"relative xdg ignored", "rel", "rel", nullptr, "home/.local/share/carpet-rally",
-       "home/.config/carpet-rally"},
+      {"relative xdg ignored", "rel", "rel", nullptr, "home/.local/share/carpet-rally", "home/.config/carpet-rally"},
       {"override wins", "xd", "xc", "over/", "over", "over"},
   };
   for (const Case& c : cases) {

@@ -385,7 +385,8 @@ TEST(FilePreferences, KillDuringWritesNeverLeavesADamagedFile) {
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{kPrefsFileName}) << "round " << round;
   }
   EXPECT_GT(last, 20) << "the children did write";
-  std::printf("[   INFO   ] %d snapshots written, %d of 20 kills left a temporary file\n", last, roundsWithTemporaryLeft);
+  std::printf("[   INFO   ] %d snapshots written, %d of 20 kills left a temporary file\n", last,
+              roundsWithTemporaryLeft);
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST(SimulatedAdService, EachModeAnswersAsItsNetworkWould) {
       {AdMode::NoFill, true, "initialized", "loadFailed U NO_FILL", "showFailed U NOT_READY", "error", 0.2f, 0.5f},
       {AdMode::Fail, true, "initialized", "loaded U", "showFailed U VIDEO_PLAYER_ERROR", "error", 0.2f, 0.5f},
       {AdMode::Slow, true, "initialized", "loaded U", "start U", "loaded", 2.5f, 3.5f},
-      {AdMode::Fill, false, "initFailed INTERNAL_ERROR", "loadFailed U INITIALIZE_FAILED",
-       "showFailed U NO_CONNECTION", "error", 0.2f, 0.5f},
+      {AdMode::Fill, false, "initFailed INTERNAL_ERROR", "loadFailed U INITIALIZE_FAILED", "showFailed U NO_CONNECTION",
+       "error", 0.2f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(adModeName(c.mode)) + (c.online ? "" : " offline"));
@@ -268,8 +268,8 @@ TEST(SimulatedAdService, TheBannerShowsOnceLoadedWhereItWasPlacedAndHides) {
   RecordingScreen screen;
   ads.setScreen(&screen);
   std::vector<std::string> cb;
-  BannerShowCallbacks show{[&] { cb.push_back("clicked"); }, [&] { cb.push_back("shown"); },
-                           [&] { cb.push_back("hidden"); }, {}};
+  BannerShowCallbacks show{
+      [&] { cb.push_back("clicked"); }, [&] { cb.push_back("shown"); }, [&] { cb.push_back("hidden"); }, {}};
   ads.showBanner(kBanner, show);
   pollFor(ads, 1.f);
   EXPECT_FALSE(ads.bannerVisible()) << "nothing to show before a load";

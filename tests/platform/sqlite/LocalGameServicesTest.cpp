@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,8 +141,10 @@ TEST_F(LocalGameServicesTest, AnswersArriveOnlyOnPollInTheOrderOfTheRequests) {
   gs->authenticate(false, [&](SignInStatus) { answers.push_back("sign-in"); });
   gs->reportScore(1000, "b", [&](bool) { answers.push_back("report"); });
   gs->openSnapshot("s", [&](SnapshotStatus, SnapshotHandle) { answers.push_back("open"); });
-  gs->readSnapshot(SnapshotHandle{"s", "", true}, [&](SnapshotStatus, std::vector<uint8_t>) { answers.push_back("read"); });
-  gs->commitSnapshot(SnapshotHandle{"s", "", true}, "d", {1}, [&](SnapshotStatus, SnapshotHandle) { answers.push_back("commit"); });
+  gs->readSnapshot(SnapshotHandle{"s", "", true},
+                   [&](SnapshotStatus, std::vector<uint8_t>) { answers.push_back("read"); });
+  gs->commitSnapshot(SnapshotHandle{"s", "", true}, "d", {1},
+                     [&](SnapshotStatus, SnapshotHandle) { answers.push_back("commit"); });
   gs->loadLeaderboard("b", 5, [&](LeaderboardStatus, LeaderboardPage) { answers.push_back("board"); });
   gs->loadAllLeaderboards([&](LeaderboardStatus, std::vector<LeaderboardPage>) { answers.push_back("boards"); });
   ASSERT_TRUE(gs->waitUntilIdle());
@@ -533,7 +535,8 @@ TEST_F(LocalGameServicesTest, ANewerSchemaSaysWhyItCannotBeUsed) {
   EXPECT_EQ(signIn(*gs, false), SignInStatus::InternalError);
   ASSERT_EQ(capture.errors().size(), 1u);
   const std::string line = capture.errors()[0];
-  EXPECT_NE(line.find("cannot be used (it was written by a newer version of the game (schema 7"), std::string::npos) << line;
+  EXPECT_NE(line.find("cannot be used (it was written by a newer version of the game (schema 7"), std::string::npos)
+      << line;
   EXPECT_EQ(line.find("()"), std::string::npos) << line;
   EXPECT_TRUE(std::filesystem::exists(dbPath()));
 }

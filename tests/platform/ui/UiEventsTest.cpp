@@ -92,7 +92,7 @@ TEST(UiEvents, AFingerHeldAcrossASceneChangeDoesNotClickOnRelease) {
   TapWorld t;
   t.push(InputEvent::Kind::TouchDown, kOffButton);
   t.frame();
-  t.events.sceneUnloading(t.world);  // what a scene load does while the finger stays down
+  t.events.sceneUnloading(t.world);              // what a scene load does while the finger stays down
   t.push(InputEvent::Kind::TouchUp, kOnButton);  // lifted where the new scene has a button
   t.frame();
   EXPECT_EQ(t.clicks, 0);

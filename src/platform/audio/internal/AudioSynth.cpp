@@ -35,9 +35,7 @@ constexpr double kImpactThudSeconds = 0.35;
 constexpr double kFanfareSeconds = 1.5;
 
 // Coefficient of a one-pole low-pass with the given corner frequency.
-double onePole(double cornerHz, int sampleRate) {
-  return 1.0 - std::exp(-kTwoPi * cornerHz / double(sampleRate));
-}
+double onePole(double cornerHz, int sampleRate) { return 1.0 - std::exp(-kTwoPi * cornerHz / double(sampleRate)); }
 
 // Linear ramps in at the start and out at the end, so a one-shot starts and ends at exactly 0.
 void fadeEdges(std::vector<double>& s, int sampleRate, double inSeconds, double outSeconds) {
@@ -57,8 +55,7 @@ AudioClipData finish(const char* name, int sampleRate, const std::vector<double>
   clip.name = name;
   clip.sampleRate = sampleRate;
   clip.samples.reserve(s.size());
-  for (double v : s)
-    clip.samples.push_back(std::int16_t(std::clamp(std::lround(v * scale), -32767L, 32767L)));
+  for (double v : s) clip.samples.push_back(std::int16_t(std::clamp(std::lround(v * scale), -32767L, 32767L)));
   return clip;
 }
 
@@ -90,8 +87,10 @@ std::size_t synthSampleCount(int sampleRate, double seconds) {
 
 std::span<const SynthesisedSound> synthesisedSounds() {
   static constexpr SynthesisedSound kSounds[] = {
-      {"EngineLoop", kEngineLoopSeconds, synthEngineLoop}, {"CoinChime", kCoinChimeSeconds, synthCoinChime},
-      {"Click", kUiClickSeconds, synthUiClick},            {"Thud", kImpactThudSeconds, synthImpactThud},
+      {"EngineLoop", kEngineLoopSeconds, synthEngineLoop},
+      {"CoinChime", kCoinChimeSeconds, synthCoinChime},
+      {"Click", kUiClickSeconds, synthUiClick},
+      {"Thud", kImpactThudSeconds, synthImpactThud},
       {"Fanfare", kFanfareSeconds, synthFanfare},
   };
   return kSounds;

@@ -123,7 +123,8 @@ void PhysicsWheels::stepBody(BodyRec& b, float dt) {
   }
   gateSensors(b);
   if (!_wheels.empty())
-    _sys.bulletWorld().contactLimits().push_back({&car, car.getLinearVelocity(), spin, kMaxTumbleRate, kMaxContactLift});
+    _sys.bulletWorld().contactLimits().push_back(
+        {&car, car.getLinearVelocity(), spin, kMaxTumbleRate, kMaxContactLift});
 }
 
 // Each wheel's hardpoint and axes this step, and its ray: from the highest ground the wheel can

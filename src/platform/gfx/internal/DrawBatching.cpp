@@ -12,7 +12,8 @@ bool isBlended(const DrawItem& item) {
 }
 
 bool isMirrored(const RMat4& m) {
-  RVec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)}, z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  RVec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+      z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
   return dot(cross(x, y), z) < 0;
 }
 
@@ -25,7 +26,7 @@ DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,
                              const std::function<bool(MeshHandle)>& meshExists) {
   DrawBatches out;
   std::map<std::tuple<std::uint32_t, std::uint32_t, bool>, std::size_t> opaqueGroups;  // mesh, texture, mirrored
-  std::map<std::uint32_t, std::size_t> shadowGroups;                             // mesh
+  std::map<std::uint32_t, std::size_t> shadowGroups;                                   // mesh
   std::vector<std::pair<float, std::uint32_t>> blended;
 
   for (std::uint32_t i = 0; i < items.size(); ++i) {

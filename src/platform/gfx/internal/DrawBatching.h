@@ -19,7 +19,7 @@ namespace cr {
 struct DrawBatch {
   MeshHandle mesh;
   TextureHandle texture;
-  bool mirrored = false;  // the model matrices flip handedness: front faces wind the other way
+  bool mirrored = false;             // the model matrices flip handedness: front faces wind the other way
   std::vector<std::uint32_t> items;  // indices into the frame's items
 };
 
@@ -56,8 +56,8 @@ class UiBatcher {
  private:
   struct Draw {
     std::uint32_t state = 0;
-    UiRect bounds;               // union of rects
-    std::vector<UiRect> rects;   // the non-empty bounds of its pieces
+    UiRect bounds;              // union of rects
+    std::vector<UiRect> rects;  // the non-empty bounds of its pieces
   };
   bool blocked(const Draw& draw, const UiRect& bounds, int& budget) const;
 

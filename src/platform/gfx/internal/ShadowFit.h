@@ -11,10 +11,10 @@
 namespace cr {
 
 struct ShadowFit {
-  bool valid = false;       // false: nothing to shadow in view
-  RMat4 viewProj;           // world to the shadow map's clip space
-  float texelWorld = 0;     // metres covered by one shadow texel
-  float depthRange = 1;     // metres between the map's near and far planes
+  bool valid = false;    // false: nothing to shadow in view
+  RMat4 viewProj;        // world to the shadow map's clip space
+  float texelWorld = 0;  // metres covered by one shadow texel
+  float depthRange = 1;  // metres between the map's near and far planes
 };
 
 // sceneBounds: world-space boxes of every item that casts or receives shadows.

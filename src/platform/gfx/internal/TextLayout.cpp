@@ -28,7 +28,8 @@ TextLayout layoutText(const UiText& label, GlyphMetrics& metrics) {
   std::vector<Item> items;
   for (const TextRun& run : parseMarkup(label.text, base)) {
     RColor color = label.color;
-    if (run.color && !label.plainColor) color = {run.color->r, run.color->g, run.color->b, run.color->a * label.color.a};
+    if (run.color && !label.plainColor)
+      color = {run.color->r, run.color->g, run.color->b, run.color->a * label.color.a};
     const float voff = run.voffsetEm * run.sizePx;
     if (run.sprite >= 0) {
       items.push_back({0, run.sprite, run.sizePx, voff, color, run.sizePx});
@@ -133,7 +134,8 @@ TextLayout layoutText(const UiText& label, GlyphMetrics& metrics) {
     for (std::size_t i = lines[l].begin; i < lines[l].end; ++i) {
       const Item& it = items[i];
       if (!isSpace(it) && !isBreak(it))
-        out.glyphs.push_back({it.sprite >= 0 ? 0 : it.cp, it.sprite, pen, baseline - it.voffsetPx, it.sizePx, it.color});
+        out.glyphs.push_back(
+            {it.sprite >= 0 ? 0 : it.cp, it.sprite, pen, baseline - it.voffsetPx, it.sizePx, it.color});
       pen += it.advance;
     }
     y += b.height;

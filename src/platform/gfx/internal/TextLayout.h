@@ -14,9 +14,9 @@ class GlyphMetrics {
  public:
   virtual ~GlyphMetrics() = default;
   virtual float advance(char32_t codepoint, float sizePx) = 0;
-  virtual float ascender(float sizePx) = 0;   // above the baseline, positive
-  virtual float descender(float sizePx) = 0;  // below the baseline, positive
-  virtual float lineHeight(float sizePx) = 0; // baseline to baseline
+  virtual float ascender(float sizePx) = 0;    // above the baseline, positive
+  virtual float descender(float sizePx) = 0;   // below the baseline, positive
+  virtual float lineHeight(float sizePx) = 0;  // baseline to baseline
 };
 
 // A stand-in font for measuring without one: every glyph 0.55 em wide.
@@ -31,16 +31,16 @@ class ApproximateGlyphMetrics final : public GlyphMetrics {
 struct PlacedGlyph {
   char32_t codepoint = 0;  // 0 for a sprite
   int sprite = -1;
-  float x = 0;         // pen position, pixels
-  float baselineY = 0; // pixels, y down; the vertical offset is already applied
+  float x = 0;          // pen position, pixels
+  float baselineY = 0;  // pixels, y down; the vertical offset is already applied
   float sizePx = 0;
   RColor color;
 };
 
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;  // visible ones only: spaces and breaks take room but are not listed
-  float width = 0;   // widest line
-  float height = 0;  // all lines
+  float width = 0;                  // widest line
+  float height = 0;                 // all lines
   int lines = 0;
 };
 

@@ -131,7 +131,8 @@ FillOrigin fillOriginFromIndex(FillMethod method, int origin) {
 float trianglesArea(const std::vector<UiVertex>& t) {
   float area = 0;
   for (std::size_t i = 0; i + 2 < t.size(); i += 3)
-    area += std::fabs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) * 0.5f;
+    area +=
+        std::fabs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) * 0.5f;
   return area;
 }
 

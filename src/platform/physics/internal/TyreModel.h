@@ -30,15 +30,15 @@ struct WheelContact {
   float radius = 0;        // m, scaled
   float travel = 0;        // m from the hardpoint down to the wheel centre
   bool grounded = false;
-  Vec3 point, normal;      // contact point, ground normal
+  Vec3 point, normal;  // contact point, ground normal
   Collider* groundCollider = nullptr;
   void* groundBody = nullptr;  // the backend's moving ground body, nullptr on static ground
 
-  Vec3 fwd, side, app;     // tyre axes in the ground plane, point the tyre forces act at
-  float load = 0;          // N
-  float limitY = 0;        // sideways impulse limit, N*s
-  float lo = 0, hi = 0;    // forward impulse range (motor, brake, rolling resistance), N*s
-  bool spinning = false;   // more motor torque than the tyre's grip
+  Vec3 fwd, side, app;       // tyre axes in the ground plane, point the tyre forces act at
+  float load = 0;            // N
+  float limitY = 0;          // sideways impulse limit, N*s
+  float lo = 0, hi = 0;      // forward impulse range (motor, brake, rolling resistance), N*s
+  bool spinning = false;     // more motor torque than the tyre's grip
   float denY = 0, denX = 0;  // impulse denominators sideways and forward at app, 1/kg
   float accX = 0, accY = 0;  // impulses accumulated by the grip passes, N*s
   float slipX = 0, slipY = 0;
@@ -58,10 +58,10 @@ class WheelContactBody {
 
 // One step of the model for one car's wheels.
 struct TyreStep {
-  float dt = 0.02f;       // s
-  float sprungMass = 0;   // kg carried by each wheel
-  Vec3 gravity;           // m/s^2, zero when the body ignores gravity
-  Vec3 bodyUp;            // the car's up, world
+  float dt = 0.02f;      // s
+  float sprungMass = 0;  // kg carried by each wheel
+  Vec3 gravity;          // m/s^2, zero when the body ignores gravity
+  Vec3 bodyUp;           // the car's up, world
 };
 
 class TyreModel {

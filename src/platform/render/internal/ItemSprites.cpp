@@ -103,12 +103,13 @@ Shape minus(Shape a, Shape b) {
 }
 
 // One colour per item of the three seven-item kinds, in list order.
-const std::array<Paint, 7> kItemColors{rgb(46, 50, 60),  rgb(196, 42, 38),  rgb(40, 96, 200), rgb(150, 96, 52),
+const std::array<Paint, 7> kItemColors{rgb(46, 50, 60),    rgb(196, 42, 38), rgb(40, 96, 200), rgb(150, 96, 52),
                                        rgb(236, 236, 240), rgb(36, 156, 80), rgb(228, 176, 36)};
 
 void steeringWheel(Canvas& c, int v) {  // 256 x 256
   const float m = 128;
-  const Paint rim = kItemColors[std::size_t(v)], dark = rgb(30, 33, 40), spoke = v == 4 ? rgb(150, 154, 164) : shade(rim, 0.8f);
+  const Paint rim = kItemColors[std::size_t(v)], dark = rgb(30, 33, 40),
+              spoke = v == 4 ? rgb(150, 154, 164) : shade(rim, 0.8f);
   c.fill(ring(m, m, 92, 127), rgb(255, 255, 255, 210));  // outline: visible on any floor
   c.fill(ring(m, m, 97, 122), rim);
   c.fill(ring(m, m, 106, 113), shade(rim, 0.7f));  // grip groove
@@ -117,18 +118,35 @@ void steeringWheel(Canvas& c, int v) {  // 256 x 256
     c.fill(line(m, m, m + std::sin(a) * 104, m - std::cos(a) * 104, half), spoke);
   };
   switch (v) {
-    case 0: for (float d : {90.f, 270.f, 180.f}) spokeTo(d, 13); break;
-    case 1: for (float d : {90.f, 270.f}) spokeTo(d, 20); break;
-    case 2: for (float d : {45.f, 135.f, 225.f, 315.f}) spokeTo(d, 10); break;
-    case 3: for (float d : {120.f, 240.f, 180.f}) spokeTo(d, 11); break;
-    case 4: c.fill(minus(disc(m, m, 100), [&](float x, float y) {  // a dished wheel with four holes
-              for (float d : {45.f, 135.f, 225.f, 315.f})
-                if (disc(m + std::sin(d * kDeg2Rad) * 66, m - std::cos(d * kDeg2Rad) * 66, 20)(x, y)) return true;
-              return false;
-            }), spoke);
-            break;
-    case 5: for (float d : {0.f, 72.f, 144.f, 216.f, 288.f}) spokeTo(d + 36, 8); break;
-    default: for (float d : {80.f, 100.f, 260.f, 280.f}) spokeTo(d, 6); spokeTo(180, 7); break;
+    case 0:
+      for (float d : {90.f, 270.f, 180.f}) spokeTo(d, 13);
+      break;
+    case 1:
+      for (float d : {90.f, 270.f}) spokeTo(d, 20);
+      break;
+    case 2:
+      for (float d : {45.f, 135.f, 225.f, 315.f}) spokeTo(d, 10);
+      break;
+    case 3:
+      for (float d : {120.f, 240.f, 180.f}) spokeTo(d, 11);
+      break;
+    case 4:
+      c.fill(minus(disc(m, m, 100),
+                   [&](float x, float y) {  // a dished wheel with four holes
+                     for (float d : {45.f, 135.f, 225.f, 315.f})
+                       if (disc(m + std::sin(d * kDeg2Rad) * 66, m - std::cos(d * kDeg2Rad) * 66, 20)(x, y))
+                         return true;
+                     return false;
+                   }),
+             spoke);
+      break;
+    case 5:
+      for (float d : {0.f, 72.f, 144.f, 216.f, 288.f}) spokeTo(d + 36, 8);
+      break;
+    default:
+      for (float d : {80.f, 100.f, 260.f, 280.f}) spokeTo(d, 6);
+      spokeTo(180, 7);
+      break;
   }
   c.fill(disc(m, m, 42), rgb(255, 255, 255, 210));
   c.fill(disc(m, m, 37), dark);
@@ -152,22 +170,30 @@ void pedal(Canvas& c, int v, bool accelerator) {
   const float cell = w * 0.16f;
   switch (v) {
     case 0: pattern([&](float, float y) { return std::fmod(y - y0, cell) < cell * 0.35f; }); break;
-    case 1: pattern([&](float x, float y) {
-              const float u = std::fmod(x - x0, cell) - cell / 2, q = std::fmod(y - y0, cell) - cell / 2;
-              return u * u + q * q < cell * cell * 0.08f;
-            });
-            break;
+    case 1:
+      pattern([&](float x, float y) {
+        const float u = std::fmod(x - x0, cell) - cell / 2, q = std::fmod(y - y0, cell) - cell / 2;
+        return u * u + q * q < cell * cell * 0.08f;
+      });
+      break;
     case 2: pattern([&](float x, float y) { return std::fmod(x + y, cell * 1.2f) < cell * 0.4f; }); break;
     case 3: pattern([&](float x, float) { return std::fmod(x - x0, cell) < cell * 0.35f; }); break;
-    case 4: pattern([&](float x, float y) { return std::fmod(y + std::fabs(x - w / 2) * 0.8f, cell * 1.3f) < cell * 0.45f; }); break;
-    case 5: pattern([&](float x, float y) {  // drilled: large holes in a staggered grid
-              const float row = std::floor((y - y0) / cell);
-              const float u = std::fmod(x - x0 + (int(row) % 2 ? cell / 2 : 0), cell) - cell / 2;
-              const float q = std::fmod(y - y0, cell) - cell / 2;
-              return u * u + q * q < cell * cell * 0.14f;
-            });
-            break;
-    default: pattern([&](float x, float y) { return (int(std::floor((x - x0) / cell)) + int(std::floor((y - y0) / cell))) % 2 == 0; }); break;
+    case 4:
+      pattern([&](float x, float y) { return std::fmod(y + std::fabs(x - w / 2) * 0.8f, cell * 1.3f) < cell * 0.45f; });
+      break;
+    case 5:
+      pattern([&](float x, float y) {  // drilled: large holes in a staggered grid
+        const float row = std::floor((y - y0) / cell);
+        const float u = std::fmod(x - x0 + (int(row) % 2 ? cell / 2 : 0), cell) - cell / 2;
+        const float q = std::fmod(y - y0, cell) - cell / 2;
+        return u * u + q * q < cell * cell * 0.14f;
+      });
+      break;
+    default:
+      pattern([&](float x, float y) {
+        return (int(std::floor((x - x0) / cell)) + int(std::floor((y - y0) / cell))) % 2 == 0;
+      });
+      break;
   }
 }
 
@@ -180,15 +206,37 @@ void gearLever(Canvas& c, int v, bool forward) {  // 128 x 256
   c.fill(line(64, 128, 64, ky, 9), rgb(170, 176, 188));
   const Paint knob = kItemColors[std::size_t(v)], edge = rgb(250, 250, 252);
   switch (v) {
-    case 0: c.fill(disc(64, ky, 31), edge); c.fill(disc(64, ky, 26), knob); break;
-    case 1: c.fill(box(30, ky - 32, 98, ky + 32, 8), edge); c.fill(box(35, ky - 27, 93, ky + 27, 6), knob); break;
-    case 2: c.fill(box(40, ky - 40, 88, ky + 40, 24), edge); c.fill(box(45, ky - 35, 83, ky + 35, 19), knob); break;
-    case 3: c.fill(ngon(64, ky, 36, 6, 0, kPi / 6), edge); c.fill(ngon(64, ky, 30, 6, 0, kPi / 6), knob); break;
-    case 4: c.fill(box(8, ky - 18, 120, ky + 18, 18), edge); c.fill(box(13, ky - 13, 115, ky + 13, 13), knob);
-            c.fill(disc(64, ky, 26), edge); c.fill(disc(64, ky, 22), knob); break;
-    case 5: c.fill(disc(64, ky, 34), edge); c.fill(disc(64, ky, 29), knob);
-            c.fill(ring(64, ky, 20, 24), shade(knob, 0.7f)); break;
-    default: c.fill(ngon(64, ky, 38, 4), edge); c.fill(ngon(64, ky, 32, 4), knob); break;
+    case 0:
+      c.fill(disc(64, ky, 31), edge);
+      c.fill(disc(64, ky, 26), knob);
+      break;
+    case 1:
+      c.fill(box(30, ky - 32, 98, ky + 32, 8), edge);
+      c.fill(box(35, ky - 27, 93, ky + 27, 6), knob);
+      break;
+    case 2:
+      c.fill(box(40, ky - 40, 88, ky + 40, 24), edge);
+      c.fill(box(45, ky - 35, 83, ky + 35, 19), knob);
+      break;
+    case 3:
+      c.fill(ngon(64, ky, 36, 6, 0, kPi / 6), edge);
+      c.fill(ngon(64, ky, 30, 6, 0, kPi / 6), knob);
+      break;
+    case 4:
+      c.fill(box(8, ky - 18, 120, ky + 18, 18), edge);
+      c.fill(box(13, ky - 13, 115, ky + 13, 13), knob);
+      c.fill(disc(64, ky, 26), edge);
+      c.fill(disc(64, ky, 22), knob);
+      break;
+    case 5:
+      c.fill(disc(64, ky, 34), edge);
+      c.fill(disc(64, ky, 29), knob);
+      c.fill(ring(64, ky, 20, 24), shade(knob, 0.7f));
+      break;
+    default:
+      c.fill(ngon(64, ky, 38, 4), edge);
+      c.fill(ngon(64, ky, 32, 4), knob);
+      break;
   }
   c.fill(disc(64, ky, 17), forward ? rgb(70, 190, 90) : rgb(235, 80, 60));
   const float d = forward ? -1.f : 1.f;
@@ -204,33 +252,40 @@ const std::array<Paint, 12> kStickerColors{rgb(220, 40, 36),  rgb(245, 140, 20),
 Shape motif(int m) {
   const float c = 64;
   switch (m) {
-    case 0: return ngon(c, c + 3, 40, 5, 17);                                         // star
-    case 1: return [c](float x, float y) {                                             // heart
+    case 0: return ngon(c, c + 3, 40, 5, 17);  // star
+    case 1:
+      return [c](float x, float y) {  // heart
         const float u = (x - c) / 38, v = (c - y) / 38 + 0.25f;
         const float q = u * u + v * v - 1;
         return q * q * q - u * u * v * v * v <= 0;
       };
     case 2: return poly({{72, 18}, {38, 70}, {60, 70}, {50, 110}, {90, 52}, {67, 52}});  // lightning
-    case 3: return [c](float x, float y) {                                             // flame
-        return disc(c, 80, 26)(x, y) || poly({{38, 80}, {46, 40}, {58, 58}, {64, 16}, {76, 54}, {84, 36}, {90, 80}})(x, y);
+    case 3:
+      return [c](float x, float y) {  // flame
+        return disc(c, 80, 26)(x, y) ||
+               poly({{38, 80}, {46, 40}, {58, 58}, {64, 16}, {76, 54}, {84, 36}, {90, 80}})(x, y);
       };
-    case 4: return [](float x, float y) {                                              // chequered flag
+    case 4:
+      return [](float x, float y) {  // chequered flag
         if (x < 30 || x > 98 || y < 30 || y > 98) return false;
         return (int((x - 30) / 17) + int((y - 30) / 17)) % 2 == 0;
       };
     case 5: return [c](float x, float y) { return ring(c, c, 30, 42)(x, y) || disc(c, c, 16)(x, y); };  // target
-    case 6: return poly({{28, 92}, {24, 42}, {46, 64}, {64, 30}, {82, 64}, {104, 42}, {100, 92}});       // crown
-    case 7: return ngon(c, c, 44, 4);                                                 // diamond
-    case 8: return [](float x, float y) {                                              // paw
-        return disc(64, 78, 20)(x, y) || disc(38, 56, 10)(x, y) || disc(54, 40, 10)(x, y) ||
-               disc(74, 40, 10)(x, y) || disc(90, 56, 10)(x, y);
+    case 6: return poly({{28, 92}, {24, 42}, {46, 64}, {64, 30}, {82, 64}, {104, 42}, {100, 92}});      // crown
+    case 7: return ngon(c, c, 44, 4);                                                                   // diamond
+    case 8:
+      return [](float x, float y) {  // paw
+        return disc(64, 78, 20)(x, y) || disc(38, 56, 10)(x, y) || disc(54, 40, 10)(x, y) || disc(74, 40, 10)(x, y) ||
+               disc(90, 56, 10)(x, y);
       };
-    case 9: return minus(disc(c, c, 40), disc(c + 18, c - 10, 34));                  // crescent moon
-    case 10: return [](float x, float y) {                                             // chevrons
+    case 9: return minus(disc(c, c, 40), disc(c + 18, c - 10, 34));  // crescent moon
+    case 10:
+      return [](float x, float y) {  // chevrons
         return line(36, 58, 64, 34, 8)(x, y) || line(64, 34, 92, 58, 8)(x, y) || line(36, 90, 64, 66, 8)(x, y) ||
                line(64, 66, 92, 90, 8)(x, y);
       };
-    default: return [](float x, float y) {                                             // racing number 7
+    default:
+      return [](float x, float y) {  // racing number 7
         return line(40, 34, 88, 34, 9)(x, y) || line(88, 34, 56, 98, 9)(x, y);
       };
   }
@@ -267,12 +322,18 @@ bool numberAfter(const std::string& name, const std::string& prefix, int count, 
 bool itemDrawing(const std::string& name, ItemDrawing& out) {
   int n = 0;
   std::function<void(Canvas&)> draw;
-  if (numberAfter(name, "steering_wheel_", 7, n)) out.width = 256, out.height = 256, draw = [n](Canvas& c) { steeringWheel(c, n); };
-  else if (numberAfter(name, "accelerator_", 7, n)) out.width = 112, out.height = 224, draw = [n](Canvas& c) { pedal(c, n, true); };
-  else if (numberAfter(name, "brake_", 7, n)) out.width = 160, out.height = 176, draw = [n](Canvas& c) { pedal(c, n, false); };
-  else if (numberAfter(name, "gear_forward_", 7, n)) out.width = 128, out.height = 256, draw = [n](Canvas& c) { gearLever(c, n, true); };
-  else if (numberAfter(name, "gear_backward_", 7, n)) out.width = 128, out.height = 256, draw = [n](Canvas& c) { gearLever(c, n, false); };
-  else if (numberAfter(name, "sticker_", 36, n)) out.width = 128, out.height = 128, draw = [n](Canvas& c) { sticker(c, n); };
+  if (numberAfter(name, "steering_wheel_", 7, n))
+    out.width = 256, out.height = 256, draw = [n](Canvas& c) { steeringWheel(c, n); };
+  else if (numberAfter(name, "accelerator_", 7, n))
+    out.width = 112, out.height = 224, draw = [n](Canvas& c) { pedal(c, n, true); };
+  else if (numberAfter(name, "brake_", 7, n))
+    out.width = 160, out.height = 176, draw = [n](Canvas& c) { pedal(c, n, false); };
+  else if (numberAfter(name, "gear_forward_", 7, n))
+    out.width = 128, out.height = 256, draw = [n](Canvas& c) { gearLever(c, n, true); };
+  else if (numberAfter(name, "gear_backward_", 7, n))
+    out.width = 128, out.height = 256, draw = [n](Canvas& c) { gearLever(c, n, false); };
+  else if (numberAfter(name, "sticker_", 36, n))
+    out.width = 128, out.height = 128, draw = [n](Canvas& c) { sticker(c, n); };
   else return false;
   out.paint = [w = out.width, h = out.height, draw](std::vector<uint8_t>& rgba) {
     Canvas c(w, h);

@@ -76,9 +76,7 @@ void FontAtlas::clearAtlas() {
   _full = false;
 }
 
-int FontAtlas::pixelSize(float sizePx) const {
-  return std::clamp(int(std::lround(sizePx)), kMinPx, kMaxPx);
-}
+int FontAtlas::pixelSize(float sizePx) const { return std::clamp(int(std::lround(sizePx)), kMinPx, kMaxPx); }
 
 bool FontAtlas::selectSize(int px) {
   if (!_face) return false;
@@ -142,7 +140,8 @@ float FontAtlas::ascender(float sizePx) {
   if (it == _metrics.end()) {
     if (!selectSize(px)) return sizePx * 0.8f;
     const FT_Size_Metrics& m = face(_face)->size->metrics;
-    it = _metrics.emplace(px, SizeMetrics{float(m.ascender) / 64.0f, float(-m.descender) / 64.0f, float(m.height) / 64.0f})
+    it = _metrics
+             .emplace(px, SizeMetrics{float(m.ascender) / 64.0f, float(-m.descender) / 64.0f, float(m.height) / 64.0f})
              .first;
   }
   return it->second.ascender;

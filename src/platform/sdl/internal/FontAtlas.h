@@ -17,8 +17,8 @@ class FontAtlas final : public GlyphMetrics {
  public:
   struct Glyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas texture coordinates
-    int width = 0, height = 0;              // bitmap pixels
-    int left = 0, top = 0;                  // bitmap offset from the pen: right, up
+    int width = 0, height = 0;             // bitmap pixels
+    int left = 0, top = 0;                 // bitmap offset from the pen: right, up
     float advance = 0;
     bool inAtlas = false;  // false: nothing to draw (space, or the atlas was full)
   };

@@ -214,27 +214,28 @@ void main() {
 }
 )";
 
-#define CR_TO_SRGB                                                                  \
-  "vec3 toSrgb(vec3 c) {\n"                                                         \
-  "  c = clamp(c, 0.0, 1.0);\n"                                                     \
+#define CR_TO_SRGB                                                                          \
+  "vec3 toSrgb(vec3 c) {\n"                                                                 \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                             \
   "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
   "}\n"
 
-const char* const kResolveFs = "#version 330 core\n"
-                               "in vec2 vUv;\n"
-                               "uniform sampler2D uScene;\n"
-                               "out vec4 fragColor;\n" CR_TO_SRGB
-                               "void main() { fragColor = vec4(toSrgb(texture(uScene, vUv).rgb), 1.0); }\n";
+const char* const kResolveFs =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "uniform sampler2D uScene;\n"
+    "out vec4 fragColor;\n" CR_TO_SRGB "void main() { fragColor = vec4(toSrgb(texture(uScene, vUv).rgb), 1.0); }\n";
 
-const char* const kPostFs = "#version 330 core\n"
-                            "in vec2 vUv;\n"
-                            "uniform sampler2D uScene;\n"
-                            "uniform sampler2D uBloom;\n"
-                            "uniform float uBloomIntensity;\n"
-                            "uniform float uExposure;\n"
-                            "uniform float uVignette;\n"
-                            "uniform float uAspect;\n"
-                            "out vec4 fragColor;\n" CR_TO_SRGB R"(
+const char* const kPostFs =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "uniform sampler2D uScene;\n"
+    "uniform sampler2D uBloom;\n"
+    "uniform float uBloomIntensity;\n"
+    "uniform float uExposure;\n"
+    "uniform float uVignette;\n"
+    "uniform float uAspect;\n"
+    "out vec4 fragColor;\n" CR_TO_SRGB R"(
 vec3 aces(vec3 x) {  // filmic curve fitted to the ACES reference
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }

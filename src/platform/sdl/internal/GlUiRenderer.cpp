@@ -83,8 +83,8 @@ std::uint32_t GlUiRenderer::stateOf(GLuint texture, const std::optional<UiRect>&
   return std::uint32_t(_states.size() - 1);
 }
 
-void GlUiRenderer::push(const std::vector<UiVertex>& tris, RColor c, float halfW, float halfH, float radius,
-                        float mode, GLuint texture, const std::optional<UiRect>& clip) {
+void GlUiRenderer::push(const std::vector<UiVertex>& tris, RColor c, float halfW, float halfH, float radius, float mode,
+                        GLuint texture, const std::optional<UiRect>& clip) {
   if (tris.empty()) return;
   const GLsizei first = GLsizei(_vertices.size());
   for (const UiVertex& v : tris)

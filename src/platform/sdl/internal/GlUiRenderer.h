@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/RenderDevice.h"
-#include "platform/sdl/internal/FontAtlas.h"
+#include "platform/gfx/internal/DrawBatching.h"
 #include "platform/gfx/internal/UiGeometry.h"
+#include "platform/sdl/internal/FontAtlas.h"
 
 namespace cr {
 
@@ -66,8 +66,8 @@ class GlUiRenderer {
   std::vector<State> _states;
   std::vector<Piece> _pieces;
   UiBatcher _batcher;
-  std::vector<GpuVertex> _ordered;   // _vertices draw by draw
-  std::vector<GLsizei> _drawFirst;   // per draw: first vertex in _ordered, then one past the last
+  std::vector<GpuVertex> _ordered;  // _vertices draw by draw
+  std::vector<GLsizei> _drawFirst;  // per draw: first vertex in _ordered, then one past the last
   std::vector<UiVertex> _scratch;
 };
 
