@@ -23,8 +23,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCR_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 # The clang-tidy checks of .clang-tidy, on the compile commands of that build.
 bash tools/lint.sh --tidy build
-# Formatting (.clang-format) is checked once the sources have had their one-time reformat:
-# bash tools/lint.sh --format
+# Formatting: every source follows .clang-format (clang-format -i FILE fixes a finding).
+bash tools/lint.sh --format
 ./build/carpet-rally content check
 # Game code keeps out of other components' underscore fields (docs/architecture.md).
 python3 tools/check_fields.py
