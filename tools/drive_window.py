@@ -96,7 +96,10 @@ def main():
             continue
         state = None
         for l in reversed(lines):
-            r = json.loads(l)
+            try:
+                r = json.loads(l)
+            except ValueError:  # the game is still writing this line
+                continue
             if r.get("event") == "finish":
                 finished_at = time.monotonic()
                 break
