@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "platform/core/Log.h"
-#include "platform/http/Base64.h"
+#include "platform/core/Base64.h"
 
 namespace cr {
 namespace {
