@@ -57,8 +57,8 @@ PREFS = '{"format": "carpet-rally preferences", "keys": {"RestartsToAd": {"int":
 
 def car_geometry(content):
     """Wheelbase, rear axle and steering lock from the player car's template, defaults kept where
-    it is silent."""
-    geo = {"wheelbase": WHEELBASE, "rear": REAR_AXLE, "lock": MAX_STEER}
+    it is silent; "found" names what the template gave."""
+    geo = {"wheelbase": WHEELBASE, "rear": REAR_AXLE, "lock": MAX_STEER, "found": set()}
     try:
         with open(os.path.join(content, "templates", "PlayerCar.json")) as f:
             car = json.load(f)
@@ -73,6 +73,7 @@ def car_geometry(content):
             for c in o.get("components", []) if isinstance(o.get("components"), list) else []:
                 if isinstance(c, dict) and c.get("type") == "CarController" and "MaxSteeringAngle" in c:
                     geo["lock"] = float(c["MaxSteeringAngle"])
+                    geo["found"].add("lock")
             for v in o.values():
                 walk(v)
         elif isinstance(o, list):
@@ -82,6 +83,7 @@ def car_geometry(content):
     walk(car)
     if "WheelFL" in z and "WheelRL" in z and z["WheelFL"] > z["WheelRL"]:
         geo["wheelbase"], geo["rear"] = z["WheelFL"] - z["WheelRL"], z["WheelRL"]
+        geo["found"] |= {"wheelbase", "rear"}
     return geo
 
 
@@ -225,12 +227,13 @@ class WheelModel:
             self.angle += math.copysign(step, target - self.angle)
 
     def key_for(self, want, band=3.0):
-        """-1 (Left), 0 or 1 (Right): the key to hold now to bring the wheel to want."""
+        """-1 (Left), 0 or 1 (Right): the key to hold now to bring the wheel to want. Toward the
+        centre the wheel's own spring does it: the other key is pressed only to cross the centre."""
         want = max(-WHEEL_LOCK, min(WHEEL_LOCK, want))
         if want > self.angle + band:
-            return 1
+            return 1 if want > 0 else 0
         if want < self.angle - band:
-            return -1
+            return -1 if want < 0 else 0
         return 0
 
 
@@ -320,7 +323,7 @@ class ReportTail:
         return out
 
 
-def drive(a, path, geo, kb, report, log):
+def drive(a, path, geo, kb, report, log, trace=None):
     """Runs the control loop until the finish, the game's end or the timeout. The finish's lap (ms)
     or None."""
     tail = ReportTail(report)
@@ -402,14 +405,20 @@ def drive(a, path, geo, kb, report, log):
             backing_until, slow_since = None, None
             kb.hold("Down", False)
 
-        ld = min(1.6, max(0.6, 0.45 + 0.3 * v))
-        want = pursuit_steer(x, z, heading, path.point_at(s + ld), geo) / geo["lock"] * WHEEL_LOCK
+        ld = min(a.aim_max, max(0.5, 0.35 + a.aim_time * v))
+        # The tyres slip a little in a bend: a touch more wheel than the geometry asks for.
+        want = a.gain * pursuit_steer(x, z, heading, path.point_at(s + ld), geo) / geo["lock"] * WHEEL_LOCK
         k = wheel.key_for(want)
         # A key the game has not seen for a whole frame turns nothing: pulses last 30 ms at least.
         if k != steer_key and now - steer_since >= 0.03:
             steer_key, steer_since = k, now
         kb.hold("Right", steer_key > 0)
         kb.hold("Left", steer_key < 0)
+        if trace:
+            px, pz = path.point_at(s)
+            trace.write("%.3f %.2f %.3f %.3f %.1f %.2f %.2f %.3f %.1f %.1f %d %s\n" % (
+                now - start, game_time, x, z, heading % 360, v, s, math.hypot(x - px, z - pz), want, wheel.angle,
+                steer_key, "".join(sorted(k[0] for k in kb.held))))
 
         target = min(path.speed_at(s), path.speed_at(s + v * 0.4 + 0.3))
         if v > target + 0.6 and v > 1.0:
@@ -436,10 +445,14 @@ def main():
     ap.add_argument("--data-dir", help="the game's data folder (default: a new temporary one)")
     ap.add_argument("--window", default="1280x720", help="window size, WxH")
     ap.add_argument("--top-speed", type=float, default=4.2, help="m/s on straights (the car tops out at 5)")
-    ap.add_argument("--lateral", type=float, default=3.5, help="m/s^2 planned in bends")
+    ap.add_argument("--lateral", type=float, default=3.0, help="m/s^2 planned in bends")
     ap.add_argument("--brake", type=float, default=2.5, help="m/s^2 planned when slowing for a bend")
+    ap.add_argument("--aim-time", type=float, default=0.25, help="seconds of speed the aim point is ahead")
+    ap.add_argument("--aim-max", type=float, default=1.3, help="m, the farthest the aim point is ahead")
+    ap.add_argument("--gain", type=float, default=1.15, help="steering asked for against the geometry's")
     ap.add_argument("--timeout", type=float, default=240, help="seconds of real time before giving up")
     ap.add_argument("--verify", action="store_true", help="run `replay verify` on the recorded lap")
+    ap.add_argument("--trace", help="write the driver's view and keys at every step to this file")
     ap.add_argument("--quiet", action="store_true")
     a = ap.parse_args()
 
@@ -475,7 +488,12 @@ def main():
     try:
         time.sleep(1.0)
         kb.point_at(w // 2, hgt // 2)
-        lap = drive(a, path, geo, kb, report, log)
+        trace = open(a.trace, "w") if a.trace else None
+        if trace:
+            trace.write("# wall game x z heading v s off want wheel key held\n")
+        lap = drive(a, path, geo, kb, report, log, trace)
+        if trace:
+            trace.close()
         kb.release_all()
         if lap is not None:
             # The replay is written in the frame of the finish; give the game a moment.
