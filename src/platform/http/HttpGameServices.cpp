@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Log.h"
-#include "platform/http/Base64.h"
 
 namespace cr {
 namespace {
