@@ -93,9 +93,7 @@ std::vector<std::string> backendModuleCandidates(const std::string& file) {
   return out;
 }
 
-void useLinkedBackends(const SdlBackend* sdl, const OpenAlBackend* openal) {
-  linked() = Linked{sdl, openal, true};
-}
+void useLinkedBackends(const SdlBackend* sdl, const OpenAlBackend* openal) { linked() = Linked{sdl, openal, true}; }
 
 const SdlBackend* sdlBackend(std::string& error) {
   if (linked().set) {
@@ -103,7 +101,8 @@ const SdlBackend* sdlBackend(std::string& error) {
     return linked().sdl;
   }
   static Loaded<SdlBackend> m;
-  std::call_once(m.once, [] { m.table = loadModule<SdlBackend>("cr-sdl.so", "cr_sdl_backend", kSdlBackendAbi, m.error); });
+  std::call_once(m.once,
+                 [] { m.table = loadModule<SdlBackend>("cr-sdl.so", "cr_sdl_backend", kSdlBackendAbi, m.error); });
   if (!m.table) error = m.error;
   return m.table;
 }

@@ -22,7 +22,7 @@ void finish(RenderDevice& device) { static_cast<GlRenderDevice&>(device).finish(
 }  // namespace cr
 
 extern "C" const cr::SdlBackend* cr_sdl_backend() {
-  static const cr::SdlBackend table{cr::kSdlBackendAbi, sizeof(cr::SdlBackend), &cr::createWindow,
-                                    &cr::createRenderDevice, &cr::glDescription, &cr::finish};
+  static const cr::SdlBackend table{cr::kSdlBackendAbi,      sizeof(cr::SdlBackend), &cr::createWindow,
+                                    &cr::createRenderDevice, &cr::glDescription,     &cr::finish};
   return &table;
 }
