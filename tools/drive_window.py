@@ -208,6 +208,26 @@ def pursuit_steer(x, z, heading_deg, target, geo):
     return max(-geo["lock"], min(geo["lock"], math.degrees(math.atan(geo["wheelbase"] * curvature))))
 
 
+def track_steer(path, s, x, z, heading_deg, v, geo, omega=2.5, zeta=0.9, preview=0.15):
+    """Front wheel angle (degrees, positive right) that brings the rear axle, s along the line,
+    onto the line: the bend's own angle a little ahead (the wheel needs time to get there) less a
+    share of the heading error and of the sideways error. The shares make the car's way back onto
+    the line a damped swing of omega rad/s, slow enough for the driver's tenth of a second of lag:
+    the rear axle's sideways error e obeys e'' = v^2/L * steer, so steer = -(2 zeta omega L/v) psi
+    - (omega^2 L/v^2) e."""
+    L = geo["wheelbase"]
+    h = math.radians(heading_deg)
+    rx, rz = x + math.sin(h) * geo["rear"], z + math.cos(h) * geo["rear"]
+    px, pz = path.point_at(s)
+    ph = math.radians(path.heading_at(s))
+    e = (rx - px) * math.cos(ph) - (rz - pz) * math.sin(ph)  # right of the line
+    psi = (h - ph + math.pi) % (2 * math.pi) - math.pi  # clockwise of the line
+    vv = max(v, 1.0)
+    ff = math.atan(L * path.curvature_at(s + vv * preview))
+    steer = ff - (2 * zeta * omega * L / vv) * psi - (omega * omega * L / (vv * vv)) * e
+    return max(-geo["lock"], min(geo["lock"], math.degrees(steer)))
+
+
 class WheelModel:
     """The on-screen wheel's angle as the game turns it for the keys: a held key turns it toward its
     full lock at KEY_RATE, none lets it spring back to centre at RETURN_RATE."""
@@ -405,12 +425,14 @@ def drive(a, path, geo, kb, report, log, trace=None):
             backing_until, slow_since = None, None
             kb.hold("Down", False)
 
-        ld = min(a.aim_max, max(0.5, 0.35 + a.aim_time * v))
-        # The tyres slip a little in a bend: a touch more wheel than the geometry asks for.
-        want = a.gain * pursuit_steer(x, z, heading, path.point_at(s + ld), geo) / geo["lock"] * WHEEL_LOCK
+        sr = path.project(x + math.sin(h) * geo["rear"], z + math.cos(h) * geo["rear"], s)
+        # The car turns less than the wheel's geometry says (tyres slip; key pulses land on frames):
+        # measured through the window, about 0.7 of it.
+        want = a.gain * track_steer(path, sr, x, z, heading, v, geo, a.omega, a.zeta, a.preview) / geo["lock"] * WHEEL_LOCK
         k = wheel.key_for(want)
-        # A key the game has not seen for a whole frame turns nothing: pulses last 30 ms at least.
-        if k != steer_key and now - steer_since >= 0.03:
+        # The game reads a key's state once a frame: a press and release between two frames turns
+        # nothing, so a pulse (and a pause between pulses) lasts longer than a frame.
+        if k != steer_key and now - steer_since >= a.pulse:
             steer_key, steer_since = k, now
         kb.hold("Right", steer_key > 0)
         kb.hold("Left", steer_key < 0)
@@ -447,9 +469,11 @@ def main():
     ap.add_argument("--top-speed", type=float, default=4.2, help="m/s on straights (the car tops out at 5)")
     ap.add_argument("--lateral", type=float, default=3.0, help="m/s^2 planned in bends")
     ap.add_argument("--brake", type=float, default=2.5, help="m/s^2 planned when slowing for a bend")
-    ap.add_argument("--aim-time", type=float, default=0.25, help="seconds of speed the aim point is ahead")
-    ap.add_argument("--aim-max", type=float, default=1.3, help="m, the farthest the aim point is ahead")
-    ap.add_argument("--gain", type=float, default=1.15, help="steering asked for against the geometry's")
+    ap.add_argument("--omega", type=float, default=2.5, help="rad/s of the swing back onto the line")
+    ap.add_argument("--zeta", type=float, default=0.9, help="its damping (1: no overshoot)")
+    ap.add_argument("--preview", type=float, default=0.15, help="seconds ahead the bend's angle is taken")
+    ap.add_argument("--gain", type=float, default=1.35, help="wheel asked for against the geometry's")
+    ap.add_argument("--pulse", type=float, default=0.05, help="seconds a steering key stays down or up at least")
     ap.add_argument("--timeout", type=float, default=240, help="seconds of real time before giving up")
     ap.add_argument("--verify", action="store_true", help="run `replay verify` on the recorded lap")
     ap.add_argument("--trace", help="write the driver's view and keys at every step to this file")
