@@ -10,11 +10,14 @@ anyone at the machine (a developer's desk, CI, a server under Xvfb):
 How it drives:
   - the line: before the run the autopilot drives the level headless once (--autopilot --report);
     the path its car took is the line to follow (it keeps clear of the level's set pieces);
-  - steering: pure pursuit from the rear axle of a point ld metres ahead on the line. The keys turn
-    the on-screen wheel at DesktopDrivingInput::SteerSpeed (360 degrees/s, up to +-200 degrees) and
-    a released wheel springs back at SteeringWheel::ReleaseSpeed (300 degrees/s): the driver keeps
-    a model of the wheel's angle and presses Left/Right in short pulses to hold the angle pursuit
-    asks for, not the full lock a held key gives;
+  - steering: the wheel angle the bend just ahead needs, less damped shares of the rear axle's
+    heading and sideways errors (track_steer), times a measured gain (the car turns about 0.75 of
+    what the wheel's geometry says when driven through the window). The keys turn the on-screen
+    wheel at DesktopDrivingInput::SteerSpeed (360 degrees/s, up to +-200 degrees) and a released
+    wheel springs back at SteeringWheel::ReleaseSpeed (300 degrees/s): the driver keeps a model of
+    the wheel's angle and presses Left/Right in pulses to hold the angle asked for, not the full
+    lock a held key gives. The game reads a key once a frame, so a pulse (and the gap after it)
+    lasts longer than a frame (--pulse);
   - speed: a profile from the line's curvature (lateral and braking limits well inside the car's),
     Up below it, nothing a little above, Down (brakes while the car moves) well above;
   - feedback: the game's --report lines (position, heading, speed every 0.1 s of game time),
