@@ -218,6 +218,13 @@ std::string Game::contentDigest(const std::string& scene) const {
   return it == _sceneDigests.end() ? std::string() : it->second;
 }
 
+void Game::closeForExit() {
+  shutdown();
+  _world.services().gameServices = nullptr;
+  _gameServices.reset();
+  _dataLock.reset();
+}
+
 void Game::shutdown() {
   if (_shutDown) return;
   _shutDown = true;
