@@ -56,7 +56,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   registerAudioAssetLoaders(*_assets);
   _assets->setLoader(Material::kAssetKind, loadMaterialAsset);
   _assets->setLoader(Mesh::kAssetKind, loadMeshAsset);
-  installSpriteLoader(*_assets, readPng);
+  installSpriteLoader(*_assets, readPng, readPngSize);
 
   DataFolders folders = DataFolders::resolve(_options.dataDir.empty() ? nullptr : _options.dataDir.c_str());
   // Before anything reads or tidies the folder: a second game here would remove the first one's
