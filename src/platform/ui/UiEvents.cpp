@@ -36,6 +36,17 @@ void sendPointer(GameObject& obj, void (Component::*hook)(PointerEvent&), Pointe
     if (!c->destroyed()) (c->*hook)(e);
 }
 
+bool EventSystem::holdsCanvas(const World& world, const GameObject& root) const {
+  if (_canvasWorld != &world || _canvasRevision != world.hierarchyRevision()) {
+    _rootHoldsCanvas.clear();
+    _canvasWorld = &world;
+    _canvasRevision = world.hierarchyRevision();
+  }
+  auto [it, added] = _rootHoldsCanvas.try_emplace(&root, false);
+  if (added) it->second = root.getComponentInChildren<Canvas>() != nullptr;
+  return it->second;
+}
+
 GameObject* EventSystem::raycast(World& world, Vec2 p) const {
   // Draw order: canvases by sorting order, then hierarchy order (later draws on top).
   struct Hit {
@@ -61,7 +72,7 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
     for (GameObject* ch : std::vector<GameObject*>(o->children())) walk(ch, sort);
   };
   for (GameObject* r : world.roots())
-    if (r->getComponentInChildren<Canvas>()) walk(r, 0);
+    if (holdsCanvas(world, *r)) walk(r, 0);
   if (hits.empty()) return nullptr;
   auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     return a.sort != b.sort ? a.sort < b.sort : a.order < b.order;
