@@ -56,7 +56,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   registerAudioAssetLoaders(*_assets);
   _assets->setLoader(Material::kAssetKind, loadMaterialAsset);
   _assets->setLoader(Mesh::kAssetKind, loadMeshAsset);
-  installSpriteLoader(*_assets, readPng);
+  installSpriteLoader(*_assets, readPng, readPngSize);
 
   DataFolders folders = DataFolders::resolve(_options.dataDir.empty() ? nullptr : _options.dataDir.c_str());
   // Before anything reads or tidies the folder: a second game here would remove the first one's
@@ -216,6 +216,13 @@ std::string Game::digestOf(const std::set<std::string>& files) {
 std::string Game::contentDigest(const std::string& scene) const {
   auto it = _sceneDigests.find(scene);
   return it == _sceneDigests.end() ? std::string() : it->second;
+}
+
+void Game::closeForExit() {
+  shutdown();
+  _world.services().gameServices = nullptr;
+  _gameServices.reset();
+  _dataLock.reset();
 }
 
 void Game::shutdown() {

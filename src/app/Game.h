@@ -72,6 +72,12 @@ class Game {
   void addSystem(std::unique_ptr<WorldSystem> s);
   // Flushes the preference store; called at exit and by the world after each scene load.
   void shutdown();
+  // For a process that ends right after, without the world being taken apart (App's headless
+  // runs): what the full teardown leaves on disk, and only that. The preferences are flushed, the
+  // game services finish their queue and close their database, and the data folder is unlocked.
+  // Nothing in the world writes anything as it goes (no component saves on destroy), so the
+  // objects, assets and systems can simply end with the process. The game must not run again.
+  void closeForExit();
   // Digest (16 hex digits) of the content files the last load of `scene` read: the scene file and
   // the templates, animation clips and meshes it asked for (what shapes the simulation; pictures,
   // sounds and materials only change how it looks). "" when the scene was never loaded.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ReadFile.h"
+#include "platform/core/internal/JsonReader.h"
 
 namespace cr {
 
@@ -45,6 +46,12 @@ bool readContentJson(const std::string& path, nlohmann::json& out, std::string& 
     return false;
   }
   const std::string& text = *read;
+  // The fast reader takes the content as it is written; anything else (and every error) is read
+  // by the library, which has the last word.
+  if (nlohmann::json fast; readJsonFast(text, fast, kMaxJsonNesting)) {
+    out = std::move(fast);
+    return true;
+  }
   if (nestingExceeds(text, kMaxJsonNesting)) {
     error = path + ": nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
     return false;
