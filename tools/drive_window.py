@@ -10,11 +10,14 @@ anyone at the machine (a developer's desk, CI, a server under Xvfb):
 How it drives:
   - the line: before the run the autopilot drives the level headless once (--autopilot --report);
     the path its car took is the line to follow (it keeps clear of the level's set pieces);
-  - steering: pure pursuit from the rear axle of a point ld metres ahead on the line. The keys turn
-    the on-screen wheel at DesktopDrivingInput::SteerSpeed (360 degrees/s, up to +-200 degrees) and
-    a released wheel springs back at SteeringWheel::ReleaseSpeed (300 degrees/s): the driver keeps
-    a model of the wheel's angle and presses Left/Right in short pulses to hold the angle pursuit
-    asks for, not the full lock a held key gives;
+  - steering: the wheel angle the bend just ahead needs, less damped shares of the rear axle's
+    heading and sideways errors (track_steer), times a measured gain (the car turns about 0.75 of
+    what the wheel's geometry says when driven through the window). The keys turn the on-screen
+    wheel at DesktopDrivingInput::SteerSpeed (360 degrees/s, up to +-200 degrees) and a released
+    wheel springs back at SteeringWheel::ReleaseSpeed (300 degrees/s): the driver keeps a model of
+    the wheel's angle and presses Left/Right in pulses to hold the angle asked for, not the full
+    lock a held key gives. The game reads a key once a frame, so a pulse (and the gap after it)
+    lasts longer than a frame (--pulse);
   - speed: a profile from the line's curvature (lateral and braking limits well inside the car's),
     Up below it, nothing a little above, Down (brakes while the car moves) well above;
   - feedback: the game's --report lines (position, heading, speed every 0.1 s of game time),
@@ -206,6 +209,26 @@ def pursuit_steer(x, z, heading_deg, target, geo):
         return geo["lock"] if right >= 0 else -geo["lock"]
     curvature = 2 * right / (ahead * ahead + right * right)
     return max(-geo["lock"], min(geo["lock"], math.degrees(math.atan(geo["wheelbase"] * curvature))))
+
+
+def track_steer(path, s, x, z, heading_deg, v, geo, omega=2.5, zeta=0.9, preview=0.15):
+    """Front wheel angle (degrees, positive right) that brings the rear axle, s along the line,
+    onto the line: the bend's own angle a little ahead (the wheel needs time to get there) less a
+    share of the heading error and of the sideways error. The shares make the car's way back onto
+    the line a damped swing of omega rad/s, slow enough for the driver's tenth of a second of lag:
+    the rear axle's sideways error e obeys e'' = v^2/L * steer, so steer = -(2 zeta omega L/v) psi
+    - (omega^2 L/v^2) e."""
+    L = geo["wheelbase"]
+    h = math.radians(heading_deg)
+    rx, rz = x + math.sin(h) * geo["rear"], z + math.cos(h) * geo["rear"]
+    px, pz = path.point_at(s)
+    ph = math.radians(path.heading_at(s))
+    e = (rx - px) * math.cos(ph) - (rz - pz) * math.sin(ph)  # right of the line
+    psi = (h - ph + math.pi) % (2 * math.pi) - math.pi  # clockwise of the line
+    vv = max(v, 1.0)
+    ff = math.atan(L * path.curvature_at(s + vv * preview))
+    steer = ff - (2 * zeta * omega * L / vv) * psi - (omega * omega * L / (vv * vv)) * e
+    return max(-geo["lock"], min(geo["lock"], math.degrees(steer)))
 
 
 class WheelModel:
@@ -405,12 +428,14 @@ def drive(a, path, geo, kb, report, log, trace=None):
             backing_until, slow_since = None, None
             kb.hold("Down", False)
 
-        ld = min(a.aim_max, max(0.5, 0.35 + a.aim_time * v))
-        # The tyres slip a little in a bend: a touch more wheel than the geometry asks for.
-        want = a.gain * pursuit_steer(x, z, heading, path.point_at(s + ld), geo) / geo["lock"] * WHEEL_LOCK
+        sr = path.project(x + math.sin(h) * geo["rear"], z + math.cos(h) * geo["rear"], s)
+        # The car turns less than the wheel's geometry says (tyres slip; key pulses land on frames):
+        # measured through the window, about 0.7 of it.
+        want = a.gain * track_steer(path, sr, x, z, heading, v, geo, a.omega, a.zeta, a.preview) / geo["lock"] * WHEEL_LOCK
         k = wheel.key_for(want)
-        # A key the game has not seen for a whole frame turns nothing: pulses last 30 ms at least.
-        if k != steer_key and now - steer_since >= 0.03:
+        # The game reads a key's state once a frame: a press and release between two frames turns
+        # nothing, so a pulse (and a pause between pulses) lasts longer than a frame.
+        if k != steer_key and now - steer_since >= a.pulse:
             steer_key, steer_since = k, now
         kb.hold("Right", steer_key > 0)
         kb.hold("Left", steer_key < 0)
@@ -447,9 +472,11 @@ def main():
     ap.add_argument("--top-speed", type=float, default=4.2, help="m/s on straights (the car tops out at 5)")
     ap.add_argument("--lateral", type=float, default=3.0, help="m/s^2 planned in bends")
     ap.add_argument("--brake", type=float, default=2.5, help="m/s^2 planned when slowing for a bend")
-    ap.add_argument("--aim-time", type=float, default=0.25, help="seconds of speed the aim point is ahead")
-    ap.add_argument("--aim-max", type=float, default=1.3, help="m, the farthest the aim point is ahead")
-    ap.add_argument("--gain", type=float, default=1.15, help="steering asked for against the geometry's")
+    ap.add_argument("--omega", type=float, default=2.5, help="rad/s of the swing back onto the line")
+    ap.add_argument("--zeta", type=float, default=0.9, help="its damping (1: no overshoot)")
+    ap.add_argument("--preview", type=float, default=0.15, help="seconds ahead the bend's angle is taken")
+    ap.add_argument("--gain", type=float, default=1.35, help="wheel asked for against the geometry's")
+    ap.add_argument("--pulse", type=float, default=0.05, help="seconds a steering key stays down or up at least")
     ap.add_argument("--timeout", type=float, default=240, help="seconds of real time before giving up")
     ap.add_argument("--verify", action="store_true", help="run `replay verify` on the recorded lap")
     ap.add_argument("--trace", help="write the driver's view and keys at every step to this file")

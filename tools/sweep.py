@@ -189,10 +189,14 @@ def main():
             previous = json.load(f)
     levels = chosen_levels(a)
     t0 = time.monotonic()
+    # Longest laps first (by the laps the medals come from), so no long level is left to run alone
+    # at the end while the other jobs stand idle; the table keeps the levels' order.
+    order = sorted(range(len(levels)), key=lambda i: -previous.get(levels[i], 0))
     with ThreadPoolExecutor(a.jobs) as pool:
         if a.replays:
             os.makedirs(a.replays, exist_ok=True)
-        rows = list(pool.map(lambda l: run(a.exe, a.content, l, a.styles, a.replays), levels))
+        done = dict(zip(order, pool.map(lambda i: run(a.exe, a.content, levels[i], a.styles, a.replays), order)))
+        rows = [done[i] for i in range(len(levels))]
     wall = time.monotonic() - t0
     out = ["level\tfinished\tlap_s\tbest_style\tvs_previous\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\tcoin_collected_left\trealtime_x\treplay"]
     for r in rows:

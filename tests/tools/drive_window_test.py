@@ -59,6 +59,24 @@ class SteeringTest(unittest.TestCase):
         target = (r - r * math.cos(a), -0.105 + r * math.sin(a))
         self.assertAlmostEqual(dw.pursuit_steer(0, 0, 0, target, GEO), math.degrees(math.atan(0.21 / r)), delta=0.01)
 
+    def test_tracking_steers_back_onto_the_line_and_round_its_bends(self):
+        p = l_shape()
+        rear = 0.105  # the car's origin sits this far ahead of its rear axle
+        cases = [  # rear axle x, heading, expected sign (on the straight part, heading north)
+            (0.0, 0, 0), (0.3, 0, -1), (-0.3, 0, 1), (0.0, 10, -1), (0.0, -10, 1)]
+        for x, heading, sign in cases:
+            with self.subTest(x=x, heading=heading):
+                h = math.radians(heading)
+                d = dw.track_steer(p, 5.0, x + math.sin(h) * rear, 5.0 + math.cos(h) * rear, heading, 3.0, GEO)
+                self.assertEqual((d > 1e-6) - (d < -1e-6), sign)
+        # On the bend (radius 2 m, to the right) with no error: the bend's own angle.
+        s = 10 + math.pi / 2
+        x, z = p.point_at(s)
+        heading = p.heading_at(s)
+        h = math.radians(heading)
+        d = dw.track_steer(p, s, x + math.sin(h) * rear, z + math.cos(h) * rear, heading, 3.0, GEO, preview=0)
+        self.assertAlmostEqual(d, math.degrees(math.atan(0.21 / 2)), delta=0.3)
+
     def test_wheel_model_turns_and_springs_back_at_the_games_rates(self):
         w = dw.WheelModel()
         w.advance(0.1, 1)

@@ -48,6 +48,8 @@ bool EventSystem::holdsCanvas(const World& world, const GameObject& root) const 
 }
 
 GameObject* EventSystem::raycast(World& world, Vec2 p) const {
+  // Every widget's rectangle builds on its parents': each is worked out once for this walk.
+  ScreenRectMemo rects;
   // Draw order: canvases by sorting order, then hierarchy order (later draws on top).
   struct Hit {
     int sort;
@@ -58,10 +60,11 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
   std::size_t order = 0;
   std::function<void(GameObject*, int)> walk = [&](GameObject* o, int sort) {
     if (!o->activeInHierarchy()) return;
-    if (Canvas* c = o->getComponent<Canvas>()) sort = c->sortingOrder;
+    Canvas* canvas = o->getComponent<Canvas>();
+    if (canvas) sort = canvas->sortingOrder;
     ++order;
     RectTransform* rt = o->getComponent<RectTransform>();
-    if (rt && rt->isActiveAndEnabled() && !o->getComponent<Canvas>() && rt->containsScreenPoint(p)) {
+    if (rt && rt->isActiveAndEnabled() && !canvas && rt->containsScreenPoint(p)) {
       if (GameObject* h = handlerFor(o)) hits.push_back({sort, order, h});
       else {
         // An image that is a raycast target blocks what lies under it, handler or not.
@@ -69,7 +72,9 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
           hits.push_back({sort, order, nullptr});
       }
     }
-    for (GameObject* ch : std::vector<GameObject*>(o->children())) walk(ch, sort);
+    // Nothing in the walk changes the tree: the children are visited in place.
+    const std::vector<GameObject*>& children = o->children();
+    for (std::size_t i = 0; i < children.size(); ++i) walk(children[i], sort);
   };
   for (GameObject* r : world.roots())
     if (holdsCanvas(world, *r)) walk(r, 0);
