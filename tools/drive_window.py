@@ -396,7 +396,7 @@ def drive(a, path, geo, kb, report, log, trace=None):
         v = max(0.0, state["ScaledSpeed"] / 3.6)
         lat = min(0.25, 0.05 + now - seen_at)
         h = math.radians(state["heading"])
-        steer_now = wheel.angle / WHEEL_LOCK * geo["lock"]
+        steer_now = wheel.angle / WHEEL_LOCK * geo["lock"] / a.gain  # as the car turns, not the wheel
         yaw = v * math.tan(math.radians(steer_now)) / geo["wheelbase"]
         h += yaw * lat * 0.5
         x = state["position"][0] + v * math.sin(h) * lat
@@ -430,8 +430,9 @@ def drive(a, path, geo, kb, report, log, trace=None):
 
         sr = path.project(x + math.sin(h) * geo["rear"], z + math.cos(h) * geo["rear"], s)
         # The car turns less than the wheel's geometry says (tyres slip; key pulses land on frames):
-        # measured through the window, about 0.7 of it.
-        want = a.gain * track_steer(path, sr, x, z, heading, v, geo, a.omega, a.zeta, a.preview) / geo["lock"] * WHEEL_LOCK
+        # measured through the window, about three quarters of it.
+        steer = track_steer(path, sr, x, z, heading, v, geo, a.omega, a.zeta, a.preview)
+        want = a.gain * steer / geo["lock"] * WHEEL_LOCK
         k = wheel.key_for(want)
         # The game reads a key's state once a frame: a press and release between two frames turns
         # nothing, so a pulse (and a pause between pulses) lasts longer than a frame.
@@ -443,7 +444,7 @@ def drive(a, path, geo, kb, report, log, trace=None):
             px, pz = path.point_at(s)
             trace.write("%.3f %.2f %.3f %.3f %.1f %.2f %.2f %.3f %.1f %.1f %d %s\n" % (
                 now - start, game_time, x, z, heading % 360, v, s, math.hypot(x - px, z - pz), want, wheel.angle,
-                steer_key, "".join(sorted(k[0] for k in kb.held))))
+                steer_key, "".join(sorted(name[0] for name in kb.held))))
 
         target = min(path.speed_at(s), path.speed_at(s + v * 0.4 + 0.3))
         if v > target + 0.6 and v > 1.0:
