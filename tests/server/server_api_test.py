@@ -337,6 +337,10 @@ def _quiet(fn, *a, **k):
 
 
 def test_two_servers(exe, log_dir, runs):
+    # The board starts empty for these two servers: the earlier tests' entries may tie with these
+    # runs' laps (the autopilot's lap need not depend on the seed), and earlier ties keep later
+    # entries out of the top ten, so the top would not change and a stale copy would go unseen.
+    psql("DELETE FROM board_entries WHERE board_id = '%s'" % EASY1)
     a = Server(exe, log_dir, "a", "--rate-submit", "1000")
     b = Server(exe, log_dir, "b", "--rate-submit", "1000")
     board = EASY1
