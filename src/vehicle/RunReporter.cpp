@@ -62,8 +62,19 @@ void RunReporter::event(World& w, const std::string& kind, const nlohmann::json&
 
 std::string RunReporter::sceneMember(World& w) { return ",\"scene\":" + nlohmann::json(w.activeSceneName()).dump(); }
 
+namespace {
+// Whether o or one of its parents is marked for destruction at the end of the frame: a look-up by
+// name no longer finds it, though the tree (and its revision) changes only then.
+bool leaving(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p->destroyed()) return true;
+  return false;
+}
+}  // namespace
+
 CarController* RunReporter::playerCar(World& w) {
-  if (_lookupWorld != &w || _lookupRevision != w.hierarchyRevision()) {
+  if (_lookupWorld != &w || _lookupRevision != w.hierarchyRevision() ||
+      (_lookupCar && leaving(_lookupCar->gameObject()))) {
     GameObject* player = w.find(names::Player);
     _lookupCar = player ? player->getComponentInChildren<CarController>() : nullptr;
     _wheels.clear();
