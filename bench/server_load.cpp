@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Base64.h"
 #include "server/InputRules.h"
 
 namespace {
@@ -133,10 +134,10 @@ int run(const Args& a) {
   auto status = [](const httplib::Result& r) { return r ? r->status : -1; };
   std::string replayBody;
   if (!a.replay.empty())
-    replayBody = nlohmann::json{{"lapMs", a.lap}, {"replay", cr::server::base64Encode(readFile(a.replay))}}.dump();
+    replayBody = nlohmann::json{{"lapMs", a.lap}, {"replay", cr::Base64::encode(readFile(a.replay))}}.dump();
   std::vector<uint8_t> save(4096);
   for (std::size_t i = 0; i < save.size(); ++i) save[i] = uint8_t(i * 31);
-  std::string saveData = cr::server::base64Encode(save);
+  std::string saveData = cr::Base64::encode(save);
   std::vector<int64_t> revisions(std::size_t(a.threads), 0);
 
   std::vector<Phase> phases = {

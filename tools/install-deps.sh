@@ -9,7 +9,7 @@ packages=(
   libzstd-dev
   libcpp-httplib-dev libpq-dev libssl-dev postgresql postgresql-common python3
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  libgl1-mesa-dri xvfb xauth fonts-dejavu-core libxtst6
   clang-tidy-14 clang-format-14
   "$@"
 )

@@ -28,7 +28,8 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-ROOMS = ["Easy", "Medium", "Hard", "VeryHard", "UltraHard"]
+from level_runs import ROOMS, add_level_options, chosen_levels
+
 HAZARDS = {"Bollard", "BollardOneHit", "OilTrap", "ObstacleRotator", "ObstacleRotatorZ", "Smasher", "CarCrusher"}
 FRAMES = 60 * 150  # 150 s of game time at the headless 1/60 s frame
 
@@ -174,11 +175,7 @@ def run(exe, content, level, styles, replays=None):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", default="build/carpet-rally")
-    ap.add_argument("--content", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-    ap.add_argument("--levels", nargs="*")
-    ap.add_argument("--sample", type=int, default=0, help="levels per room, spread over the room")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    add_level_options(ap)
     ap.add_argument("--table")
     ap.add_argument("--laps")
     ap.add_argument("--replays", help="keep each level's replay as DIR/LEVEL.replay")
@@ -190,18 +187,16 @@ def main():
     if a.previous and os.path.exists(a.previous):
         with open(a.previous) as f:
             previous = json.load(f)
-    if a.levels:
-        levels = a.levels
-    elif a.sample:
-        picks = sorted({1 + round(i * 41 / max(1, a.sample - 1)) for i in range(a.sample)})
-        levels = ["Level%s%d" % (r, n) for r in ROOMS for n in picks]
-    else:
-        levels = ["Level%s%d" % (r, n) for r in ROOMS for n in range(1, 43)]
+    levels = chosen_levels(a)
     t0 = time.monotonic()
+    # Longest laps first (by the laps the medals come from), so no long level is left to run alone
+    # at the end while the other jobs stand idle; the table keeps the levels' order.
+    order = sorted(range(len(levels)), key=lambda i: -previous.get(levels[i], 0))
     with ThreadPoolExecutor(a.jobs) as pool:
         if a.replays:
             os.makedirs(a.replays, exist_ok=True)
-        rows = list(pool.map(lambda l: run(a.exe, a.content, l, a.styles, a.replays), levels))
+        done = dict(zip(order, pool.map(lambda i: run(a.exe, a.content, levels[i], a.styles, a.replays), order)))
+        rows = [done[i] for i in range(len(levels))]
     wall = time.monotonic() - t0
     out = ["level\tfinished\tlap_s\tbest_style\tvs_previous\tcheckpoints\thazards\tmet\trecoveries\tcoin_s/limit\tcoin_collected_left\trealtime_x\treplay"]
     for r in rows:

@@ -37,6 +37,12 @@ run_tests build
 bash tools/server-test.sh build
 # The server load tool's smoke run: one second a phase, four players, a thousand entries.
 bash tools/server-bench.sh build 1 4 1000 >/dev/null
+# CR_DRIVE_WINDOW=1: a keyboard lap of LevelEasy1 through the real window (about a minute of real
+# time on its own Xvfb display, steered by tools/drive_window.py), recorded and re-simulated exactly.
+if [ "${CR_DRIVE_WINDOW:-0}" = "1" ]; then
+  xvfb-run -a -s "-screen 0 1280x720x24" python3 tools/drive_window.py --exe build/carpet-rally --scene LevelEasy1 \
+    --out build/keyboard-LevelEasy1.replay --verify --quiet
+fi
 if [ "${CR_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCR_SANITIZE=ON -DCR_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$jobs"

@@ -19,7 +19,8 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-ROOMS = ["Easy", "Medium", "Hard", "VeryHard", "UltraHard"]
+from level_runs import add_level_options, chosen_levels
+
 TIP_TAPS = ["%d.0 click @TutorialCloseButton" % i for i in range(1, 150)]
 
 
@@ -94,19 +95,9 @@ def jam_run(exe, level, kind):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", default="build/carpet-rally")
-    ap.add_argument("--content", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-    ap.add_argument("--levels", nargs="*")
-    ap.add_argument("--sample", type=int, default=0, help="levels per room, spread over the room")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    add_level_options(ap)
     a = ap.parse_args()
-    if a.levels:
-        levels = a.levels
-    elif a.sample:
-        picks = sorted({1 + round(i * 41 / max(1, a.sample - 1)) for i in range(a.sample)})
-        levels = ["Level%s%d" % (r, n) for r in ROOMS for n in picks]
-    else:
-        levels = ["Level%s%d" % (r, n) for r in ROOMS for n in range(1, 43)]
+    levels = chosen_levels(a)
     kinds = ["straight", "left", "right", "weave0", "weave1", "weave2", "weave3"]
     with ThreadPoolExecutor(a.jobs) as pool:
         thr = list(pool.map(lambda l: throttle_run(a.exe, a.content, l), levels))

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -38,6 +39,32 @@ static int runHeadless(Game& game, const CommandLine& cl, const InputScriptPlaye
     game.frame(game.options().fixedFrameTime);
   }
   return 0;
+}
+
+// Whether this build takes everything apart at exit: the sanitizer builds do, so the leak check
+// sees the program's own objects freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFullTeardown = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFullTeardown = true;
+#else
+constexpr bool kFullTeardown = false;
+#endif
+#else
+constexpr bool kFullTeardown = false;
+#endif
+
+// Ends a headless run's process without taking the world apart: freeing a level's objects,
+// assets and parsed templates one by one was a tenth of a short run. What the teardown would
+// write is written first (Game::closeForExit), then the log and the standard streams.
+[[noreturn]] static void exitWithoutTeardown(Game& game, int rc) {
+  game.closeForExit();
+  log::setFile("");  // lines held as repeats are written, the file closed
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(rc);
 }
 
 int runApp(int argc, char** argv) {
@@ -146,6 +173,7 @@ int runApp(int argc, char** argv) {
   game.shutdown();
   // --until-finish: a run that used up its frames before the finish says so.
   if (finish && rc == 0 && !finish->finished()) rc = 3;
+  if (!window && !kFullTeardown) exitWithoutTeardown(game, rc);
   return rc;
 }
 

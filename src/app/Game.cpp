@@ -56,7 +56,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
   registerAudioAssetLoaders(*_assets);
   _assets->setLoader(Material::kAssetKind, loadMaterialAsset);
   _assets->setLoader(Mesh::kAssetKind, loadMeshAsset);
-  installSpriteLoader(*_assets, readPng);
+  installSpriteLoader(*_assets, readPng, readPngSize);
 
   DataFolders folders = DataFolders::resolve(_options.dataDir.empty() ? nullptr : _options.dataDir.c_str());
   // Before anything reads or tidies the folder: a second game here would remove the first one's
@@ -118,7 +118,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
         };
         bool ok = buildSceneFile(w, content, name, roots, error);
         _assets->onRequest = nullptr;
-        if (ok) _sceneDigests[name] = digestOf(files);
+        // Hashed when a digest is first asked for (a run's replay asks at its end; a menu never).
+        if (ok) _sceneDigests[name] = SceneDigest{std::move(files), {}};
         return ok;
       });
   if (!folders.data.empty()) log::setFile(folders.data + "/carpet-rally.log");
@@ -213,9 +214,18 @@ std::string Game::digestOf(const std::set<std::string>& files) {
   return hex;
 }
 
-std::string Game::contentDigest(const std::string& scene) const {
+std::string Game::contentDigest(const std::string& scene) {
   auto it = _sceneDigests.find(scene);
-  return it == _sceneDigests.end() ? std::string() : it->second;
+  if (it == _sceneDigests.end()) return {};
+  if (it->second.digest.empty()) it->second.digest = digestOf(it->second.files);
+  return it->second.digest;
+}
+
+void Game::closeForExit() {
+  shutdown();
+  _world.services().gameServices = nullptr;
+  _gameServices.reset();
+  _dataLock.reset();
 }
 
 void Game::shutdown() {

@@ -72,10 +72,17 @@ class Game {
   void addSystem(std::unique_ptr<WorldSystem> s);
   // Flushes the preference store; called at exit and by the world after each scene load.
   void shutdown();
+  // For a process that ends right after, without the world being taken apart (App's headless
+  // runs): what the full teardown leaves on disk, and only that. The preferences are flushed, the
+  // game services finish their queue and close their database, and the data folder is unlocked.
+  // Nothing in the world writes anything as it goes (no component saves on destroy), so the
+  // objects, assets and systems can simply end with the process. The game must not run again.
+  void closeForExit();
   // Digest (16 hex digits) of the content files the last load of `scene` read: the scene file and
   // the templates, animation clips and meshes it asked for (what shapes the simulation; pictures,
-  // sounds and materials only change how it looks). "" when the scene was never loaded.
-  std::string contentDigest(const std::string& scene) const;
+  // sounds and materials only change how it looks). "" when the scene was never loaded. The files
+  // are hashed on the first request after a load (once a run each).
+  std::string contentDigest(const std::string& scene);
 
  private:
   GameOptions _options;
@@ -90,7 +97,11 @@ class Game {
   std::unique_ptr<SimulatedAdService> _ads;
   std::vector<std::unique_ptr<WorldSystem>> _systems;
   std::string digestOf(const std::set<std::string>& files);
-  std::map<std::string, std::string> _sceneDigests;  // scene name -> digest of its last load
+  struct SceneDigest {
+    std::set<std::string> files;  // what the last load read
+    std::string digest;           // of those files; "" until asked for
+  };
+  std::map<std::string, SceneDigest> _sceneDigests;  // by scene name
   std::map<std::string, uint64_t> _fileHashes;       // content path -> hash, read once a run
   bool _shutDown = false;
   bool _valid = true;

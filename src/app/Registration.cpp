@@ -4,23 +4,6 @@
 
 namespace cr {
 
-// One registration function per subsystem folder, each in that folder's registration file.
-void registerCoreComponents(ComponentRegistry&);
-void registerRenderComponents(ComponentRegistry&);
-void registerUiComponents(ComponentRegistry&);
-void registerAudioComponents(ComponentRegistry&);
-void registerPhysicsComponents(ComponentRegistry&);
-void registerVehicleComponents(ComponentRegistry&);
-void registerProgressComponents(ComponentRegistry&);
-void registerOnlineComponents(ComponentRegistry&);
-void registerAdsComponents(ComponentRegistry&);
-void registerLevelComponents(ComponentRegistry&);
-void registerAutopilotComponents(ComponentRegistry&);
-void registerMenusComponents(ComponentRegistry&);
-void registerHazardsComponents(ComponentRegistry&);
-void registerShopComponents(ComponentRegistry&);
-void registerSettingsComponents(ComponentRegistry&);
-
 void registerAllComponents() {
   static bool done = false;
   if (done) return;

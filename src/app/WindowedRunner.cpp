@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/Backends.h"
 #include "app/Game.h"
 #include "game/ObjectNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/png/PngWriter.h"
 #include "platform/render/Render.h"
-#include "platform/sdl/GlRenderDevice.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/services/Device.h"
 
 namespace cr {
@@ -103,7 +103,16 @@ WindowedRunner::~WindowedRunner() {
 
 bool WindowedRunner::open() {
   const bool offscreen = !_options.screenshot.empty() || _options.benchmark;
-  _window = std::make_unique<SdlWindow>(SdlWindowOptions{offscreen});
+  std::string error;
+  _backend = sdlBackend(error);
+  if (!_backend) {
+    std::fprintf(stderr,
+                 "carpet-rally: the window backend is missing: %s\n"
+                 "carpet-rally: use --headless to run without a display\n",
+                 error.c_str());
+    return false;
+  }
+  _window = _backend->createWindow(offscreen);
   if (!_window->open("Carpet Rally", _options.width, _options.height, !offscreen)) {
     std::fprintf(stderr,
                  "carpet-rally: cannot open a window with OpenGL 3.3: %s\n"
@@ -111,8 +120,8 @@ bool WindowedRunner::open() {
                  _window->lastError().c_str());
     return false;
   }
-  _device = std::make_unique<GlRenderDevice>();
-  if (!_device->ok()) {
+  _device = _backend->createRenderDevice();
+  if (!_device) {
     std::fprintf(stderr, "carpet-rally: the OpenGL driver cannot build the game's shaders (see the log)\n");
     return false;
   }
@@ -254,7 +263,7 @@ int WindowedRunner::benchmark() {
     auto t0 = SteadyClock::now();
     _render->render(world);
     present();
-    _device->finish();
+    _backend->finish(*_device);
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
     RenderStats s = _render->device().stats();
     calls.push_back(s.drawCalls);
@@ -266,7 +275,7 @@ int WindowedRunner::benchmark() {
   const WindowSize size = _window->size();
   std::printf("benchmark: scene %s at %dx%d, quality %s, %d frames on %s\n", world.activeSceneName().c_str(),
               size.width, size.height, q.qualityNames()[std::size_t(q.qualityLevel())].c_str(), n,
-              _window->glDescription().c_str());
+              _backend->glDescription(*_window).c_str());
   std::printf("benchmark: frame time median %.2f ms (p10 %.2f, p90 %.2f, max %.2f)\n", percentile(ms, 0.5),
               percentile(ms, 0.1), percentile(ms, 0.9), percentile(ms, 1.0));
   std::printf("benchmark: draw calls per frame median %.0f (max %.0f; shadow %.0f, UI %.0f), triangles %.0f\n",

@@ -15,9 +15,9 @@
 namespace cr {
 
 class Game;
-class SdlWindow;
-class GlRenderDevice;
+class RenderDevice;
 class RenderSystem;
+struct SdlBackend;
 
 // Window events to input events. The left mouse button is finger 0; touch fingers get the
 // smallest free number from 1 up while they are down. Positions flip to the bottom-left origin.
@@ -68,8 +68,9 @@ class WindowedRunner {
 
   Game& _game;
   WindowedOptions _options;
-  std::unique_ptr<SdlWindow> _window;
-  std::unique_ptr<GlRenderDevice> _device;
+  const SdlBackend* _backend = nullptr;  // loaded by open()
+  std::unique_ptr<Window> _window;
+  std::unique_ptr<RenderDevice> _device;
   RenderSystem* _render = nullptr;
   WindowInputTranslator _input;
   std::vector<WindowEvent> _events;

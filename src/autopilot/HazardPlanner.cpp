@@ -89,6 +89,9 @@ void HazardPlanner::scan(World& w, const RacingPath& path, float reach) {
     add(r->gameObject(), radius, nullptr, r);
   }
   std::sort(_zones.begin(), _zones.end(), [](const Zone& a, const Zone& b) { return a.s1 < b.s1; });
+  _detours.clear();
+  for (const Zone& z : _zones)
+    if (z.detour != 0) _detours.push_back(z);
 }
 
 bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float tail, float brake, float accel,
@@ -154,8 +157,7 @@ float HazardPlanner::speedCap(float s, float v, float nose, float tail, float br
 
 float HazardPlanner::lateralAt(float s) const {
   float best = 0;
-  for (const Zone& z : _zones) {
-    if (z.detour == 0) continue;
+  for (const Zone& z : _detours) {
     float w = 1;
     if (s < z.s1) w = 1 - (z.s1 - s) / kRampIn;
     else if (s > z.s2) w = 1 - (s - z.s2) / kRampOut;

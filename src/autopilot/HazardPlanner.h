@@ -51,6 +51,7 @@ class HazardPlanner {
 
   const RacingPath* _path = nullptr;
   std::vector<Zone> _zones;
+  std::vector<Zone> _detours;  // the zones passed on their far side, in _zones' order
   bool _holding = false;
 };
 

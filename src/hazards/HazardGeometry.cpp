@@ -1,6 +1,7 @@
 #include "hazards/HazardGeometry.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -26,28 +27,48 @@ SweptBoxes::Pose SweptBoxes::of(const GameObject& pivot, Vec3 localAxis) {
     for (BoxCollider* box : _colliders) {
       const Transform& bt = box->transform();
       const Vec3 s = bt.lossyScale();
-      _boxes.push_back(
-          {box,
-           bt.transformPoint(box->center),
-           bt.rotation(),
-           {std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2, std::abs(box->size.z * s.z) / 2}});
+      const Vec3 half{std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2,
+                      std::abs(box->size.z * s.z) / 2};
+      _boxes.push_back({box, bt.transformPoint(box->center), bt.rotation(), half, half.length()});
     }
+    for (Slot& slot : _turned) slot.used = false;
     _poseRevision = Transform::poseRevision();
   }
   return {_origin, _worldAxis, &_boxes};
 }
 
+const std::vector<SweptBoxes::Turned>& SweptBoxes::turnedBy(float extraDegrees) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &extraDegrees, sizeof bits);
+  for (const Slot& slot : _turned)
+    if (slot.used && slot.degreesBits == bits) return slot.boxes;
+  Slot& slot = _turned[_nextSlot];
+  _nextSlot = (_nextSlot + 1) % _turned.size();
+  const Quat turn = Quat::angleAxis(extraDegrees, _worldAxis);
+  slot.boxes.clear();
+  for (const Box& box : _boxes)
+    slot.boxes.push_back({_origin + turn * (box.centre - _origin), (turn * box.rotation).inverse()});
+  slot.used = true;
+  slot.degreesBits = bits;
+  return slot.boxes;
+}
+
 namespace {
 
-bool touchesAny(const SweptBoxes::Pose& pose, float extraDegrees, Vec3 worldPoint, float radius) {
-  const Quat turn = Quat::angleAxis(extraDegrees, pose.worldAxis);
-  for (const SweptBoxes::Box& box : *pose.boxes) {
+bool touchesAny(const SweptBoxes::Pose& pose, const std::vector<SweptBoxes::Turned>& turned, Vec3 worldPoint,
+                float radius) {
+  for (std::size_t i = 0; i < turned.size(); ++i) {
+    const SweptBoxes::Box& box = (*pose.boxes)[i];
     // isTrigger is a plain field anyone may set: the solid ones are picked at each question.
     if (box.collider->isTrigger || !box.collider->enabled()) continue;
-    const Vec3 centre = pose.origin + turn * (box.centre - pose.origin);
-    const Quat rotation = turn * box.rotation;
+    const Vec3 toPoint = worldPoint - turned[i].centre;
+    // Farther from the centre than the box's corners reach: no touch. The slack (0.1% and 1 mm)
+    // is far above the rounding of the exact test below, so this skips only boxes that test
+    // would find clear too, and the answer stays the same to the bit.
+    const float clear = (box.extent + radius) * 1.001f + 1e-3f;
+    if (toPoint.sqrLength() > clear * clear) continue;
     // The sphere's centre in the box's frame, then the nearest point of the box to it.
-    const Vec3 local = rotation.inverse() * (worldPoint - centre);
+    const Vec3 local = turned[i].inverse * toPoint;
     const Vec3 nearest{std::clamp(local.x, -box.half.x, box.half.x), std::clamp(local.y, -box.half.y, box.half.y),
                        std::clamp(local.z, -box.half.z, box.half.z)};
     if ((local - nearest).sqrLength() <= radius * radius) return true;
@@ -59,7 +80,8 @@ bool touchesAny(const SweptBoxes::Pose& pose, float extraDegrees, Vec3 worldPoin
 
 bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
                      float radius) {
-  return touchesAny(cache.of(pivot, localAxis), extraDegrees, worldPoint, radius);
+  const SweptBoxes::Pose pose = cache.of(pivot, localAxis);
+  return touchesAny(pose, cache.turnedBy(extraDegrees), worldPoint, radius);
 }
 
 bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius) {
@@ -89,10 +111,25 @@ float sweptRadius(const GameObject& pivot, Vec3 localAxis) {
 
 namespace cr {
 
+Rigidbody* BodyLookup::of(const GameObject& obj) {
+  const uint64_t revision = obj.world().hierarchyRevision();
+  if (_object != &obj || _hierarchyRevision != revision) {
+    _body = obj.getComponent<Rigidbody>();
+    _object = &obj;
+    _hierarchyRevision = revision;
+  }
+  return _body;
+}
+
 void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
+  BodyLookup fresh;
+  turnAboutLocalAxis(obj, localAxis, degrees, fresh);
+}
+
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body) {
   Transform& t = obj.transform();
   const Quat local = t.localRotation() * Quat::angleAxis(degrees, localAxis);
-  Rigidbody* rb = obj.getComponent<Rigidbody>();
+  Rigidbody* rb = body.of(obj);
   if (rb && rb->isKinematic) {
     const Transform* parent = t.parent();
     rb->moveRotation(parent ? parent->rotation() * local : local);

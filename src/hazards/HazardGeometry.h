@@ -1,6 +1,7 @@
 #pragma once
 // Where a spinning barrier's solid parts will be: its box colliders turned further about the
 // barrier's own axis, tested against a sphere (the autopilot plans the car as circles).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ class SweptBoxes {
     Vec3 centre;    // world position of the collider's centre, metres
     Quat rotation;  // world rotation of the collider's object
     Vec3 half;      // half extents in world units
+    float extent;   // length of half: no point of the box is farther from its centre, metres
   };
   struct Pose {
     Vec3 origin;     // the pivot's world position
@@ -30,8 +32,21 @@ class SweptBoxes {
     const std::vector<Box>* boxes;
   };
   Pose of(const GameObject& pivot, Vec3 localAxis);
+  // The boxes of the last of() turned a further extraDegrees about the pivot's axis, one per box:
+  // a pass asks about the same few angles for every point along the car, so the last few angles'
+  // turns are kept until the poses change.
+  struct Turned {
+    Vec3 centre;   // world centre after the turn
+    Quat inverse;  // inverse of the box's world rotation after the turn
+  };
+  const std::vector<Turned>& turnedBy(float extraDegrees);
 
  private:
+  struct Slot {
+    bool used = false;
+    uint32_t degreesBits = 0;  // the angle's bits: -0 and 0 turn to quaternions of other signs
+    std::vector<Turned> boxes;
+  };
   const World* _world = nullptr;
   uint64_t _hierarchyRevision = 0;
   uint64_t _poseRevision = 0;
@@ -39,6 +54,8 @@ class SweptBoxes {
   std::vector<BoxCollider*> _colliders;
   Vec3 _origin, _worldAxis;
   std::vector<Box> _boxes;  // one per collider
+  std::array<Slot, 4> _turned;
+  std::size_t _nextSlot = 0;
 };
 
 // True when a sphere at worldPoint (metres) with radius would touch one of the solid box colliders
@@ -55,8 +72,24 @@ float sweptRadius(const GameObject& pivot, Vec3 localAxis);
 
 namespace cr {
 
+class Rigidbody;
+
+// The rigidbody on an object, looked up again only when the world's hierarchy revision moved
+// (a component attached, destroyed, enabled or disabled): a hazard turning every frame asks often.
+class BodyLookup {
+ public:
+  Rigidbody* of(const GameObject& obj);
+
+ private:
+  const GameObject* _object = nullptr;
+  uint64_t _hierarchyRevision = 0;
+  Rigidbody* _body = nullptr;
+};
+
 // Turns obj by degrees about its own local axis. A kinematic body on obj is moved with
 // moveRotation, so the car in the way is pushed with the speed of the turn.
 void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees);
+// The same, with obj's rigidbody kept in `body` between calls.
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body);
 
 }  // namespace cr

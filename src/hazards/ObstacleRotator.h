@@ -28,6 +28,7 @@ class ObstacleRotator : public Component {
 
  private:
   mutable SweptBoxes _sweptBoxes;  // touches() is asked many times a frame
+  BodyLookup _body;                // the kinematic body update() turns
 };
 
 }  // namespace cr

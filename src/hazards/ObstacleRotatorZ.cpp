@@ -11,7 +11,7 @@ void ObstacleRotatorZ::start() { OnMove = false; }
 
 void ObstacleRotatorZ::update() {
   if (OnMove) return;
-  turnAboutLocalAxis(gameObject(), Vec3::forward(), float(_rotatorSpeed) * world().time().deltaTime);
+  turnAboutLocalAxis(gameObject(), Vec3::forward(), float(_rotatorSpeed) * world().time().deltaTime, _body);
 }
 
 void ObstacleRotatorZ::onCollisionEnter(const Collision& collision) {

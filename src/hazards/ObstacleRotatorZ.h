@@ -26,6 +26,7 @@ class ObstacleRotatorZ : public Component {
 
  private:
   mutable SweptBoxes _sweptBoxes;  // touches() is asked many times a frame
+  BodyLookup _body;                // the kinematic body update() turns
 };
 
 }  // namespace cr

@@ -14,7 +14,12 @@ void ClockAnalog::update() {
   if (!clock) return;
   const Culture& c = cultureOf(world());
   const DateTime utc = clock->nowUtc();
-  const std::string seconds = c.formatDateTime(utc, "ss");
+  if (_secondsCulture != &c || _secondsValue != utc.second) {
+    _secondsText = c.formatDateTime(utc, "ss");
+    _secondsCulture = &c;
+    _secondsValue = utc.second;
+  }
+  const std::string& seconds = _secondsText;
   if (seconds != oldSeconds) {
     const int hour24 = clock->nowLocal().hour;
     const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;

@@ -9,6 +9,8 @@
 
 namespace cr {
 
+class Culture;
+
 class ClockAnalog : public Component {
  public:
   GameObject* _secondHand = nullptr;  // scene values
@@ -25,6 +27,12 @@ class ClockAnalog : public Component {
 
  private:
   void turnHands(int s, int m, int h);
+
+  // The seconds text last formatted, for that second in that culture: formatted again only when
+  // either changes (the clock is asked every frame, the text changes once a second).
+  const Culture* _secondsCulture = nullptr;
+  int _secondsValue = -1;
+  std::string _secondsText;
 };
 
 }  // namespace cr

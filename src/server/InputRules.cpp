@@ -73,17 +73,6 @@ const BoardTable& boardTable() {
   return t;
 }
 
-constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int b64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<std::string> levelOfBoard(std::string_view boardId) {
@@ -94,56 +83,6 @@ std::optional<std::string> levelOfBoard(std::string_view boardId) {
 }
 
 const std::vector<std::string>& allBoardIds() { return boardTable().ids; }
-
-std::string base64Encode(const std::vector<uint8_t>& in) {
-  std::string out;
-  out.reserve((in.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
-    for (int s = 18; s >= 0; s -= 6) out.push_back(kB64[(v >> s) & 63]);
-  }
-  if (i < in.size()) {
-    uint32_t v = uint32_t(in[i]) << 16;
-    if (i + 1 < in.size()) v |= uint32_t(in[i + 1]) << 8;
-    out.push_back(kB64[(v >> 18) & 63]);
-    out.push_back(kB64[(v >> 12) & 63]);
-    out.push_back(i + 1 < in.size() ? kB64[(v >> 6) & 63] : '=');
-    out.push_back('=');
-  }
-  return out;
-}
-
-std::optional<std::vector<uint8_t>> base64Decode(std::string_view text, std::size_t maxBytes) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  if (text.size() / 4 * 3 > maxBytes + 2) return std::nullopt;
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      char c = text[i + k];
-      if (c == '=' && last && k >= 2) {
-        v[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad) return std::nullopt;  // a character after padding
-      v[k] = b64Value(c);
-      if (v[k] < 0) return std::nullopt;
-    }
-    uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
-    // Canonical: the bits padding leaves over are zero.
-    if ((pad == 1 && (n & 0xFF)) || (pad == 2 && (n & 0xFFFF))) return std::nullopt;
-    out.push_back(uint8_t(n >> 16));
-    if (pad < 2) out.push_back(uint8_t(n >> 8));
-    if (pad < 1) out.push_back(uint8_t(n));
-  }
-  if (out.size() > maxBytes) return std::nullopt;
-  return out;
-}
 
 std::optional<nlohmann::json> parseStrictObject(std::string_view body, const std::vector<std::string>& allowed,
                                                 const std::vector<std::string>& required, std::string& why) {

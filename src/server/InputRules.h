@@ -1,7 +1,7 @@
 #pragma once
 // What the server accepts from outside: player and snapshot names, board ids (only the game's 70),
-// lap times, base64 payloads and strict JSON bodies. Each check answers a short reason a client
-// may be shown; none echoes the input.
+// lap times and strict JSON bodies (their payloads are base64, platform/core/Base64). Each check
+// answers a short reason a client may be shown; none echoes the input.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,10 +35,6 @@ std::optional<std::string> checkSnapshotName(std::string_view name);
 std::optional<std::string> levelOfBoard(std::string_view boardId);
 // The 70 board ids in the game's order.
 const std::vector<std::string>& allBoardIds();
-
-std::string base64Encode(const std::vector<uint8_t>& bytes);
-// Canonical base64 with padding only; nullopt for anything else or past maxBytes decoded.
-std::optional<std::vector<uint8_t>> base64Decode(std::string_view text, std::size_t maxBytes);
 
 // Parses a body that must be one JSON object whose keys are all among `allowed` and none twice;
 // `required` lists those that must be there. nullopt with the reason in `why` otherwise.

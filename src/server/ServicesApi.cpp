@@ -10,6 +10,7 @@
 
 #include <openssl/sha.h>
 
+#include "platform/core/Base64.h"
 #include "replay/ReplayFormat.h"
 #include "server/BoardRanks.h"
 #include "server/InputRules.h"
@@ -223,7 +224,7 @@ void ServicesApi::getSnapshot(const httplib::Request& req, httplib::Response& re
           {"playedTimeMs", r.integer(0, 1)},
           {"description", r.text(0, 2)},
           {"modifiedUtc", r.text(0, 3)},
-          {"data", base64Encode(unescapeBytea(r.text(0, 4)))}});
+          {"data", Base64::encode(unescapeBytea(r.text(0, 4)))}});
 }
 
 void ServicesApi::putSnapshot(const httplib::Request& req, httplib::Response& res) {
@@ -247,7 +248,7 @@ void ServicesApi::putSnapshot(const httplib::Request& req, httplib::Response& re
   for (char& c : plain)
     if (c == '\n' || c == '\t' || c == '\r') c = ' ';
   if (description.size() > kMaxDescriptionBytes || !validText(plain)) return fail(res, 400, "bad description");
-  auto bytes = base64Decode(data.get<std::string>(), kMaxSnapshotBytes);
+  auto bytes = Base64::decode(data.get<std::string>(), kMaxSnapshotBytes);
   if (!bytes) return fail(res, 400, "data is not base64 of at most 3 MiB");
 
   auto lease = _pool.acquire();
@@ -297,7 +298,7 @@ void ServicesApi::submitLap(const httplib::Request& req, httplib::Response& res)
   auto lap = integerMember(*body, "lapMs", kMinLapMs, kMaxLapMs);
   if (!lap) return fail(res, 400, "lapMs out of range");
   if (!(*body)["replay"].is_string()) return fail(res, 400, "replay must be a string");
-  auto replay = base64Decode((*body)["replay"].get<std::string>(), kMaxReplayBytes);
+  auto replay = Base64::decode((*body)["replay"].get<std::string>(), kMaxReplayBytes);
   if (!replay) return fail(res, 400, "replay is not base64 of at most 2 MiB");
 
   LapVerdict v = _verifier.verify(*replay);

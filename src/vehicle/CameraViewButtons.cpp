@@ -17,20 +17,29 @@ bool CameraViewButtons::topDownOn() const { return !_priorityManager || _priorit
 
 void CameraViewButtons::update() {
   const bool top = topDownOn();
-  mark(_topDownButton, top);
-  mark(_freeLookButton, !top);
+  mark(_topDownButton, top, _topDownPainted);
+  mark(_freeLookButton, !top, _freeLookPainted);
 }
 
-void CameraViewButtons::mark(Button* b, bool on) {
+void CameraViewButtons::mark(Button* b, bool on, Painted& painted) {
   if (!b || b->destroyed()) return;
+  const uint64_t revision = world().hierarchyRevision();
+  if (painted.button != b || painted.revision != revision) {
+    painted.button = b;
+    painted.revision = revision;
+    painted.plate = b->gameObject().getComponent<Image>();
+    painted.children.clear();
+    for (GameObject* child : b->gameObject().children())
+      painted.children.emplace_back(child->getComponent<Image>(), child->getComponent<Text>());
+  }
   // The plate: the button's own tint colour, so a press still shows and then returns to this.
   b->colors.normalColor = on ? ActiveColor : IdleColor;
   if (!b->pressed())
-    if (auto* plate = b->gameObject().getComponent<Image>()) plate->color = b->colors.normalColor;
+    if (painted.plate) painted.plate->color = b->colors.normalColor;
   const Color ink = on ? ActiveInkColor : IdleInkColor;
-  for (GameObject* child : b->gameObject().children()) {
-    if (auto* img = child->getComponent<Image>()) img->color = ink;
-    if (auto* txt = child->getComponent<Text>()) txt->color = ink;
+  for (auto [img, txt] : painted.children) {
+    if (img) img->color = ink;
+    if (txt) txt->color = ink;
   }
 }
 

@@ -4,6 +4,10 @@
 // ActiveColor and its icon and label in ActiveInkColor; the other one stays in IdleColor with
 // IdleInkColor. Checked every frame, so whatever switches the view (a button, a one-hit bollard
 // forcing the top-down view) is shown at once.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -11,6 +15,8 @@ namespace cr {
 
 class Button;
 class CameraPriorityManager;
+class Image;
+class Text;
 
 class CameraViewButtons : public Component {
  public:
@@ -29,7 +35,17 @@ class CameraViewButtons : public Component {
   bool topDownOn() const;
 
  private:
-  void mark(Button* b, bool on);
+  // What mark() paints on one button: its plate, and each child's image and label (either may be
+  // null), looked up again only when the world's tree changed.
+  struct Painted {
+    const Button* button = nullptr;
+    uint64_t revision = 0;
+    Image* plate = nullptr;
+    std::vector<std::pair<Image*, Text*>> children;
+  };
+  void mark(Button* b, bool on, Painted& painted);
+
+  Painted _topDownPainted, _freeLookPainted;
 };
 
 }  // namespace cr

@@ -9,8 +9,10 @@
 // own when they happen, see event(); the reporter itself adds "stuckBegin" and "stuckEnd" when the
 // car's IsStuck turns on and off. Every line ends with the active scene's name ("scene" comes last
 // so a comparison with reports from before it can strip it).
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@
 namespace cr {
 
 class CarController;
+class WheelCollider;
 
 class RunReporter final : public WorldSystem {
  public:
@@ -45,12 +48,18 @@ class RunReporter final : public WorldSystem {
   void writeLine(World& w, double time);
   void watchStuck(World& w);
   static std::string sceneMember(World& w);
+  // The player's car and its wheels, looked up again only when the world's tree changed.
+  CarController* playerCar(World& w);
 
   std::FILE* _file = nullptr;
   double _next = 0.1;
   int _lines = 0;
   CarController* _car = nullptr;  // the car whose IsStuck is watched; only compared, never used
   bool _wasStuck = false;
+  const World* _lookupWorld = nullptr;
+  uint64_t _lookupRevision = 0;
+  CarController* _lookupCar = nullptr;
+  std::vector<WheelCollider*> _wheels;  // of _lookupCar, in tree order
 };
 
 }  // namespace cr

@@ -2,7 +2,10 @@
 // build and paint frames that nobody looks at.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/Backends.h"
 #include "app/Game.h"
@@ -67,6 +70,31 @@ TEST(Backends, HeadlessProvingGroundBuildsAFrameOnlyWhenOneIsRead) {
   EXPECT_EQ(device.framesPresented(), 1);  // read again, nothing new is due
   game.runFrames(3);
   EXPECT_EQ(device.framesPresented(), 2);  // the frames in between were never built
+}
+
+TEST(Backends, TheProgramStartsWithoutTheWindowSoundAndHttpLibraries) {
+  // What the dynamic loader maps before main (LD_TRACE_LOADED_OBJECTS: its list, no run). The
+  // window, GL, sound and HTTP libraries come with their modules or on first use only.
+  const std::string cmd = std::string("LD_TRACE_LOADED_OBJECTS=1 '") + CR_CARPET_EXE + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), int(buf.size()), p)) out += buf.data();
+  pclose(p);
+  ASSERT_NE(out.find("libstdc++"), std::string::npos) << out;
+  for (const char* lib : {"libSDL2", "libepoxy", "libGL", "libfreetype", "libopenal", "libcurl"})
+    EXPECT_EQ(out.find(lib), std::string::npos) << lib << " is mapped at start:\n" << out;
+}
+
+TEST(Backends, ModulesAreLookedForBesideTheProgramOnly) {
+  // Absolute paths only: a module is never searched on LD_LIBRARY_PATH or in the working folder.
+  auto paths = backendModuleCandidates("cr-sdl.so");
+  ASSERT_FALSE(paths.empty());
+  for (const std::string& path : paths) {
+    EXPECT_EQ(path.front(), '/') << path;
+    EXPECT_TRUE(path.ends_with("/cr-sdl.so")) << path;
+  }
 }
 
 }  // namespace

@@ -11,23 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Registration.h"
 #include "platform/core/Registry.h"
 
 namespace cr {
-
-// The game folders' registrations (src/<folder>/<Folder>Registration.cpp); the engine's modules
-// register engine components, which scenes use as they need.
-void registerVehicleComponents(ComponentRegistry&);
-void registerProgressComponents(ComponentRegistry&);
-void registerOnlineComponents(ComponentRegistry&);
-void registerAdsComponents(ComponentRegistry&);
-void registerLevelComponents(ComponentRegistry&);
-void registerAutopilotComponents(ComponentRegistry&);
-void registerMenusComponents(ComponentRegistry&);
-void registerHazardsComponents(ComponentRegistry&);
-void registerShopComponents(ComponentRegistry&);
-void registerSettingsComponents(ComponentRegistry&);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,6 +58,8 @@ std::set<std::string> typesInContent() {
 }  // namespace
 
 TEST(ComponentUse, EveryGameComponentIsInShippedContentOrListedWithAReason) {
+  // The game folders' components only: the engine's modules register engine components, which
+  // scenes use as they need.
   ComponentRegistry game;
   for (auto reg : {registerVehicleComponents, registerProgressComponents, registerOnlineComponents,
                    registerAdsComponents, registerLevelComponents, registerAutopilotComponents, registerMenusComponents,

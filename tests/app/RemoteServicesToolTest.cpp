@@ -1,41 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/ServicesTool.h"
 #include "online/CloudSaveString.h"
 #include "platform/http/ServicesToken.h"
 #include "platform/services/Culture.h"
 #include "progress/MainLevelManager.h"
 #include "progress/PlayerData.h"
 #include "support/FakeServicesServer.h"
+#include "support/ServicesToolRun.h"
 #include "support/TempFolder.h"
 
 namespace cr {
 namespace {
 
 using testutil::FakeServicesServer;
+using testutil::runServicesTool;
 using testutil::TempFolder;
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun tool(std::vector<std::string> args) {
-  args.insert(args.begin(), {"carpet-rally", "services"});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  int code = 0;
-  std::optional<CommandLine> cl = parseCommandLine(int(argv.size()), argv.data(), out, err, code);
-  if (cl) code = runServicesCommand(*cl, out, err);
-  return {code, out.str(), err.str()};
-}
+using testutil::ToolRun;
 
 constexpr const char* kBoard = "CarpetRally_Easy_03";
 
@@ -54,7 +37,7 @@ struct RemoteTool : ::testing::Test {
 };
 
 TEST_F(RemoteTool, BoardsComeFromTheServerWithTheCallersOwnRank) {
-  ToolRun all = tool({"boards", "--services", server.url(), "--data-dir", data.path()});
+  ToolRun all = runServicesTool({"boards", "--services", server.url(), "--data-dir", data.path()});
   ASSERT_EQ(all.code, 0) << all.err;
   EXPECT_EQ(all.out,
             "CarpetRally_Easy_03 (Easy level 3): 2 entries\n"
@@ -64,10 +47,10 @@ TEST_F(RemoteTool, BoardsComeFromTheServerWithTheCallersOwnRank) {
   signInAsAnn();
   // The setting in the data folder chooses the server as --services does.
   testutil::writeText(data / "services-url", server.url() + "\n");
-  ToolRun one = tool({"boards", kBoard, "--data-dir", data.path()});
+  ToolRun one = runServicesTool({"boards", kBoard, "--data-dir", data.path()});
   ASSERT_EQ(one.code, 0) << one.err;
   EXPECT_NE(one.out.find("  you: rank 2, 0:44.516\n"), std::string::npos) << one.out;
-  EXPECT_EQ(tool({"boards", "CarpetRally_Nope_01", "--data-dir", data.path()}).code, 1);
+  EXPECT_EQ(runServicesTool({"boards", "CarpetRally_Nope_01", "--data-dir", data.path()}).code, 1);
 }
 
 TEST_F(RemoteTool, TheCloudSaveGoesToTheServerAndComesBack) {
@@ -78,21 +61,22 @@ TEST_F(RemoteTool, TheCloudSaveGoesToTheServerAndComesBack) {
   d.Coins = 1234;
   const std::string save = buildCloudSaveString(d, Culture::invariant());
   testutil::writeText(data / "in.txt", save);
-  ToolRun refused = tool({"snapshot", "import", data / "in.txt", "--services", server.url(), "--data-dir", data.path(),
-                          "--culture", "invariant"});
+  ToolRun refused = runServicesTool({"snapshot", "import", data / "in.txt", "--services", server.url(), "--data-dir",
+                                     data.path(), "--culture", "invariant"});
   EXPECT_EQ(refused.code, 1);  // nobody signed in on this computer
   EXPECT_NE(refused.err.find("not signed in"), std::string::npos) << refused.err;
   signInAsAnn();
-  ToolRun in = tool({"snapshot", "import", data / "in.txt", "--services", server.url(), "--data-dir", data.path(),
-                     "--culture", "invariant"});
+  ToolRun in = runServicesTool({"snapshot", "import", data / "in.txt", "--services", server.url(), "--data-dir",
+                                data.path(), "--culture", "invariant"});
   ASSERT_EQ(in.code, 0) << in.err;
-  ToolRun out = tool({"snapshot", "export", data / "out.txt", "--services", server.url(), "--data-dir", data.path()});
+  ToolRun out =
+      runServicesTool({"snapshot", "export", data / "out.txt", "--services", server.url(), "--data-dir", data.path()});
   ASSERT_EQ(out.code, 0) << out.err;
   EXPECT_EQ(testutil::readText(data / "out.txt"), save);
 }
 
 TEST_F(RemoteTool, AServerTheGameMayNotTalkToIsRefusedWithOneLine) {
-  ToolRun r = tool({"boards", "--services", "http://rally.example.org", "--data-dir", data.path()});
+  ToolRun r = runServicesTool({"boards", "--services", "http://rally.example.org", "--data-dir", data.path()});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("use https"), std::string::npos) << r.err;
 }

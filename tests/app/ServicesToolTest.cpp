@@ -1,41 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/ServicesTool.h"
 #include "online/CloudSaveString.h"
 #include "platform/core/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
 #include "platform/sqlite/LocalGameServices.h"
 #include "progress/MainLevelManager.h"
+#include "support/ServicesToolRun.h"
 #include "support/TempFolder.h"
 
 namespace cr {
 namespace {
 
+using testutil::runServicesTool;
 using testutil::TempFolder;
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun tool(std::vector<std::string> args) {
-  args.insert(args.begin(), {"carpet-rally", "services"});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  int code = 0;
-  std::optional<CommandLine> cl = parseCommandLine(int(argv.size()), argv.data(), out, err, code);
-  if (cl) code = runServicesCommand(*cl, out, err);
-  return {code, out.str(), err.str()};
-}
+using testutil::ToolRun;
 
 // A data folder's provider, used the way the game uses it: requests, then polls until answered.
 class Services {
@@ -101,7 +84,7 @@ TEST(ServicesTool, BoardsShowLevelEntriesTimesAndThePlayersOwnPlace) {
     s.signInAs("Bob");
     s.report("CarpetRally_Easy_03", 83456);
   }
-  ToolRun all = tool({"boards", "--data-dir", data.path()});
+  ToolRun all = runServicesTool({"boards", "--data-dir", data.path()});
   ASSERT_EQ(all.code, 0) << all.err;
   EXPECT_EQ(all.out,
             "CarpetRally_Easy_03 (Easy level 3): 2 entries\n"
@@ -112,15 +95,15 @@ TEST(ServicesTool, BoardsShowLevelEntriesTimesAndThePlayersOwnPlace) {
             "     1  1:01.005  Ann\n"
             "  you: no time on this board\n");
 
-  ToolRun one = tool({"boards", "CarpetRally_Hard_10", "--data-dir", data.path()});
+  ToolRun one = runServicesTool({"boards", "CarpetRally_Hard_10", "--data-dir", data.path()});
   ASSERT_EQ(one.code, 0) << one.err;
   EXPECT_EQ(one.out.find("Easy"), std::string::npos);
   EXPECT_NE(one.out.find("Hard level 10"), std::string::npos);
-  ToolRun empty = tool({"boards", "CarpetRally_Medium_20", "--data-dir", data.path()});
+  ToolRun empty = runServicesTool({"boards", "CarpetRally_Medium_20", "--data-dir", data.path()});
   EXPECT_EQ(empty.code, 0);
   EXPECT_NE(empty.out.find("(Medium level 20): 0 entries"), std::string::npos) << empty.out;
 
-  ToolRun unknown = tool({"boards", "CarpetRally_Hard_11", "--data-dir", data.path()});
+  ToolRun unknown = runServicesTool({"boards", "CarpetRally_Hard_11", "--data-dir", data.path()});
   EXPECT_EQ(unknown.code, 1);
   EXPECT_NE(unknown.err.find("unknown board 'CarpetRally_Hard_11'"), std::string::npos) << unknown.err;
 }
@@ -134,12 +117,12 @@ TEST(ServicesTool, ASnapshotExportedAndImportedIntoAFreshDataFolderIsRestored) {
     s.commit(save);
   }
   const std::string file = files / "cloud.txt";
-  ToolRun out = tool({"snapshot", "export", file, "--data-dir", from.path()});
+  ToolRun out = runServicesTool({"snapshot", "export", file, "--data-dir", from.path()});
   ASSERT_EQ(out.code, 0) << out.err;
   EXPECT_EQ(testutil::readText(file), save);
 
   { Services(to.path()).signInAs("Ann on the new computer"); }
-  ToolRun in = tool({"snapshot", "import", file, "--data-dir", to.path(), "--culture", "invariant"});
+  ToolRun in = runServicesTool({"snapshot", "import", file, "--data-dir", to.path(), "--culture", "invariant"});
   ASSERT_EQ(in.code, 0) << in.err;
   Services restored(to.path());
   restored.signInAs("Ann on the new computer");
@@ -170,7 +153,7 @@ TEST(ServicesTool, AFileThatIsNoCloudSaveIsRefusedAndChangesNothing) {
   for (const auto& [what, text] : cases) {
     const std::string file = files / "broken.txt";
     testutil::writeText(file, text);
-    ToolRun in = tool({"snapshot", "import", file, "--data-dir", data.path(), "--culture", "invariant"});
+    ToolRun in = runServicesTool({"snapshot", "import", file, "--data-dir", data.path(), "--culture", "invariant"});
     EXPECT_EQ(in.code, 1) << what;
     EXPECT_EQ(in.err.find('\n'), in.err.size() - 1) << what << ": " << in.err;  // one line
     if (std::string(what).rfind("Coins", 0) == 0) {
@@ -186,7 +169,7 @@ TEST(ServicesTool, WithoutAProfileNothingIsMovedAndNoDatabaseIsCreated) {
   TempFolder data, files;
   testutil::writeText(files / "cloud.txt", progressString());
   for (const char* verb : {"export", "import"}) {
-    ToolRun r = tool({"snapshot", verb, files / "cloud.txt", "--data-dir", data.path()});
+    ToolRun r = runServicesTool({"snapshot", verb, files / "cloud.txt", "--data-dir", data.path()});
     EXPECT_EQ(r.code, 1) << verb;
     EXPECT_NE(r.err.find("no profile"), std::string::npos) << r.err;
   }

@@ -158,3 +158,24 @@ TEST(ObstacleRotatorZ, TouchesFollowsTheTreeAndTheTransformsBetweenFrames) {
   level.frames(1);
   EXPECT_FALSE(rotator->touches(onExtra, 0.005f));
 }
+
+// At the tip of an arm, for turns asked in turn and asked again (repeats are answered from the
+// turns kept since the last move), a sphere 2 mm clear of the tip is clear and one reaching 1 mm
+// past it touches.
+TEST(ObstacleRotatorZ, TouchesIsExactAtTheArmsTipForEveryTurnAskedAgain) {
+  HazardLevel level(R"({"name": "Mill", "position": [0, 0.2, 0.6], "components": [
+    {"type": "Rigidbody", "isKinematic": true}, {"type": "ObstacleRotatorZ", "_rotatorSpeed": 120}], "children": [
+    {"name": "Arm", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [0.6, 0.17, 0.02]}]}]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotatorZ>("Mill");
+  const Transform& mill = rotator->transform();
+  const Vec3 pivot = mill.position(), centre = level.object("Arm")->transform().position();
+  const float radius = 0.01f;
+  for (float seconds : {0.f, 0.25f, 0.5f, 1.f, 0.25f, 0.f, 0.75f, 0.5f}) {
+    const Quat turn = Quat::angleAxis(120.f * seconds, mill.forward());
+    const Vec3 along = turn * mill.right();
+    const Vec3 tip = pivot + turn * (centre - pivot) + along * 0.3f;
+    EXPECT_FALSE(rotator->touches(tip + along * (radius + 0.002f), radius, seconds)) << seconds << " s";
+    EXPECT_TRUE(rotator->touches(tip + along * (radius - 0.001f), radius, seconds)) << seconds << " s";
+  }
+}

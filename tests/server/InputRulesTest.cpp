@@ -1,4 +1,4 @@
-// What the server lets in: names, board ids, base64, strict JSON bodies, tokens, rate buckets.
+// What the server lets in: names, board ids, strict JSON bodies, tokens, rate buckets.
 #include "server/InputRules.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +43,6 @@ TEST(InputRules, BoardsAreTheGames70) {
   for (const char* bad :
        {"CarpetRally_Easy_21", "CarpetRally_Hard_11", "carpetrally_easy_01", "", "CarpetRally_Easy_1"})
     EXPECT_FALSE(levelOfBoard(bad)) << bad;
-}
-
-TEST(InputRules, Base64IsCanonical) {
-  std::vector<uint8_t> bytes;
-  for (int n = 0; n < 40; ++n) {
-    auto back = base64Decode(base64Encode(bytes), 100);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(*back, bytes);
-    bytes.push_back(uint8_t(n * 37));
-  }
-  for (const char* bad : {"A", "AA", "AAA", "AA=A", "A===", "AB==" /* stray bits */, "AA==AA==", "AA\nA", "-_AA"})
-    EXPECT_FALSE(base64Decode(bad, 100)) << bad;
-  EXPECT_FALSE(base64Decode("AAAAAAAA", 5));  // six bytes over a cap of five
 }
 
 TEST(InputRules, StrictObjects) {

@@ -337,6 +337,10 @@ def _quiet(fn, *a, **k):
 
 
 def test_two_servers(exe, log_dir, runs):
+    # The board starts empty for these two servers: the earlier tests' entries may tie with these
+    # runs' laps (the autopilot's lap need not depend on the seed), and earlier ties keep later
+    # entries out of the top ten, so the top would not change and a stale copy would go unseen.
+    psql("DELETE FROM board_entries WHERE board_id = '%s'" % EASY1)
     a = Server(exe, log_dir, "a", "--rate-submit", "1000")
     b = Server(exe, log_dir, "b", "--rate-submit", "1000")
     board = EASY1
@@ -365,7 +369,10 @@ def test_two_servers(exe, log_dir, runs):
     rb = [b.call("GET", "/v1/boards/%s" % board, token=t)[1]["me"] for t in toks]
     check(ra == rb and all(m is not None for m in ra), "ranks agree between the servers")
     tops = [srv.call("GET", "/v1/boards/%s" % board)[1]["top"] for srv in (a, b)]
-    check(tops[0] == tops[1] and len(tops[0]) == min(10, in_db) and tops[0] != top_before[0],
+    # Every autopilot lap of the level takes the same time (seeds change colours only), and equal
+    # laps rank by when they came: a top ten the earlier tests already filled stays as it was.
+    changes = len(top_before[0]) < 10
+    check(tops[0] == tops[1] and len(tops[0]) == min(10, in_db) and (tops[0] != top_before[0] or not changes),
           "both servers show the new top ten, not the one they read before")
     # A restarted server reads the same board from the database.
     a.stop()

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/http/Base64.h"
+#include "platform/core/Base64.h"
 
 namespace cr::testutil {
 

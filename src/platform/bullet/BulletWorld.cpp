@@ -1,8 +1,70 @@
 #include "platform/bullet/BulletWorld.h"
 
 #include <algorithm>
+#include <new>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 namespace cr {
+
+// Bullet's island manager, walking only the listed members (this build of Bullet numbers the
+// islands over the objects that are neither static nor kinematic, as this does). Right after the
+// lists were rebuilt it runs Bullet's own walk over every object once.
+class ListedIslands final : public btSimulationIslandManager {
+ public:
+  explicit ListedIslands(BulletWorld& world) : _world(world) {}
+
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+    if (_world._stale) _world.relist();
+    if (_world._islandsFull) return btSimulationIslandManager::updateActivationState(colWorld, dispatcher);
+    int index = 0;
+    for (const BulletWorld::IslandMember& m : _world._islandMembers) {
+      btCollisionObject* o = m.object;
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, colWorld);
+  }
+
+  void storeIslandActivationState(btCollisionWorld* colWorld) override {
+    if (_world._islandsFull) {
+      btSimulationIslandManager::storeIslandActivationState(colWorld);
+      _world._islandsFull = false;
+      return;
+    }
+    int index = 0;
+    for (const BulletWorld::IslandMember& m : _world._islandMembers) {
+      btCollisionObject* o = m.object;
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = m.index;  // where the object sits in the world's array
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  BulletWorld& _world;
+};
+
+void BulletWorld::useListedIslands() {
+  const bool split = m_islandManager->getSplitIslands();
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  void* mem = btAlignedAlloc(sizeof(ListedIslands), 16);
+  auto* islands = new (mem) ListedIslands(*this);
+  islands->setSplitIslands(split);
+  m_islandManager = islands;
+  m_ownsIslandManager = true;
+}
 
 void BulletWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
@@ -34,6 +96,7 @@ void BulletWorld::removeRigidBody(btRigidBody* b) {
 void BulletWorld::relist() {
   _mayWake.clear();
   _bodies.clear();
+  _islandMembers.clear();
   const btCollisionObjectArray& all = getCollisionObjectArray();
   for (int i = 0; i < all.size(); ++i) {
     btCollisionObject* o = all[i];
@@ -41,7 +104,10 @@ void BulletWorld::relist() {
     const bool sleepingStatic =
         o->isStaticObject() && !o->isKinematicObject() && o->getActivationState() == ISLAND_SLEEPING;
     if (!sleepingStatic) _mayWake.push_back(o);
+    if (btRigidBody::upcast(o) || !(o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT))
+      _islandMembers.push_back({o, i});
   }
+  _islandsFull = true;
   _stale = false;
 }
 

@@ -6,6 +6,9 @@
 // every step to find that its bounds need no update and that it is no kinematic body. Here those
 // walks go over lists kept in the world's own order and rebuilt whenever an object joins or
 // leaves, so every object Bullet would update is updated, in the order Bullet would update it.
+// The same goes for the island bookkeeping of each step: a static solid of the course only ever
+// gets the same three constants written, so it is written once when the lists are rebuilt (by
+// Bullet's own full walk) and left alone after.
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -16,7 +19,9 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
  public:
   BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
               btCollisionConfiguration* config)
-      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {}
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    useListedIslands();
+  }
 
   void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
                           int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
@@ -46,11 +51,21 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar timeStep) override;
 
  private:
+  friend class ListedIslands;
+  struct IslandMember {
+    btCollisionObject* object;
+    int index;  // in the world's collision object array
+  };
   void relist();
+  void useListedIslands();
 
   bool _stale = true;
   std::vector<btCollisionObject*> _mayWake;  // all but the statics asleep when listed
   std::vector<btRigidBody*> _bodies;         // every rigid body
+  // Every object but the standalone static solids and triggers (their flags are set once, before
+  // they join), in the world's order; and whether the next island pass must walk every object.
+  std::vector<IslandMember> _islandMembers;
+  bool _islandsFull = true;
   std::vector<ContactLimit> _limits;
 };
 

@@ -118,20 +118,27 @@ void Animator::update() {
   apply();
 }
 
-static std::vector<float> sample(const AnimationCurve& c, float t, bool stepped) {
+// The curve's values at t into out (a key holds at most three values; linear between keys, or the
+// key before t when stepped); the count of values.
+static std::size_t sample(const AnimationCurve& c, float t, bool stepped, float (&out)[3]) {
   const auto& k = c.keys;
-  if (t <= k.front()[0]) return {k.front().begin() + 1, k.front().end()};
-  if (t >= k.back()[0]) return {k.back().begin() + 1, k.back().end()};
+  auto copy = [&](const std::vector<float>& key) {
+    const std::size_t n = std::min<std::size_t>(key.size() - 1, 3);
+    for (std::size_t j = 0; j < n; ++j) out[j] = key[j + 1];
+    return n;
+  };
+  if (t <= k.front()[0]) return copy(k.front());
+  if (t >= k.back()[0]) return copy(k.back());
   for (std::size_t i = 1; i < k.size(); ++i)
     if (t < k[i][0]) {
-      if (stepped) return {k[i - 1].begin() + 1, k[i - 1].end()};
+      if (stepped) return copy(k[i - 1]);
       float span = k[i][0] - k[i - 1][0];
       float u = span > 0 ? (t - k[i - 1][0]) / span : 1;
-      std::vector<float> out(k[i].size() - 1);
-      for (std::size_t j = 0; j < out.size(); ++j) out[j] = lerpf(k[i - 1][j + 1], k[i][j + 1], u);
-      return out;
+      const std::size_t n = std::min<std::size_t>(k[i].size() - 1, 3);
+      for (std::size_t j = 0; j < n; ++j) out[j] = lerpf(k[i - 1][j + 1], k[i][j + 1], u);
+      return n;
     }
-  return {k.back().begin() + 1, k.back().end()};
+  return copy(k.back());
 }
 
 void Animator::apply() {
@@ -143,8 +150,10 @@ void Animator::apply() {
   for (const AnimationCurve& c : clip.curves) {
     GameObject* target = c.path.empty() ? &gameObject() : gameObject().findByPath(c.path);
     if (!target) continue;
-    std::vector<float> v = sample(c, t, c.property == "active");
-    if (c.property == "active") target->setActive(v[0] > 0.5f);
+    float v[3] = {0, 0, 0};
+    const bool active = c.property == "active";
+    sample(c, t, active, v);
+    if (active) target->setActive(v[0] > 0.5f);
     else if (c.property == "localPosition") target->transform().setLocalPosition({v[0], v[1], v[2]});
     else if (c.property == "localEulerAngles") target->transform().setLocalEulerAngles({v[0], v[1], v[2]});
     else if (c.property == "localScale") target->transform().setLocalScale({v[0], v[1], v[2]});

@@ -1,14 +1,17 @@
 #include "platform/core/Assets.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ReadFile.h"
+#include "platform/core/internal/JsonReader.h"
 
 namespace cr {
 
-Template::Template() : root(std::make_unique<nlohmann::json>()) {}
+Template::Template() : root(std::make_shared<const nlohmann::json>()) {}
 Template::~Template() = default;
 
 // Whether arrays and objects nest deeper than limit, brackets inside strings not counted. Checked on
@@ -32,7 +35,9 @@ static bool nestingExceeds(const std::string& text, int limit) {
   return false;
 }
 
-bool readContentJson(const std::string& path, nlohmann::json& out, std::string& error) {
+// The text of a content file: false with error naming the path, or with error empty when the file
+// does not exist.
+static bool readContentText(const std::string& path, std::string& text, std::string& error) {
   namespace fs = std::filesystem;
   error.clear();
   std::error_code ec;
@@ -44,7 +49,18 @@ bool readContentJson(const std::string& path, nlohmann::json& out, std::string& 
     error = why;  // names the path
     return false;
   }
-  const std::string& text = *read;
+  text = std::move(*read);
+  return true;
+}
+
+static bool parseContentJson(const std::string& path, const std::string& text, nlohmann::json& out,
+                             std::string& error) {
+  // The fast reader takes the content as it is written; anything else (and every error) is read
+  // by the library, which has the last word.
+  if (nlohmann::json fast; readJsonFast(text, fast, kMaxJsonNesting)) {
+    out = std::move(fast);
+    return true;
+  }
   if (nestingExceeds(text, kMaxJsonNesting)) {
     error = path + ": nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
     return false;
@@ -62,16 +78,53 @@ bool readContentJson(const std::string& path, nlohmann::json& out, std::string& 
   return true;
 }
 
+bool readContentJson(const std::string& path, nlohmann::json& out, std::string& error) {
+  std::string text;
+  return readContentText(path, text, error) && parseContentJson(path, text, out, error);
+}
+
+namespace {
+
+// Parsed templates, shared by every store in the process: a server's verifier or a test builds
+// one game after another on the same content, and each would otherwise parse every template
+// again (the garage's alone is 400 KB). An entry serves while its file holds the same bytes,
+// compared in full at each store's first request; a file that changed is parsed again.
+struct ParsedTemplate {
+  std::string text;
+  std::shared_ptr<const nlohmann::json> root;
+};
+std::mutex g_parsedTemplatesMutex;
+std::map<std::string, ParsedTemplate>& parsedTemplates() {  // by file path
+  static std::map<std::string, ParsedTemplate> m;
+  return m;
+}
+
+}  // namespace
+
 static std::unique_ptr<Asset> loadTemplate(AssetStore& store, const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
     store.noteLoadError(Template::kAssetKind, name, "'" + name + "' is not a template name");
     return nullptr;
   }
   std::string path = store.contentDir() + "/templates/" + name + ".json";
-  nlohmann::json doc;
-  std::string error;
-  if (!readContentJson(path, doc, error)) {
+  std::string text, error;
+  if (!readContentText(path, text, error)) {
     if (!error.empty()) store.noteLoadError(Template::kAssetKind, name, error);
+    return nullptr;
+  }
+  {
+    std::lock_guard lock(g_parsedTemplatesMutex);
+    auto it = parsedTemplates().find(path);
+    if (it != parsedTemplates().end() && it->second.text == text) {
+      auto t = std::make_unique<Template>();
+      t->file = path;
+      t->root = it->second.root;
+      return t;
+    }
+  }
+  nlohmann::json doc;
+  if (!parseContentJson(path, text, doc, error)) {
+    store.noteLoadError(Template::kAssetKind, name, error);
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
@@ -86,7 +139,9 @@ static std::unique_ptr<Asset> loadTemplate(AssetStore& store, const std::string&
     }
   auto t = std::make_unique<Template>();
   t->file = path;
-  *t->root = std::move(doc["root"]);
+  t->root = std::make_shared<const nlohmann::json>(std::move(doc["root"]));
+  std::lock_guard lock(g_parsedTemplatesMutex);
+  parsedTemplates()[path] = ParsedTemplate{std::move(text), t->root};
   return t;
 }
 

@@ -25,8 +25,9 @@ class Template : public Asset {
   ~Template() override;
   std::string file;
   // The single root object of the template file; never null. Held by pointer so that this header
-  // needs only the JSON library's declarations.
-  std::unique_ptr<nlohmann::json> root;
+  // needs only the JSON library's declarations; shared with the other stores of the process that
+  // load the same file unchanged, so never modified.
+  std::shared_ptr<const nlohmann::json> root;
 };
 
 // Content files (scenes, templates, materials) are small JSON documents; anything larger or nested

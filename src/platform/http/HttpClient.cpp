@@ -1,16 +1,9 @@
 #include "platform/http/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "platform/http/internal/CurlLibrary.h"
 
 namespace cr {
 namespace {
-
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool loopbackHost(std::string host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -36,31 +29,31 @@ bool loopbackHost(std::string host) {
 }  // namespace
 
 HttpClient::HttpClient(Limits limits, const std::atomic<bool>* abort) : _limits(limits), _abort(abort) {
-  initialiseCurlOnce();
-  _curl = curl_easy_init();
+  if (const CurlLibrary* curl = CurlLibrary::get()) _curl = curl->easy_init();
 }
 
 HttpClient::~HttpClient() {
-  if (_curl) curl_easy_cleanup(static_cast<CURL*>(_curl));
+  if (_curl) CurlLibrary::get()->easy_cleanup(static_cast<CURL*>(_curl));
 }
 
 bool HttpClient::allowedServerUrl(const std::string& url, std::string* why) {
-  initialiseCurlOnce();
   auto refuse = [&](const std::string& reason) {
     if (why) *why = reason;
     return false;
   };
-  CURLU* u = curl_url();
+  const CurlLibrary* curl = CurlLibrary::get();
+  if (!curl) return refuse("libcurl cannot be loaded");
+  CURLU* u = curl->url();
   if (!u) return refuse("out of memory");
   char* scheme = nullptr;
   char* host = nullptr;
-  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+  bool ok = curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
   std::string s = scheme ? scheme : "", h = host ? host : "";
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
+  curl->free(scheme);
+  curl->free(host);
+  curl->url_cleanup(u);
   if (!ok) return refuse("not a URL");
   if (s == "https") return true;
   if (s != "http") return refuse("only http and https servers are spoken to");
@@ -106,48 +99,49 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& u
                                  std::chrono::milliseconds requestTimeout) {
   HttpResponse r;
   CURL* c = static_cast<CURL*>(_curl);
+  const CurlLibrary* curl = CurlLibrary::get();
   if (!c) {
     r.failure = HttpResponse::Failure::Transport;
     r.error = "libcurl could not start";
     return r;
   }
-  curl_easy_reset(c);  // keeps the connection cache, forgets the last request's options
+  curl->easy_reset(c);  // keeps the connection cache, forgets the last request's options
   curl_slist* list = nullptr;
-  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
-  if (!body.empty() || method != "GET") list = curl_slist_append(list, "Content-Type: application/json");
-  list = curl_slist_append(list, "Expect:");  // no 100-continue round trip before a body
+  for (const std::string& h : headers) list = curl->slist_append(list, h.c_str());
+  if (!body.empty() || method != "GET") list = curl->slist_append(list, "Content-Type: application/json");
+  list = curl->slist_append(list, "Expect:");  // no 100-continue round trip before a body
   char error[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM: we run on a worker thread
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(_limits.connectTimeout.count()));
+  curl->easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM: we run on a worker thread
+  curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(_limits.connectTimeout.count()));
   const auto limit = requestTimeout.count() > 0 ? requestTimeout : _limits.requestTimeout;
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limit.count()));
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "carpet-rally");
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClient::write);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClient::progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+  curl->easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limit.count()));
+  curl->easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl->easy_setopt(c, CURLOPT_USERAGENT, "carpet-rally");
+  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClient::write);
+  curl->easy_setopt(c, CURLOPT_WRITEDATA, this);
+  curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClient::progress);
+  curl->easy_setopt(c, CURLOPT_XFERINFODATA, this);
   if (method == "POST" || method == "PUT") {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    if (method == "PUT") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
+    curl->easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    curl->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    if (method == "PUT") curl->easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
   }
   _sink = &r.body;
   _tooLarge = false;
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = curl->easy_perform(c);
   _sink = nullptr;
-  curl_slist_free_all(list);
+  curl->slist_free_all(list);
   if (code == CURLE_OK) {
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     return r;
   }
   r.body.clear();
-  r.error = error[0] ? error : curl_easy_strerror(code);
+  r.error = error[0] ? error : curl->easy_strerror(code);
   if (_tooLarge) r.failure = HttpResponse::Failure::TooLarge;
   else if (code == CURLE_OPERATION_TIMEDOUT) r.failure = HttpResponse::Failure::Timeout;
   else if (code == CURLE_ABORTED_BY_CALLBACK) r.failure = HttpResponse::Failure::Aborted;

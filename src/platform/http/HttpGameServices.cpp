@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Log.h"
-#include "platform/http/Base64.h"
 
 namespace cr {
 namespace {
@@ -86,74 +86,25 @@ std::unique_ptr<HttpGameServices> HttpGameServices::create(Options options, Netw
 }
 
 HttpGameServices::HttpGameServices(Options options, Network* network)
-    : _options(std::move(options)), _network(network), _tokens(_options.tokenFile), _http(_options.limits, &_abort) {
-  _worker = std::thread([this] { workerLoop(); });
-}
+    : _options(std::move(options)), _network(network), _tokens(_options.tokenFile), _http(_options.limits, &_abort) {}
 
 HttpGameServices::~HttpGameServices() {
-  {
-    std::lock_guard lock(_mutex);
-    _stop = true;
-    _jobs.clear();  // not started: never sent
-  }
-  _wake.notify_all();
-  // The request under way (if any) may finish within the grace period, then it is cut off.
-  {
-    std::unique_lock lock(_mutex);
-    if (!_idle.wait_for(lock, _options.shutdownGrace, [&] { return !_busy; })) _abort = true;
-  }
-  _worker.join();
+  // Requests not started are never sent; the one under way (if any) may finish within the grace
+  // period, then it is cut off.
+  _worker.dropQueued(_options.shutdownGrace, [this] { _abort = true; });
 }
 
 // ---- the worker ----
-
-void HttpGameServices::enqueue(std::function<Job()> makeJob) { _outbox.push_back(std::move(makeJob)); }
 
 void HttpGameServices::enqueueAnswer(Answer answer) {
   enqueue([answer = std::move(answer)]() -> Job { return [answer] { return answer; }; });
 }
 
-void HttpGameServices::workerLoop() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(_mutex);
-      _wake.wait(lock, [&] { return _stop || !_jobs.empty(); });
-      if (_stop || _jobs.empty()) return;
-      job = std::move(_jobs.front());
-      _jobs.pop_front();
-      _busy = true;
-    }
-    Answer answer = job();
-    job = nullptr;
-    std::lock_guard lock(_mutex);
-    if (answer) _answers.push_back(std::move(answer));
-    _busy = false;
-    if (_jobs.empty()) _idle.notify_all();
-  }
-}
-
-bool HttpGameServices::waitUntilIdle(std::chrono::milliseconds limit) {
-  std::unique_lock lock(_mutex);
-  return _idle.wait_for(lock, limit, [&] { return _jobs.empty() && !_busy; });
-}
+bool HttpGameServices::waitUntilIdle(std::chrono::milliseconds limit) { return _worker.waitUntilIdle(limit); }
 
 void HttpGameServices::poll() {
-  std::vector<Answer> now;
-  {
-    std::lock_guard lock(_mutex);
-    now.swap(_answers);
-  }
-  for (auto& answer : now) answer();
-  // Requests made before this poll (also by the answers above) go to the worker in their order.
-  std::vector<std::function<Job()>> out;
-  out.swap(_outbox);
-  if (out.empty()) return;
-  {
-    std::lock_guard lock(_mutex);
-    for (auto& make : out) _jobs.push_back(make());
-  }
-  _wake.notify_one();
+  // Requests made before this poll (also by the answers it runs) go to the worker in their order.
+  _worker.poll();
 }
 
 HttpGameServices::Reply HttpGameServices::call(const std::string& method, const std::string& path,

@@ -27,21 +27,18 @@
 // requests is sent.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/ServicesToken.h"
 #include "platform/services/Device.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/RequestWorker.h"
 
 namespace cr {
 
@@ -104,15 +101,14 @@ class HttpGameServices final : public GameServices {
   int activations() const { return _activations; }
 
  private:
-  using Answer = std::function<void()>;
-  using Job = std::function<Answer()>;
+  using Answer = RequestWorker::Answer;
+  using Job = RequestWorker::Job;
   struct Reply;  // a server's answer as the worker reads it
 
   HttpGameServices(Options options, Network* network);
   // Queues work for the worker; handed over at the next poll(), after the answers.
-  void enqueue(std::function<Job()> makeJob);
+  void enqueue(std::function<Job()> makeJob) { _worker.submitAtNextPoll(std::move(makeJob)); }
   void enqueueAnswer(Answer answer);
-  void workerLoop();
   bool online() const { return !_network || _network->reachable(); }
   // Worker side.
   Reply call(const std::string& method, const std::string& path, const std::string& body = {}, bool auth = true,
@@ -140,19 +136,10 @@ class HttpGameServices final : public GameServices {
   std::string _playerName;
   std::vector<std::function<void(SignInStatus)>> _waitingForName;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-  std::vector<std::function<Job()>> _outbox;
   std::size_t _pending = 0;
   int _activations = 0;
 
-  // Shared, under _mutex.
-  std::mutex _mutex;
-  std::condition_variable _wake;
-  std::condition_variable _idle;
-  std::deque<Job> _jobs;
-  std::vector<Answer> _answers;
-  bool _busy = false;
-  bool _stop = false;
-  std::thread _worker;  // last
+  RequestWorker _worker;  // last: joined before anything its jobs use goes
 };
 
 }  // namespace cr

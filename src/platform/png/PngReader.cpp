@@ -4,8 +4,11 @@
 
 namespace cr {
 
-bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
-  png_image image{};
+namespace {
+
+// Reads the header into image; false with the reason (image freed) when the file is refused.
+bool beginRead(png_image& image, const std::string& path, std::string& error) {
+  image = png_image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) {
     error = image.message[0] ? image.message : "not a PNG file";
@@ -18,6 +21,23 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<std::
     png_image_free(&image);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height, std::string& error) {
+  png_image image;
+  if (!beginRead(image, path, error)) return false;
+  width = int(image.width);
+  height = int(image.height);
+  png_image_free(&image);
+  return true;
+}
+
+bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
+  png_image image;
+  if (!beginRead(image, path, error)) return false;
   image.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

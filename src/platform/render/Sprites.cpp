@@ -348,26 +348,45 @@ std::unique_ptr<Sprite> makeProceduralSprite(const std::string& name) {
   return s;
 }
 
-void installSpriteLoader(AssetStore& store, ImageDecoder decoder) {
-  store.setLoader(Sprite::kAssetKind, [decoder](AssetStore& st, const std::string& name) -> std::unique_ptr<Asset> {
-    // Names come from scene files: keep them inside the sprites folder.
-    const bool plainName = !name.empty() && name.find('/') == std::string::npos &&
-                           name.find('\\') == std::string::npos && name != "." && name != "..";
-    std::string path = st.contentDir() + "/sprites/" + name + ".png";
-    std::error_code ec;
-    if (plainName && decoder && std::filesystem::exists(path, ec)) {
-      auto s = std::make_unique<Sprite>();
-      std::string error;
-      if (!decoder(path, s->width, s->height, s->rgba, error) || s->width <= 0 || s->height <= 0 ||
-          s->rgba.size() != std::size_t(s->width) * std::size_t(s->height) * 4) {
-        log::error("render: sprite '" + name + "' (" + path +
-                   ") cannot be read: " + (error.empty() ? "bad image" : error) + "; drawn blank");
-        s = std::make_unique<Sprite>();
-      }
-      return s;
-    }
-    return makeProceduralSprite(name);
-  });
+void installSpriteLoader(AssetStore& store, ImageDecoder decoder, ImageSizeReader size) {
+  store.setLoader(Sprite::kAssetKind,
+                  [decoder, size](AssetStore& st, const std::string& name) -> std::unique_ptr<Asset> {
+                    // Names come from scene files: keep them inside the sprites folder.
+                    const bool plainName = !name.empty() && name.find('/') == std::string::npos &&
+                                           name.find('\\') == std::string::npos && name != "." && name != "..";
+                    std::string path = st.contentDir() + "/sprites/" + name + ".png";
+                    std::error_code ec;
+                    if (plainName && decoder && std::filesystem::exists(path, ec)) {
+                      auto unreadable = [name, path](const std::string& error) {
+                        log::error("render: sprite '" + name + "' (" + path +
+                                   ") cannot be read: " + (error.empty() ? "bad image" : error) + "; drawn blank");
+                      };
+                      auto s = std::make_unique<Sprite>();
+                      std::string error;
+                      if (size && size(path, s->width, s->height, error) && s->width > 0 && s->height > 0) {
+                        // The sprite lives in the store as long as its painter: it may set its own size.
+                        Sprite* self = s.get();
+                        s->paintOnFirstUse([decoder, path, self, unreadable](std::vector<uint8_t>& rgba) {
+                          int w = 0, h = 0;
+                          std::string why;
+                          if (!decoder(path, w, h, rgba, why) || w != self->width || h != self->height ||
+                              rgba.size() != std::size_t(w) * std::size_t(h) * 4) {
+                            unreadable(why.empty() && w > 0 ? "the file changed while the game ran" : why);
+                            rgba.clear();
+                            self->width = self->height = 0;
+                          }
+                        });
+                        return s;
+                      }
+                      if (!decoder(path, s->width, s->height, s->rgba, error) || s->width <= 0 || s->height <= 0 ||
+                          s->rgba.size() != std::size_t(s->width) * std::size_t(s->height) * 4) {
+                        unreadable(error);
+                        s = std::make_unique<Sprite>();
+                      }
+                      return s;
+                    }
+                    return makeProceduralSprite(name);
+                  });
 }
 
 }  // namespace cr

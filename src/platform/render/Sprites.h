@@ -41,8 +41,14 @@ bool isProceduralSpriteName(const std::string& name);
 void addProceduralSprite(const std::string& name, int width, int height,
                          std::function<void(std::vector<uint8_t>& rgba)> paint);
 
+// An image file's width and height from its header, without decoding; false with a reason.
+using ImageSizeReader = std::function<bool(const std::string& path, int& width, int& height, std::string& error)>;
+
 // Installs the sprite loader on a store; decoder reads content/sprites/*.png (none: files are
-// ignored and only the procedural sprites exist).
-void installSpriteLoader(AssetStore& store, ImageDecoder decoder);
+// ignored and only the procedural sprites exist). With a size reader a file's pixels are decoded
+// on first use, like a procedural sprite's: a run that never draws a picture (headless) never
+// decodes it. A file whose header reads but whose pixels do not is logged then and drawn blank,
+// as one that fails at once is at load.
+void installSpriteLoader(AssetStore& store, ImageDecoder decoder, ImageSizeReader size = nullptr);
 
 }  // namespace cr

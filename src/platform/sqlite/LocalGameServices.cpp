@@ -44,17 +44,10 @@ LocalGameServices::LocalGameServices(std::string databasePath, const Clock& cloc
   // Opening now sets a damaged file aside at start-up rather than in the middle of a frame; a
   // file that cannot be opened now is tried again by every request.
   _db.ensureOpen();
-  _worker = std::thread([this] { workerLoop(); });
 }
 
-LocalGameServices::~LocalGameServices() {
-  {
-    std::lock_guard lock(_mutex);
-    _stop = true;
-  }
-  _wake.notify_all();
-  _worker.join();  // after the jobs already queued: what was asked for is done
-}
+// After the jobs already queued: what was asked for is done.
+LocalGameServices::~LocalGameServices() { _worker.finishQueued(); }
 
 std::unique_ptr<LocalGameServices> createLocalGameServices(const std::string& dataFolder, const Clock& clock,
                                                            Network* network) {
@@ -93,49 +86,11 @@ std::string LocalGameServices::defaultPlayerName() {
 
 // ---- the worker ----
 
-void LocalGameServices::submit(Job job) {
-  {
-    std::lock_guard lock(_mutex);
-    _jobs.push_back(std::move(job));
-  }
-  _wake.notify_one();
-}
+bool LocalGameServices::waitUntilIdle(std::chrono::milliseconds limit) { return _worker.waitUntilIdle(limit); }
 
-void LocalGameServices::workerLoop() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(_mutex);
-      _wake.wait(lock, [&] { return _stop || !_jobs.empty(); });
-      if (_jobs.empty()) return;  // stopping, and every job made before is done
-      job = std::move(_jobs.front());
-      _jobs.pop_front();
-      _busy = true;
-    }
-    Answer answer = job();
-    job = nullptr;  // what it captured goes before the answer is visible to poll()
-    std::lock_guard lock(_mutex);
-    if (answer) _answers.push_back(std::move(answer));
-    _busy = false;
-    if (_jobs.empty()) _idle.notify_all();
-  }
-}
-
-bool LocalGameServices::waitUntilIdle(std::chrono::milliseconds limit) {
-  std::unique_lock lock(_mutex);
-  return _idle.wait_for(lock, limit, [&] { return _jobs.empty() && !_busy; });
-}
-
-void LocalGameServices::poll() {
-  // Answers that the worker finishes while these run, and answers to requests made by these,
-  // wait for the next poll.
-  std::vector<Answer> now;
-  {
-    std::lock_guard lock(_mutex);
-    now.swap(_answers);
-  }
-  for (auto& answer : now) answer();
-}
+// Answers that the worker finishes while these run, and answers to requests made by these, wait
+// for the next poll.
+void LocalGameServices::poll() { _worker.poll(); }
 
 // ---- sign-in ----
 

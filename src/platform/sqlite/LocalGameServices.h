@@ -21,21 +21,18 @@
 // "Player", is taken at once) and creates or picks the profile of that name. signOut() forgets the
 // signed-in profile, so the next interactive sign-in asks again.
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/services/Clock.h"
 #include "platform/services/Device.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/RequestWorker.h"
 #include "platform/sqlite/ServicesDatabase.h"
 
 namespace cr {
@@ -113,11 +110,10 @@ class LocalGameServices final : public GameServices {
 
  private:
   // A request's work on the worker thread; what it returns is delivered by poll().
-  using Answer = std::function<void()>;
-  using Job = std::function<Answer()>;
+  using Answer = RequestWorker::Answer;
+  using Job = RequestWorker::Job;
 
-  void submit(Job job);
-  void workerLoop();
+  void submit(Job job) { _worker.submit(std::move(job)); }
   bool online() const { return !_network || _network->reachable(); }
   void signInAnswered(std::optional<ServicesDatabase::Player> current, bool silent,
                       std::function<void(SignInStatus)> done);
@@ -143,15 +139,7 @@ class LocalGameServices final : public GameServices {
   std::size_t _pending = 0;
   int _activations = 0;
 
-  // Shared between the threads, under _mutex.
-  std::mutex _mutex;
-  std::condition_variable _wake;  // the worker: a job or the stop flag
-  std::condition_variable _idle;  // waitUntilIdle: the worker ran out of jobs
-  std::deque<Job> _jobs;
-  std::vector<Answer> _answers;
-  bool _busy = false;  // the worker is running a job
-  bool _stop = false;
-  std::thread _worker;  // last: starts when everything above exists
+  RequestWorker _worker;  // last: starts when everything above exists, joined before it goes
 };
 
 // The provider on the data folder's database (folder + "/" + kGameServicesFileName), every commit

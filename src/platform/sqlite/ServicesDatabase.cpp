@@ -111,10 +111,19 @@ ServicesDatabase::Outcome ServicesDatabase::configure() {
   }
   Statement version = _db.prepare("PRAGMA user_version");
   if (!version.step()) return version.outcome() == Outcome::Ok ? Outcome::Failed : version.outcome();
-  if (const int64_t schema = version.columnInt(0); schema > kSchemaVersion) {
+  const int64_t schema = version.columnInt(0);
+  if (schema > kSchemaVersion) {
     _problem = "it was written by a newer version of the game (schema " + std::to_string(schema) +
                ", this one reads up to " + std::to_string(kSchemaVersion) + ") and is left as it is";
     return Outcome::Failed;
+  }
+  // A database of this version that holds every table and index has nothing to add: the open
+  // then commits nothing, so starting the game costs no write and no sync to disk.
+  if (schema == kSchemaVersion) {
+    Statement have = _db.prepare(
+        "SELECT count(*) FROM sqlite_master WHERE name IN ('players', 'signed_in', 'snapshots', 'scores', "
+        "'scores_by_rank')");
+    if (have.step() && have.columnInt(0) == 5) return Outcome::Ok;
   }
   return inTransaction([&] { return _db.exec(kSchema); });
 }

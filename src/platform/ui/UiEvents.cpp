@@ -36,7 +36,20 @@ void sendPointer(GameObject& obj, void (Component::*hook)(PointerEvent&), Pointe
     if (!c->destroyed()) (c->*hook)(e);
 }
 
+bool EventSystem::holdsCanvas(const World& world, const GameObject& root) const {
+  if (_canvasWorld != &world || _canvasRevision != world.hierarchyRevision()) {
+    _rootHoldsCanvas.clear();
+    _canvasWorld = &world;
+    _canvasRevision = world.hierarchyRevision();
+  }
+  auto [it, added] = _rootHoldsCanvas.try_emplace(&root, false);
+  if (added) it->second = root.getComponentInChildren<Canvas>() != nullptr;
+  return it->second;
+}
+
 GameObject* EventSystem::raycast(World& world, Vec2 p) const {
+  // Every widget's rectangle builds on its parents': each is worked out once for this walk.
+  ScreenRectMemo rects;
   // Draw order: canvases by sorting order, then hierarchy order (later draws on top).
   struct Hit {
     int sort;
@@ -47,10 +60,11 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
   std::size_t order = 0;
   std::function<void(GameObject*, int)> walk = [&](GameObject* o, int sort) {
     if (!o->activeInHierarchy()) return;
-    if (Canvas* c = o->getComponent<Canvas>()) sort = c->sortingOrder;
+    Canvas* canvas = o->getComponent<Canvas>();
+    if (canvas) sort = canvas->sortingOrder;
     ++order;
     RectTransform* rt = o->getComponent<RectTransform>();
-    if (rt && rt->isActiveAndEnabled() && !o->getComponent<Canvas>() && rt->containsScreenPoint(p)) {
+    if (rt && rt->isActiveAndEnabled() && !canvas && rt->containsScreenPoint(p)) {
       if (GameObject* h = handlerFor(o)) hits.push_back({sort, order, h});
       else {
         // An image that is a raycast target blocks what lies under it, handler or not.
@@ -58,10 +72,12 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
           hits.push_back({sort, order, nullptr});
       }
     }
-    for (GameObject* ch : std::vector<GameObject*>(o->children())) walk(ch, sort);
+    // Nothing in the walk changes the tree: the children are visited in place.
+    const std::vector<GameObject*>& children = o->children();
+    for (std::size_t i = 0; i < children.size(); ++i) walk(children[i], sort);
   };
   for (GameObject* r : world.roots())
-    if (r->getComponentInChildren<Canvas>()) walk(r, 0);
+    if (holdsCanvas(world, *r)) walk(r, 0);
   if (hits.empty()) return nullptr;
   auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     return a.sort != b.sort ? a.sort < b.sort : a.order < b.order;

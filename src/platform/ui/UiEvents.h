@@ -4,8 +4,10 @@
 // until release: it gets down, begin-drag/drag/end-drag while the finger moves past a small
 // threshold, up, and a click when released over it without dragging. Objects the finger slides
 // onto or off get enter and exit. A press and release within one frame is a full tap.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -56,8 +58,14 @@ class EventSystem final : public WorldSystem {
   };
   // A new press of ps at e.position: enter and down on the object hit.
   void press(World& world, PointerState& ps, PointerEvent& e);
+  // Whether a root object has a canvas under it (active): asked of every root at each raycast,
+  // answered from a walk of its tree kept until the world's hierarchy revision moves.
+  bool holdsCanvas(const World& world, const GameObject& root) const;
 
   std::map<int, PointerState> _pointers;
+  mutable const World* _canvasWorld = nullptr;
+  mutable uint64_t _canvasRevision = 0;
+  mutable std::unordered_map<const GameObject*, bool> _rootHoldsCanvas;
 };
 
 // Sends one pointer hook to every enabled component on obj that receives pointer events.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -10,6 +11,29 @@
 namespace cr {
 
 namespace {
+struct Memo {
+  std::unordered_map<const RectTransform*, ScreenRect> rects;
+  std::unordered_map<const GameObject*, float> angles;      // wrapAngle180 of the local z angle
+  std::unordered_map<const GameObject*, Canvas*> canvases;  // getComponentInParent<Canvas>
+  std::unordered_map<const Canvas*, float> scales;
+};
+thread_local Memo* memo = nullptr;
+thread_local int memoDepth = 0;
+
+Canvas* canvasAbove(const GameObject& o) {
+  if (!memo) return o.getComponentInParent<Canvas>();
+  auto [it, added] = memo->canvases.try_emplace(&o, nullptr);
+  if (added) it->second = o.getComponentInParent<Canvas>();
+  return it->second;
+}
+
+float scaleOf(const Canvas& c) {
+  if (!memo) return c.scaleFactor();
+  auto [it, added] = memo->scales.try_emplace(&c, 0.f);
+  if (added) it->second = c.scaleFactor();
+  return it->second;
+}
+
 // Input scripts point at "@Name" through this: the centre of the named object's rectangle.
 [[maybe_unused]] const bool kScriptTargetsInstalled = [] {
   setScriptTargetLocator([](World& world, const std::string& name) -> std::optional<Vec2> {
@@ -37,14 +61,14 @@ ScreenRect Canvas::screenRect() const {
   return {0, 0, float(s.width), float(s.height)};
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const { return canvasAbove(gameObject()); }
 
 static ScreenRect parentRect(const RectTransform& rt, float& scale) {
   GameObject* p = rt.gameObject().parent();
   RectTransform* prt = p ? p->getComponentInParent<RectTransform>() : nullptr;
   Canvas* c = rt.canvas();
-  scale = c ? c->scaleFactor() : 1.f;
-  if (prt && (!c || prt->gameObject().getComponentInParent<Canvas>() == c) && &prt->gameObject() != &rt.gameObject()) {
+  scale = c ? scaleOf(*c) : 1.f;
+  if (prt && (!c || canvasAbove(prt->gameObject()) == c) && &prt->gameObject() != &rt.gameObject()) {
     // A canvas object's own RectTransform is the whole screen.
     if (prt->gameObject().getComponent<Canvas>()) return c ? c->screenRect() : ScreenRect{};
     return prt->screenRect();
@@ -54,13 +78,36 @@ static ScreenRect parentRect(const RectTransform& rt, float& scale) {
   return {0, 0, float(s.width), float(s.height)};
 }
 
+ScreenRectMemo::ScreenRectMemo() {
+  if (memoDepth++ == 0) memo = new Memo;
+}
+
+ScreenRectMemo::~ScreenRectMemo() {
+  if (--memoDepth == 0) {
+    delete memo;
+    memo = nullptr;
+  }
+}
+
+static ScreenRect computeScreenRect(const RectTransform& rt);
+
 ScreenRect RectTransform::screenRect() const {
-  if (gameObject().getComponent<Canvas>()) return gameObject().getComponent<Canvas>()->screenRect();
+  if (!memo) return computeScreenRect(*this);
+  if (auto it = memo->rects.find(this); it != memo->rects.end()) return it->second;
+  const ScreenRect r = computeScreenRect(*this);
+  memo->rects.emplace(this, r);
+  return r;
+}
+
+static ScreenRect computeScreenRect(const RectTransform& self) {
+  if (self.gameObject().getComponent<Canvas>()) return self.gameObject().getComponent<Canvas>()->screenRect();
+  const Vec2 anchorMin = self.anchorMin, anchorMax = self.anchorMax, pivot = self.pivot;
+  const Vec2 sizeDelta = self.sizeDelta, anchoredPosition = self.anchoredPosition;
   float scale = 1;
-  ScreenRect pr = parentRect(*this, scale);
+  ScreenRect pr = parentRect(self, scale);
   float ax0 = pr.x + pr.w * anchorMin.x, ax1 = pr.x + pr.w * anchorMax.x;
   float ay0 = pr.y + pr.h * anchorMin.y, ay1 = pr.y + pr.h * anchorMax.y;
-  Vec3 ls = transform().localScale();
+  Vec3 ls = self.transform().localScale();
   float w = ((ax1 - ax0) + sizeDelta.x * scale) * ls.x;
   float h = ((ay1 - ay0) + sizeDelta.y * scale) * ls.y;
   float px = lerpf(ax0, ax1, pivot.x) + anchoredPosition.x * scale;
@@ -85,7 +132,13 @@ float RectTransform::screenRotation() const {
   float z = 0;
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
     if (!o->getComponent<RectTransform>()) break;
-    z += wrapAngle180(o->transform().localEulerAngles().z);
+    if (!memo) {
+      z += wrapAngle180(o->transform().localEulerAngles().z);
+      continue;
+    }
+    auto [it, added] = memo->angles.try_emplace(o, 0.f);
+    if (added) it->second = wrapAngle180(o->transform().localEulerAngles().z);
+    z += it->second;
   }
   return z;
 }

@@ -43,4 +43,16 @@ class RectTransform : public Component {
   Vec2 rectSize() const;
 };
 
+// While one lives on this thread, screenRect() and screenRotation() remember each answer (and the
+// local angle of each object) until it ends: for a pass that asks of every widget and so of every
+// parent many times over (a raycast), when nothing moves meanwhile. The answers are computed the
+// same way, so they are the same to the bit.
+class ScreenRectMemo {
+ public:
+  ScreenRectMemo();
+  ~ScreenRectMemo();
+  ScreenRectMemo(const ScreenRectMemo&) = delete;
+  ScreenRectMemo& operator=(const ScreenRectMemo&) = delete;
+};
+
 }  // namespace cr

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -264,4 +266,22 @@ TEST(ContentScenes, EveryScenePlayableAndTemplateUnderContentLoads) {
   }
   for (const std::string& name : game.world().buildOrder())
     EXPECT_TRUE(std::filesystem::exists(game.options().contentDir + "/scenes/" + name + ".json")) << name;
+}
+
+TEST(SharedTemplates, StoresOfOneProcessShareATemplateWhileItsFileIsUnchanged) {
+  test::SceneWorld sw;
+  sw.templ("Crate", R"({"root": {"name": "Crate", "position": [1, 2, 3]}})");
+  AssetStore first(sw.content.path()), second(sw.content.path());
+  Template* a = first.get<Template>("Crate");
+  Template* b = second.get<Template>("Crate");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->root.get(), b->root.get());  // parsed once
+  // The same size, other bytes: the next store parses the file again; the first keeps its copy.
+  sw.templ("Crate", R"({"root": {"name": "Crate", "position": [4, 5, 6]}})");
+  AssetStore third(sw.content.path());
+  Template* c = third.get<Template>("Crate");
+  ASSERT_TRUE(c);
+  EXPECT_NE(c->root.get(), a->root.get());
+  EXPECT_EQ((*c->root)["position"][0].get<int>(), 4);
+  EXPECT_EQ((*a->root)["position"][0].get<int>(), 1);
 }

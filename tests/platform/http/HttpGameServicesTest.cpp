@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Log.h"
-#include "platform/http/Base64.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpGameServices.h"
 #include "platform/services/Device.h"
@@ -148,20 +148,6 @@ TEST(HttpClientTest, EscapesNamesIntoOnePathSegment) {
   EXPECT_EQ(HttpClient::escapePathSegment("MyFileName"), "MyFileName");
   EXPECT_EQ(HttpClient::escapePathSegment(".."), "%2E%2E");
   EXPECT_EQ(HttpClient::escapePathSegment("a/b?c#d e"), "a%2Fb%3Fc%23d%20e");
-}
-
-TEST(Base64Test, RoundTripsAndRefusesWhatIsNotCanonical) {
-  for (const std::string& s :
-       std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)}) {
-    const std::vector<uint8_t> bytes(s.begin(), s.end());
-    auto back = Base64::decode(Base64::encode(bytes), 100);
-    ASSERT_TRUE(back) << s;
-    EXPECT_EQ(*back, bytes);
-  }
-  EXPECT_EQ(Base64::encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
-  for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=A", "Zh==", "====", "Zm9vYg==Zm9v"})
-    EXPECT_FALSE(Base64::decode(bad, 100)) << bad;
-  EXPECT_FALSE(Base64::decode("Zm9vYmFy", 5));  // over the cap
 }
 
 TEST_F(HttpGameServicesTest, RefusesPlainHttpToAnotherComputer) {

@@ -2,17 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/gfx/MeshPrimitives.h"
 #include "platform/headless/NullRenderDevice.h"
 #include "platform/png/PngReader.h"
+#include "platform/png/PngWriter.h"
 #include "platform/render/Render.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/internal/FpsCounter.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiLayout.h"
 #include "support/SceneWorld.h"
+#include "support/TempDir.h"
 
 namespace cr {
 namespace {
@@ -258,6 +263,40 @@ TEST(RenderScene, BrokenFilesGiveStandInsWithOneLogLine) {
   EXPECT_FALSE(std::get<UiQuad>(f.ui.items[0]).texture.valid());  // drawn as a plain quad
   w.frames(3);
   EXPECT_EQ(log.count("NoSuchModel"), 1);
+}
+
+TEST(RenderScene, PngSpritesAreDecodedOnFirstUse) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.file("sprites"));
+  RImage picture{3, 2, {}};
+  for (int i = 0; i < 6; ++i) picture.rgba.insert(picture.rgba.end(), {std::uint8_t(40 * i), 7, 200, 255});
+  ASSERT_TRUE(writePng(dir.file("sprites/good.png"), picture));
+  // The same file with its pixel data damaged: the header still reads, the pixels do not.
+  std::ifstream in(dir.file("sprites/good.png"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  for (std::size_t i = idat + 4; i < bytes.size() - 12; ++i) bytes[i] = char(~bytes[i]);
+  dir.write("sprites/damaged.png", bytes);
+
+  AssetStore store(dir.path());
+  installSpriteLoader(store, readPng, readPngSize);
+  Sprite* good = store.get<Sprite>("good");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->width, 3);
+  EXPECT_EQ(good->height, 2);
+  EXPECT_TRUE(good->rgba.empty());  // not decoded yet
+  EXPECT_EQ(good->pixels(), picture.rgba);
+
+  Sprite* damaged = store.get<Sprite>("damaged");
+  ASSERT_TRUE(damaged);
+  EXPECT_EQ(damaged->width, 3);
+  LogCapture log;
+  EXPECT_TRUE(damaged->pixels().empty());  // drawn blank, as a file that fails at load is
+  EXPECT_EQ(damaged->width, 0);
+  EXPECT_EQ(log.count("sprite 'damaged'"), 1);
+  EXPECT_TRUE(damaged->pixels().empty());
+  EXPECT_EQ(log.count("sprite 'damaged'"), 1);
 }
 
 TEST(RenderScene, MeshFilesGiveOneDrawPerMaterialSlot) {

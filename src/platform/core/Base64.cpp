@@ -1,4 +1,4 @@
-#include "platform/http/Base64.h"
+#include "platform/core/Base64.h"
 
 namespace cr {
 namespace {

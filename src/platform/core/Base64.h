@@ -1,5 +1,6 @@
 #pragma once
-// Standard base64 (RFC 4648, with padding), the encoding the services API carries bytes in.
+// Standard base64 (RFC 4648, with padding), the encoding the services API carries bytes in (the
+// game's client and the server both use this one).
 #include <cstdint>
 #include <optional>
 #include <string>
