@@ -47,7 +47,8 @@ GlRenderDevice::GlRenderDevice() {
   _blur.id = gl::buildProgram("bloom blur", gl::kFullscreenVs, gl::kBlurFs);
   _targets = std::make_unique<GlTargets>();
   _ui = std::make_unique<GlUiRenderer>();
-  _ok = _scene.id && _shadow.id && _particle.id && _resolve.id && _resolveMs.id && _postFx.id && _bright.id && _blur.id && _ui->ok();
+  _ok = _scene.id && _shadow.id && _particle.id && _resolve.id && _resolveMs.id && _postFx.id && _bright.id &&
+        _blur.id && _ui->ok();
   if (!_ok) log::error("render: the GL device is unusable; nothing will be drawn");
 
   glGenVertexArrays(1, &_emptyVao);
