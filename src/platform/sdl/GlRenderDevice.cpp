@@ -41,12 +41,14 @@ GlRenderDevice::GlRenderDevice() {
   _shadow.id = gl::buildProgram("shadow", gl::kShadowVs, gl::kShadowFs);
   _particle.id = gl::buildProgram("particle", gl::kParticleVs, gl::kParticleFs);
   _resolve.id = gl::buildProgram("resolve", gl::kFullscreenVs, gl::kResolveFs);
+  _resolveMs.id = gl::buildProgram("resolve multisampled", gl::kFullscreenVs, gl::kResolveMsFs);
   _postFx.id = gl::buildProgram("post", gl::kFullscreenVs, gl::kPostFs);
   _bright.id = gl::buildProgram("bloom bright", gl::kFullscreenVs, gl::kBrightFs);
   _blur.id = gl::buildProgram("bloom blur", gl::kFullscreenVs, gl::kBlurFs);
   _targets = std::make_unique<GlTargets>();
   _ui = std::make_unique<GlUiRenderer>();
-  _ok = _scene.id && _shadow.id && _particle.id && _resolve.id && _postFx.id && _bright.id && _blur.id && _ui->ok();
+  _ok = _scene.id && _shadow.id && _particle.id && _resolve.id && _resolveMs.id && _postFx.id && _bright.id &&
+        _blur.id && _ui->ok();
   if (!_ok) log::error("render: the GL device is unusable; nothing will be drawn");
 
   glGenVertexArrays(1, &_emptyVao);
@@ -70,7 +72,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
-  for (Program* p : {&_scene, &_shadow, &_particle, &_resolve, &_postFx, &_bright, &_blur})
+  for (Program* p : {&_scene, &_shadow, &_particle, &_resolve, &_resolveMs, &_postFx, &_bright, &_blur})
     if (p->id) glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &_emptyVao);
   glDeleteBuffers(1, &_instanceVbo);
@@ -443,8 +445,21 @@ void GlRenderDevice::composeFinal() {
     glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
-  _targets->resolveScene();
   glActiveTexture(GL_TEXTURE0);
+  const bool sameSize = _targets->sceneWidth() == _width && _targets->sceneHeight() == _height;
+  if (!_postThisFrame && _targets->sceneMsTexture() && sameSize) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
+    glViewport(0, 0, _width, _height);
+    glUseProgram(_resolveMs.id);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _targets->sceneMsTexture());
+    glUniform1i(_resolveMs.at("uScene"), 0);
+    glUniform1i(_resolveMs.at("uSamples"), _targets->samples());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    calls += 1;
+    return;
+  }
+  _targets->resolveScene();
   if (_postThisFrame) {
     // Bloom: bright parts at a quarter size, blurred across then down.
     glBindFramebuffer(GL_FRAMEBUFFER, _targets->bloomFbo(0));

@@ -2,7 +2,8 @@
 // OpenGL 3.3 core render device. Needs the current GL context of an open SdlWindow for its whole
 // life. Per frame: shadow map of the sun (PCF), lit meshes (Lambert diffuse and GGX highlight from
 // smoothness and metalness, sky/ground ambient), blended items and particles into an HDR buffer at
-// the quality level's scale and multisampling; then either a plain resolve or, when the camera
+// the quality level's scale and multisampling; then either a plain resolve (averaging the samples
+// in the same pass when the scene is at full size) or, when the camera
 // asks for post-processing, bloom, filmic tone mapping and a vignette; then the UI at full size.
 #include <epoxy/gl.h>
 
@@ -89,7 +90,7 @@ class GlRenderDevice final : public RenderDevice {
   PostSettings _post;
   std::unique_ptr<GlTargets> _targets;
   std::unique_ptr<GlUiRenderer> _ui;
-  Program _scene, _shadow, _particle, _resolve, _postFx, _bright, _blur;
+  Program _scene, _shadow, _particle, _resolve, _resolveMs, _postFx, _bright, _blur;
   GLuint _emptyVao = 0;
   GLuint _instanceVbo = 0;
   std::size_t _instanceCapacity = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -156,6 +157,44 @@ TEST_F(RenderGl, PostProcessingIsTheCamerasChoice) {
   int postCalls = _device->stats().drawCalls;
   render(boxOnPlane(false));
   EXPECT_EQ(postCalls - _device->stats().drawCalls, 3) << "bloom bright, blur across, blur down";
+}
+
+TEST_F(RenderGl, MultisamplingBlendsEdgesAndLeavesTheRestAlone) {
+  _device->setQualityLevels({{"Plain", 1.0f, 1024, 0}, {"Multisampled", 1.0f, 1024, 4}});
+  _device->setQualityLevel(0);
+  const RImage plain = render(boxOnPlane(false));
+  _device->setQualityLevel(1);
+  const RImage ms = render(boxOnPlane(false));
+  ASSERT_EQ(ms.rgba.size(), plain.rgba.size());
+  // Away from edges the samples of a pixel agree and their average is the plain pixel; on an edge
+  // it lies between the colours the pixel's neighbours show.
+  constexpr float kByte = 1.5f / 255.0f;
+  int changed = 0, outside = 0, between = 0;
+  for (int y = 1; y + 1 < kH; ++y)
+    for (int x = 1; x + 1 < kW; ++x) {
+      const RColor m = ms.pixel(x, y), p = plain.pixel(x, y);
+      const float a[] = {m.r, m.g, m.b}, b[] = {p.r, p.g, p.b};
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) <= kByte) continue;
+        differs = true;
+        float lo = 1, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const RColor n = plain.pixel(x + dx, y + dy);
+            const float v[] = {n.r, n.g, n.b};
+            lo = std::min(lo, v[c]);
+            hi = std::max(hi, v[c]);
+          }
+        if (a[c] < lo - 3 * kByte || a[c] > hi + 3 * kByte) ++outside;
+        if (a[c] > lo + 4 * kByte && a[c] < hi - 4 * kByte) ++between;
+      }
+      changed += differs ? 1 : 0;
+    }
+  EXPECT_GT(changed, 100) << "the box's outline is smoothed";
+  EXPECT_LT(changed, kW * kH / 20) << "only edges change";
+  EXPECT_LT(outside, changed / 50 + 1) << "edge pixels blend their neighbours' colours";
+  EXPECT_GT(between, changed / 2) << "... and are not one sample's colour";
 }
 
 TEST_F(RenderGl, StaticPropsShareDrawCalls) {

@@ -226,6 +226,22 @@ const char* const kResolveFs =
     "uniform sampler2D uScene;\n"
     "out vec4 fragColor;\n" CR_TO_SRGB "void main() { fragColor = vec4(toSrgb(texture(uScene, vUv).rgb), 1.0); }\n";
 
+// The multisampled scene averaged here rather than by a blit into a texture first: one full-size
+// pass less. Samples average in linear light, as a resolve does; only the rounding to half floats
+// of the resolved texture is gone.
+const char* const kResolveMsFs =
+    "#version 330 core\n"
+    "uniform sampler2DMS uScene;\n"
+    "uniform int uSamples;\n"
+    "out vec4 fragColor;\n" CR_TO_SRGB R"(
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec3 c = vec3(0.0);
+  for (int i = 0; i < uSamples; ++i) c += texelFetch(uScene, p, i).rgb;
+  fragColor = vec4(toSrgb(c / float(uSamples)), 1.0);
+}
+)";
+
 const char* const kPostFs =
     "#version 330 core\n"
     "in vec2 vUv;\n"

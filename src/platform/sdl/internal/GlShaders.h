@@ -24,10 +24,11 @@ extern const char* const kShadowFs;
 extern const char* const kParticleVs;
 extern const char* const kParticleFs;
 extern const char* const kFullscreenVs;
-extern const char* const kResolveFs;  // linear HDR to sRGB, no effects
-extern const char* const kPostFs;     // bloom, tone mapping, vignette
-extern const char* const kBrightFs;   // bloom: bright parts, downsampled
-extern const char* const kBlurFs;     // bloom: one gaussian direction
+extern const char* const kResolveFs;    // linear HDR to sRGB, no effects
+extern const char* const kResolveMsFs;  // the same from the multisampled scene, same size
+extern const char* const kPostFs;       // bloom, tone mapping, vignette
+extern const char* const kBrightFs;     // bloom: bright parts, downsampled
+extern const char* const kBlurFs;       // bloom: one gaussian direction
 extern const char* const kUiVs;
 extern const char* const kUiFs;
 

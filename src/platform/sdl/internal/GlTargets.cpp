@@ -74,7 +74,7 @@ bool GlTargets::ensure(int sceneW, int sceneH, int msaa, int finalW, int finalH,
 
 void GlTargets::freeScene() {
   freeFbo(_msFbo);
-  freeRb(_msColor);
+  freeTex(_msColor);
   freeRb(_msDepth);
   freeFbo(_sceneFbo);
   freeTex(_sceneColor);
@@ -94,17 +94,25 @@ bool GlTargets::makeScene(int w, int h, int samples) {
   _samples = samples;
   bool ok = true;
   if (samples > 0) {
-    glGenRenderbuffers(1, &_msColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
+    // A texture, not a renderbuffer: the final pass can average its samples itself.
+    glGenTextures(1, &_msColor);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msColor);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA16F, w, h, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     glGenRenderbuffers(1, &_msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glGenFramebuffers(1, &_msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, _msColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
     ok = complete("multisampled scene");
+    // The driver may give more samples than asked (some have 4 and no 2).
+    GLint given = 0;
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msColor);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &given);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    if (given > 0) _samples = int(given);
   }
   _sceneColor = colorTexture(w, h, GL_RGBA16F, GL_HALF_FLOAT);
   glGenFramebuffers(1, &_sceneFbo);

@@ -1,8 +1,8 @@
 #pragma once
 // The framebuffers of the GL device. The scene is drawn in linear HDR (RGBA16F) at the quality
-// level's resolution scale, multisampled when asked, then resolved into a texture; bloom works at
-// a quarter of that; the final picture (RGBA8, sRGB-encoded, full size) takes the UI and is what
-// the window shows and screenshots read.
+// level's resolution scale, multisampled when asked, then resolved into a texture (or averaged by
+// the final pass itself, see sceneMsTexture); bloom works at a quarter of that; the final picture
+// (RGBA8, sRGB-encoded, full size) takes the UI and is what the window shows and screenshots read.
 #include <epoxy/gl.h>
 
 namespace cr {
@@ -20,9 +20,11 @@ class GlTargets {
   GLuint sceneDrawFbo() const { return _msFbo ? _msFbo : _sceneFbo; }
   void resolveScene();  // multisampled colour into sceneTexture(); nothing without MSAA
   GLuint sceneTexture() const { return _sceneColor; }
+  // The multisampled colour (GL_TEXTURE_2D_MULTISAMPLE) before any resolve; 0 without MSAA.
+  GLuint sceneMsTexture() const { return _msColor; }
   int sceneWidth() const { return _sceneW; }
   int sceneHeight() const { return _sceneH; }
-  int samples() const { return _samples; }
+  int samples() const { return _samples; }  // as the driver gave them; 0 without MSAA
 
   GLuint bloomFbo(int i) const { return _bloomFbo[i]; }
   GLuint bloomTexture(int i) const { return _bloomColor[i]; }
