@@ -60,7 +60,10 @@ void addPlayOptions(CLI::App& app, CommandLine& cl) {
          "--replay", cl.replayFile,
          "watch a replay: its level, its run (window: Space pauses, - and + set 1/4x to 4x, Backspace restarts)")
       ->type_name("FILE");
-  app.add_option("--record", cl.recordFile, "also write the replay of each level run to FILE")->type_name("FILE");
+  app.add_option("--record", cl.recordFile,
+                 "also write the replay of each level run to FILE (with --headless --replay: the replayed run, "
+                 "recorded again in this build's format)")
+      ->type_name("FILE");
   app.add_flag("--verbose", cl.verbose,
                "show every log line on the terminal, not only warnings and errors (the log file has them all)");
   app.add_option("--ui-dump", cl.uiDump,
