@@ -27,14 +27,48 @@ constexpr int32_t kMaxMs = 3600 * 1000 * 4;
 constexpr float kPosScale = 500.f;  // steps of 2 mm: a ghost drawn, not a car simulated
 // Rotations are stored as "smallest three": the largest of w, x, y, z is left out (its index is
 // kept, its sign made positive) and the other three, each within +-1/sqrt(2), are kept in steps of
-// 1/scale: 1448 (about 0.08 degrees, a tenth of a millimetre at the car's ends: a ghost drawn looks
-// the same), 2896 in format 2 files.
+// 1/scale: 724 (about 0.16 degrees, 0.2 mm at the car's ends: a ghost drawn looks the same), 1448
+// in format 3 files, 2896 in format 2 files.
 struct RotationGrid {
   float scale;
   int32_t limit;  // largest stored component, scale/sqrt(2) rounded up
 };
-constexpr RotationGrid kRotation{1448.f, 1025};
+constexpr RotationGrid kRotation{724.f, 513};
+constexpr RotationGrid kRotationV3{1448.f, 1025};
 constexpr RotationGrid kRotationV2{2896.f, 2049};
+constexpr uint64_t kMaxStepsInAFrame = 1000;
+
+// The steering change a step is expected to make: the last change in the same direction, scaled
+// by the time of the frame whose update set it (the one before the step's frame) against the time
+// of the frame that set the last one: keys turn the wheel, and a released wheel springs back, at a
+// steady rate per second. Integer microseconds, so writer and reader agree on every machine.
+struct SteerPredictor {
+  int64_t change[2] = {0, 0};  // [0] the last negative change, [1] the last positive one
+  int64_t us[2] = {1, 1};      // the frame time (us) behind each
+  int64_t predict(int positive, int64_t nowUs) const {
+    const int64_t p = change[positive] * nowUs / us[positive];
+    return std::clamp<int64_t>(p, -2 * DriveSample::kSteerSteps, 2 * DriveSample::kSteerSteps);
+  }
+  void seen(int positive, int64_t c, int64_t nowUs) {
+    change[positive] = c;
+    us[positive] = nowUs;
+  }
+};
+
+int64_t frameUs(float dt) { return std::max<int64_t>(1, std::llround(double(dt) * 1e6)); }
+
+// Steps per frame as the change from what the frame's time gives at the fixed step (the world's
+// accumulator, followed here): zero but where the game's time stood still or was held back.
+struct StepCountModel {
+  double fixed;
+  double accumulator = 0;
+  int64_t expect(float dt) {
+    accumulator += double(dt);
+    if (!(accumulator >= 0 && accumulator < 1e3)) accumulator = 0;  // a value the reader refuses anyway
+    return int64_t(std::floor(accumulator / fixed + 1e-9));
+  }
+  void ran(int64_t n) { accumulator = std::clamp(accumulator - double(n) * fixed, 0.0, fixed); }
+};
 
 struct PackedRotation {
   int32_t largest = 0;
@@ -264,10 +298,26 @@ std::string encodeReplay(const Replay& r) {
   // (the change is positive)). A key turns the wheel at a steady rate, and a released wheel
   // springs back at one, so a change is close to the last one in its direction.
   w.u(r.steps.size());
+  // The frame each step ran in, when the recorder knew it (steps per frame).
+  std::size_t stepSum = 0;
+  for (uint16_t n : r.frameSteps) stepSum += n;
+  const bool framed = !r.frameSteps.empty() && r.frameSteps.size() == r.frameDts.size() && stepSum == r.steps.size();
+  w.u(framed ? 1 : 0);
+  std::vector<uint32_t> frameOfStep;
+  if (framed) {
+    StepCountModel model{r.fixedStep > 0 ? r.fixedStep : 0.02};
+    for (std::size_t f = 0; f < r.frameSteps.size(); ++f) {
+      w.s(int64_t(r.frameSteps[f]) - model.expect(r.frameDts[f]));
+      model.ran(r.frameSteps[f]);
+      frameOfStep.insert(frameOfStep.end(), r.frameSteps[f], uint32_t(f));
+    }
+  }
+  // Steering: 0 for no change, else 1 + (zigzag(change - the predicted change) * 2 + (the change
+  // is positive)).
   int64_t prev = 0;
-  int64_t lastChange[2] = {0, 0};  // [0] the last negative change, [1] the last positive one
-  for (const DriveSample& d : r.steps) {
-    int64_t s = q(d.steer, DriveSample::kSteerSteps);
+  SteerPredictor steerPrediction;
+  for (std::size_t i = 0; i < r.steps.size(); ++i) {
+    int64_t s = q(r.steps[i].steer, DriveSample::kSteerSteps);
     const int64_t change = s - prev;
     prev = s;
     if (change == 0) {
@@ -275,8 +325,9 @@ std::string encodeReplay(const Replay& r) {
       continue;
     }
     const int positive = change > 0 ? 1 : 0;
-    w.u(1 + zigzag(change - lastChange[positive]) * 2 + uint64_t(positive));
-    lastChange[positive] = change;
+    const int64_t us = framed && frameOfStep[i] > 0 ? frameUs(r.frameDts[frameOfStep[i] - 1]) : 1;
+    w.u(1 + zigzag(change - steerPrediction.predict(positive, us)) * 2 + uint64_t(positive));
+    steerPrediction.seen(positive, change, us);
   }
   std::vector<uint8_t> flags;
   for (const DriveSample& d : r.steps) flags.push_back(stepFlags(d));
@@ -364,7 +415,7 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
     return ReplayReadStatus::Unreadable;
   }
   const uint16_t version = uint16_t(bytes[4] | (bytes[5] << 8));
-  if (version != Replay::kFormatVersion && version != 2) {
+  if (version != Replay::kFormatVersion && version != 2 && version != 3) {
     error = "replay format " + std::to_string(version) + ", this game reads formats 2 to " +
             std::to_string(Replay::kFormatVersion);
     return ReplayReadStatus::OtherVersion;
@@ -372,7 +423,8 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
   // Format 2 (players' ghosts and replays kept from earlier builds): frame time indices as they
   // are, steering changes as they are, rotations in 1/2896 steps.
   const bool v2 = version == 2;
-  const RotationGrid grid = v2 ? kRotationV2 : kRotation;
+  const bool v3 = version == 3;  // like 4 without steps per frame, rotations in 1/1448 steps
+  const RotationGrid grid = v2 ? kRotationV2 : v3 ? kRotationV3 : kRotation;
   uint32_t size = 0;
   for (int i = 0; i < 4; ++i) size |= uint32_t(bytes[6 + i]) << (8 * i);
   if (size > kMaxReplayPayloadBytes) {
@@ -439,18 +491,35 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
 
   std::size_t steps = std::size_t(rd.u("step count", kMaxReplaySteps));
   if (rd.ok()) r.steps.resize(steps);
+  std::vector<uint32_t> frameOfStep;
+  if (!v2 && !v3 && rd.u("steps per frame kept", 1) == 1 && rd.ok()) {
+    StepCountModel model{double(r.fixedStep)};
+    r.frameSteps.resize(frames);
+    for (std::size_t f = 0; f < frames && rd.ok(); ++f) {
+      const int64_t n = model.expect(r.frameDts[f]) + rd.s("steps in a frame", int64_t(kMaxStepsInAFrame) * 2);
+      if (rd.ok() && (n < 0 || n > int64_t(kMaxStepsInAFrame) || frameOfStep.size() + std::size_t(n) > steps))
+        bad("steps in a frame out of range");
+      if (!rd.ok()) break;
+      model.ran(n);
+      r.frameSteps[f] = uint16_t(n);
+      frameOfStep.insert(frameOfStep.end(), std::size_t(n), uint32_t(f));
+    }
+    if (rd.ok() && frameOfStep.size() != steps) bad("steps per frame do not add up");
+  }
+  const bool framed = !frameOfStep.empty();
   int64_t steer = 0;
-  int64_t lastChange[2] = {0, 0};
+  SteerPredictor steerPrediction;
   const int64_t maxChange = 2 * DriveSample::kSteerSteps;
   for (std::size_t i = 0; i < steps && rd.ok(); ++i) {
     if (v2) {
       steer += rd.s("steer", maxChange);
     } else if (uint64_t code = rd.u("steer", 1 + zigzag(2 * maxChange) * 2 + 1); code != 0) {
       const int positive = int((code - 1) & 1);
-      const int64_t change = lastChange[positive] + unzigzag((code - 1) >> 1);
+      const int64_t us = framed && frameOfStep[i] > 0 ? frameUs(r.frameDts[frameOfStep[i] - 1]) : 1;
+      const int64_t change = steerPrediction.predict(positive, us) + unzigzag((code - 1) >> 1);
       if (rd.ok() && (positive ? change <= 0 : change >= 0)) bad("steer change of the wrong sign");
       if (rd.ok() && (change > maxChange || change < -maxChange)) bad("steer out of range");
-      lastChange[positive] = change;
+      steerPrediction.seen(positive, change, us);
       steer += change;
     }
     if (rd.ok() && (steer > DriveSample::kSteerSteps || steer < -DriveSample::kSteerSteps)) bad("steer out of range");

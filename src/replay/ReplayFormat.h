@@ -10,12 +10,13 @@
 //           file's bytes at the start (empty: none), the recorded lap in ms (-1: none)
 //   frames  the real frame times handed to the world: the distinct values (f32 bits, ascending),
 //           then each frame's index into them (change from the previous frame's)
-//   steps   per physics step the car controller ran: the steering (1/4096 of full lock; its
-//           change, predicted by the last change in the same direction), then the pedal/brake/gear
-//           flags run-length coded, then odd pedal values
+//   steps   the number of physics steps of each frame (against the fixed step's count), then per
+//           step the car controller ran: the steering (1/4096 of full lock; its change, predicted
+//           by the last change in the same direction scaled by the frame times), then the
+//           pedal/brake/gear flags run-length coded, then odd pedal values
 //   taps    frame index (delta), phase (0 with the pointer events, 1 after the updates), target
 //   poses   run-timer ms (delta), position in 2 mm steps (second differences), rotation as
-//           "smallest three" in 1/1448 steps (second differences), all in columns
+//           "smallest three" in 1/724 steps (second differences), all in columns
 //   splits  gate object name and run-timer ms at each checkpoint passed and "finish"
 // Reading is strict: every count, string, number and the order of times is checked, the file and
 // the payload have size limits, and nothing may follow the last section. Inputs are the source of
@@ -71,8 +72,9 @@ struct ReplayClock {
 
 struct Replay {
   // 2: poses in 2 mm and 1/2896 steps; 3: frame time indices and steering changes predicted,
-  // rotations in 1/1448 steps. Format 2 files are still read.
-  static constexpr uint16_t kFormatVersion = 3;
+  // rotations in 1/1448 steps; 4: steps per frame kept (steering predicted from frame times),
+  // rotations in 1/724 steps. Format 2 and 3 files are still read.
+  static constexpr uint16_t kFormatVersion = 4;
   std::string level;
   std::string gameVersion;
   std::string contentDigest;
@@ -86,6 +88,8 @@ struct Replay {
   int32_t lapMs = -1;  // the official lap of the run; -1: the run set no time
   std::vector<float> frameDts;
   std::vector<DriveSample> steps;
+  // Physics steps each frame ran (sums to steps.size()); empty when unknown (format 2 and 3 files).
+  std::vector<uint16_t> frameSteps;
   std::vector<ReplayTap> taps;
   std::vector<GhostPose> poses;
   std::vector<ReplaySplit> splits;

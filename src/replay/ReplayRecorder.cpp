@@ -83,6 +83,7 @@ void ReplayRecorder::beforeStarts(World& w) {
   if (!_active) return;
   if (_replay.frameDts.size() >= kMaxReplayFrames) return endRun(w, false);
   _replay.frameDts.push_back(w.time().unscaledDeltaTime);
+  _replay.frameSteps.push_back(0);
   _frameOfLastBegin = w.time().frameCount;
 }
 
@@ -110,8 +111,10 @@ void ReplayRecorder::gameTap(World& w, std::string_view what) { tap(w, std::stri
 bool ReplayRecorder::stepInput(CarController& car, DriveInput& in) {
   const bool fed = _upstream && _upstream->stepInput(car, in);
   if (!_active || &car != _car) return fed;
-  if (_replay.steps.size() < kMaxReplaySteps)
+  if (_replay.steps.size() < kMaxReplaySteps) {
     _replay.steps.push_back({in.steer, in.acceleration, in.brake, in.forward});
+    if (!_replay.frameSteps.empty() && _replay.frameSteps.back() < UINT16_MAX) ++_replay.frameSteps.back();
+  }
   return fed;
 }
 

@@ -40,6 +40,12 @@ Replay sample() {
                        i % 50 == 0, i < 470});
   // Full lock to full lock and back: the largest changes either way.
   for (float steer : {-1.f, 1.f, -1.f, 0.f, 1.f}) r.steps.push_back({steer, 1.f, false, true});
+  // The steps each frame ran: none while time stood still, up to three after a long frame.
+  for (std::size_t i = 0, left = r.steps.size(); i < r.frameDts.size(); ++i) {
+    const uint16_t n = uint16_t(std::min<std::size_t>(left, i % 11 == 0 ? 3 : i % 5 == 0 ? 0 : 1));
+    r.frameSteps.push_back(i + 1 == r.frameDts.size() ? uint16_t(left) : n);
+    left -= r.frameSteps.back();
+  }
   r.taps = {{0, 0, "button:Canvas/Tip/Ok#0"}, {120, 1, "key:pause"}, {121, 0, "button:Canvas/Pause/Resume#1"}};
   for (int i = 0; i < 200; ++i) {
     double a = i * 0.03;
@@ -76,6 +82,7 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.lapMs, r.lapMs);
   EXPECT_EQ(back.frameDts, r.frameDts);
   EXPECT_EQ(back.steps, r.steps);  // inputs exactly: they are what a re-run consumes
+  EXPECT_EQ(back.frameSteps, r.frameSteps);
   EXPECT_EQ(back.taps, r.taps);
   EXPECT_EQ(back.splits, r.splits);
   ASSERT_EQ(back.poses.size(), r.poses.size());
@@ -114,6 +121,7 @@ TEST(ReplayFormat, AFormat2FileReadsAsBefore) {
   EXPECT_EQ(again.frameDts, r.frameDts);
   EXPECT_EQ(again.steps, r.steps);
   EXPECT_EQ(again.taps, r.taps);
+  EXPECT_TRUE(r.frameSteps.empty() && again.frameSteps.empty()) << "format 2 knows no steps per frame";
 }
 
 TEST(ReplayFormat, PosesInterpolateBetweenSamples) {

@@ -108,6 +108,7 @@ TEST(ReplayVerifier, PosesFallEvery50MsOfUnevenFramesAndARecordedReplayRecordsAg
       << error;
   EXPECT_EQ(again.steps, r.steps);
   EXPECT_EQ(again.frameDts, r.frameDts);
+  EXPECT_EQ(again.frameSteps, r.frameSteps);
   EXPECT_EQ(again.taps, r.taps);
   EXPECT_EQ(again.lapMs, r.lapMs);
   EXPECT_EQ(again.poses.size(), r.poses.size());
