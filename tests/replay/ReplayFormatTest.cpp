@@ -95,8 +95,8 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
   }
 }
 
-TEST(ReplayFormat, AFormat2FileReadsAsBefore) {
-  // Players keep ghosts and replays from builds that wrote format 2 (the fuzzer's seed is one, an
+TEST(ReplayFormat, Format2And3FilesReadAsBefore) {
+  // Players keep ghosts and replays from builds that wrote formats 2 and 3 (the fuzzer's seed is one, an
   // autopilot lap of LevelEasy1): read as that build read them, and written again in this format.
   std::ifstream in(CR_FIXTURES_DIR "/fuzz/replay/LevelEasy1-autopilot.replay", std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -122,6 +122,21 @@ TEST(ReplayFormat, AFormat2FileReadsAsBefore) {
   EXPECT_EQ(again.steps, r.steps);
   EXPECT_EQ(again.taps, r.taps);
   EXPECT_TRUE(r.frameSteps.empty() && again.frameSteps.empty()) << "format 2 knows no steps per frame";
+
+  // Format 3 (builds in between): the same lap written by one of them reads with the same inputs.
+  std::ifstream in3(CR_FIXTURES_DIR "/fuzz/replay/LevelEasy1-autopilot-format3.replay", std::ios::binary);
+  const std::string file3((std::istreambuf_iterator<char>(in3)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(file3.substr(4, 2), std::string("\x03\x00", 2));
+  Replay r3;
+  ASSERT_EQ(decodeReplay(bytesOf(file3), r3, error), ReplayReadStatus::Ok) << error;
+  EXPECT_EQ(r3.lapMs, r.lapMs);
+  EXPECT_EQ(r3.frameDts, r.frameDts);
+  EXPECT_EQ(r3.steps, r.steps);
+  EXPECT_EQ(r3.taps, r.taps);
+  ASSERT_GT(r3.poses.size(), 100u);
+  EXPECT_EQ(r3.poses[100].ms, 5000);
+  EXPECT_NEAR(r3.poses[100].position.z, p.position.z, 0.01);
+  EXPECT_NEAR(r3.poses[100].rotation.w, p.rotation.w, 1e-3);
 }
 
 TEST(ReplayFormat, PosesInterpolateBetweenSamples) {
