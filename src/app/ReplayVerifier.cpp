@@ -15,6 +15,7 @@
 #include "progress/MainLevelManager.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "vehicle/RunReporter.h"
 
 namespace cr {
@@ -68,6 +69,17 @@ ReplayVerdict verifyReplay(const Replay& r, const VerifyOptions& options) {
     auto reporter = std::make_unique<RunReporter>(options.reportFile);
     if (!reporter->ok()) return verdict(Kind::Unreadable, &r, "the report file could not be written");
     game.addSystem(std::move(reporter));
+  }
+  if (!options.recordFile.empty()) {
+    ReplayRecorder::Options ro;
+    ro.gameVersion = programVersion();
+    ro.contentDigest = [&game](const std::string& level) { return game.contentDigest(level); };
+    ro.seed = r.seed;
+    ro.adMode = r.adMode;
+    ro.offline = r.offline;
+    ro.keepGhosts = false;
+    ro.recordPath = options.recordFile;
+    game.addSystem(std::make_unique<ReplayRecorder>(std::move(ro)));
   }
   if (!session.start())
     return verdict(Kind::OtherVersion, &r, "the level " + r.level + " does not load in this content");

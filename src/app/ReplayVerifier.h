@@ -30,6 +30,7 @@ struct Replay;
 struct VerifyOptions {
   std::string contentDir;  // empty: the game's own content
   std::string reportFile;  // write the run report (--report lines) here; empty: none
+  std::string recordFile;  // record the re-simulated run again here (this build's recorder); empty: no
   // Frames to run past the recording (a viewer that keeps the level on screen); 0 for verifying.
   int extraFrames = 0;
 };

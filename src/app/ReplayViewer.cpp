@@ -120,6 +120,7 @@ int runReplayViewer(const CommandLine& cl, std::ostream& out) {
     VerifyOptions o;
     o.contentDir = cl.game.contentDir;
     o.reportFile = cl.reportFile;
+    o.recordFile = cl.recordFile;
     ReplayVerdict v = verifyReplay(r, o);
     out << verdictLine(v) << "\n";
     return verdictExitCode(v);

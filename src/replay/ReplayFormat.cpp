@@ -27,16 +27,21 @@ constexpr int32_t kMaxMs = 3600 * 1000 * 4;
 constexpr float kPosScale = 500.f;  // steps of 2 mm: a ghost drawn, not a car simulated
 // Rotations are stored as "smallest three": the largest of w, x, y, z is left out (its index is
 // kept, its sign made positive) and the other three, each within +-1/sqrt(2), are kept in steps of
-// 1/kRotScale (about 0.04 degrees).
-constexpr float kRotScale = 2896.f;
-constexpr int32_t kRotLimit = 2049;
+// 1/scale: 1448 (about 0.08 degrees, a tenth of a millimetre at the car's ends: a ghost drawn looks
+// the same), 2896 in format 2 files.
+struct RotationGrid {
+  float scale;
+  int32_t limit;  // largest stored component, scale/sqrt(2) rounded up
+};
+constexpr RotationGrid kRotation{1448.f, 1025};
+constexpr RotationGrid kRotationV2{2896.f, 2049};
 
 struct PackedRotation {
   int32_t largest = 0;
   int32_t c[3] = {0, 0, 0};
 };
 
-PackedRotation pack(Quat r) {
+PackedRotation pack(Quat r, RotationGrid g = kRotation) {
   float v[4] = {r.w, r.x, r.y, r.z};
   double n = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
   if (!(n > 1e-6) || !std::isfinite(n)) v[0] = 1, v[1] = v[2] = v[3] = 0, n = 1;
@@ -45,16 +50,16 @@ PackedRotation pack(Quat r) {
     if (std::fabs(v[i]) > std::fabs(v[p.largest])) p.largest = i;
   const double sign = v[p.largest] < 0 ? -1.0 : 1.0;
   for (int i = 0, k = 0; i < 4; ++i)
-    if (i != p.largest) p.c[k++] = std::clamp(int32_t(std::lround(v[i] * sign / n * kRotScale)), -kRotLimit, kRotLimit);
+    if (i != p.largest) p.c[k++] = std::clamp(int32_t(std::lround(v[i] * sign / n * g.scale)), -g.limit, g.limit);
   return p;
 }
 
-Quat unpack(const PackedRotation& p) {
+Quat unpack(const PackedRotation& p, RotationGrid g = kRotation) {
   float v[4];
   float sum = 0;
   for (int i = 0, k = 0; i < 4; ++i)
     if (i != p.largest) {
-      v[i] = float(p.c[k++]) / kRotScale;
+      v[i] = float(p.c[k++]) / g.scale;
       sum += v[i] * v[i];
     }
   v[p.largest] = std::sqrt(std::max(0.f, 1.f - sum));
@@ -230,27 +235,48 @@ std::string encodeReplay(const Replay& r) {
   w.str(r.save);
   w.s(r.lapMs);
 
-  // Frame times: the distinct values (a headless run has one, a window's whole milliseconds a
-  // few), then each frame's index into them.
+  // Frame times: the distinct values in ascending order (a headless run has one, a window's
+  // whole milliseconds a few dozen), then each frame's index into them as the change from the
+  // previous frame's (a window's frame times drift, they seldom jump).
   w.u(r.frameDts.size());
-  std::vector<uint32_t> table;
-  std::vector<uint32_t> index;
+  std::vector<uint32_t> table;  // first seen first; times past the limit fall back to the first
   for (float dt : r.frameDts) {
     const uint32_t bits = std::bit_cast<uint32_t>(dt);
-    auto it = std::find(table.begin(), table.end(), bits);
-    if (it == table.end() && table.size() < kMaxFrameTimes) it = table.insert(table.end(), bits);
-    index.push_back(it == table.end() ? 0 : uint32_t(it - table.begin()));
+    if (table.size() < kMaxFrameTimes && std::find(table.begin(), table.end(), bits) == table.end())
+      table.push_back(bits);
   }
+  const uint32_t fallback = table.empty() ? 0 : table.front();
+  // Frame times are never negative, so their bit patterns sort as the values do.
+  std::sort(table.begin(), table.end());
   w.u(table.size());
   for (uint32_t b : table) w.u(b);
-  for (uint32_t i : index) w.u(i);
+  int64_t lastIndex = 0;
+  for (float dt : r.frameDts) {
+    auto it = std::lower_bound(table.begin(), table.end(), std::bit_cast<uint32_t>(dt));
+    if (it == table.end() || *it != std::bit_cast<uint32_t>(dt))
+      it = std::lower_bound(table.begin(), table.end(), fallback);
+    const int64_t i = int64_t(it - table.begin());
+    w.s(i - lastIndex);
+    lastIndex = i;
+  }
 
+  // Steering: 0 for no change, else 1 + (zigzag(change - the last change of the same sign) * 2 +
+  // (the change is positive)). A key turns the wheel at a steady rate, and a released wheel
+  // springs back at one, so a change is close to the last one in its direction.
   w.u(r.steps.size());
   int64_t prev = 0;
+  int64_t lastChange[2] = {0, 0};  // [0] the last negative change, [1] the last positive one
   for (const DriveSample& d : r.steps) {
     int64_t s = q(d.steer, DriveSample::kSteerSteps);
-    w.s(s - prev);
+    const int64_t change = s - prev;
     prev = s;
+    if (change == 0) {
+      w.u(0);
+      continue;
+    }
+    const int positive = change > 0 ? 1 : 0;
+    w.u(1 + zigzag(change - lastChange[positive]) * 2 + uint64_t(positive));
+    lastChange[positive] = change;
   }
   std::vector<uint8_t> flags;
   for (const DriveSample& d : r.steps) flags.push_back(stepFlags(d));
@@ -338,11 +364,15 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
     return ReplayReadStatus::Unreadable;
   }
   const uint16_t version = uint16_t(bytes[4] | (bytes[5] << 8));
-  if (version != Replay::kFormatVersion) {
-    error = "replay format " + std::to_string(version) + ", this game reads format " +
+  if (version != Replay::kFormatVersion && version != 2) {
+    error = "replay format " + std::to_string(version) + ", this game reads formats 2 to " +
             std::to_string(Replay::kFormatVersion);
     return ReplayReadStatus::OtherVersion;
   }
+  // Format 2 (players' ghosts and replays kept from earlier builds): frame time indices as they
+  // are, steering changes as they are, rotations in 1/2896 steps.
+  const bool v2 = version == 2;
+  const RotationGrid grid = v2 ? kRotationV2 : kRotation;
   uint32_t size = 0;
   for (int i = 0; i < 4; ++i) size |= uint32_t(bytes[6 + i]) << (8 * i);
   if (size > kMaxReplayPayloadBytes) {
@@ -398,16 +428,31 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
   std::vector<float> table(std::size_t(rd.u("frame time count", kMaxFrameTimes)));
   if (rd.ok() && frames > 0 && table.empty()) bad("no frame times");
   for (float& dt : table) dt = rd.f("frame time", 0.f, 1.f);
+  int64_t index = 0;
   for (std::size_t i = 0; i < frames && rd.ok(); ++i) {
-    std::size_t k = std::size_t(rd.u("frame time index", table.empty() ? 0 : table.size() - 1));
-    if (rd.ok()) r.frameDts.push_back(table[k]);
+    const int64_t top = table.empty() ? 0 : int64_t(table.size()) - 1;
+    if (v2) index = int64_t(rd.u("frame time index", uint64_t(top)));
+    else index += rd.s("frame time index", int64_t(kMaxFrameTimes));
+    if (rd.ok() && (index < 0 || index > top)) bad("frame time index out of range");
+    if (rd.ok()) r.frameDts.push_back(table[std::size_t(index)]);
   }
 
   std::size_t steps = std::size_t(rd.u("step count", kMaxReplaySteps));
   if (rd.ok()) r.steps.resize(steps);
   int64_t steer = 0;
+  int64_t lastChange[2] = {0, 0};
+  const int64_t maxChange = 2 * DriveSample::kSteerSteps;
   for (std::size_t i = 0; i < steps && rd.ok(); ++i) {
-    steer += rd.s("steer", 2 * DriveSample::kSteerSteps);
+    if (v2) {
+      steer += rd.s("steer", maxChange);
+    } else if (uint64_t code = rd.u("steer", 1 + zigzag(2 * maxChange) * 2 + 1); code != 0) {
+      const int positive = int((code - 1) & 1);
+      const int64_t change = lastChange[positive] + unzigzag((code - 1) >> 1);
+      if (rd.ok() && (positive ? change <= 0 : change >= 0)) bad("steer change of the wrong sign");
+      if (rd.ok() && (change > maxChange || change < -maxChange)) bad("steer out of range");
+      lastChange[positive] = change;
+      steer += change;
+    }
     if (rd.ok() && (steer > DriveSample::kSteerSteps || steer < -DriveSample::kSteerSteps)) bad("steer out of range");
     r.steps[i].steer = float(steer) / DriveSample::kSteerSteps;
   }
@@ -476,18 +521,18 @@ ReplayReadStatus decodeReplay(std::span<const uint8_t> bytes, Replay& out, std::
   for (int c = 0; c < 3 && rd.ok(); ++c) {
     int64_t p1 = 0, d1 = 0;
     for (std::size_t i = 0; i < poses && rd.ok(); ++i) {
-      d1 += rd.s("pose rotation", 4 * kRotLimit);
+      d1 += rd.s("pose rotation", 4 * grid.limit);
       p1 += d1;
-      if (rd.ok() && (p1 > kRotLimit || p1 < -kRotLimit || d1 > 2 * kRotLimit || d1 < -2 * kRotLimit))
+      if (rd.ok() && (p1 > grid.limit || p1 < -grid.limit || d1 > 2 * grid.limit || d1 < -2 * grid.limit))
         bad("pose rotation out of range");
       rots[i].c[c] = int32_t(p1);
     }
   }
   for (std::size_t i = 0; i < poses && rd.ok(); ++i) {
     double sum = 0;
-    for (int32_t c : rots[i].c) sum += double(c) * c / (double(kRotScale) * kRotScale);
+    for (int32_t c : rots[i].c) sum += double(c) * c / (double(grid.scale) * grid.scale);
     if (sum > 1.01) bad("pose rotation is not a rotation");
-    r.poses[i].rotation = unpack(rots[i]);
+    r.poses[i].rotation = unpack(rots[i], grid);
   }
 
   std::size_t splits = std::size_t(rd.u("split count", kMaxSplits));

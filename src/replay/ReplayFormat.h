@@ -8,13 +8,14 @@
 //           ad mode, offline, the world clock (time scale, frame limit, times and the physics
 //           accumulator, f64 bits; frame count), the preference store at the start (encodePreferences text), the save
 //           file's bytes at the start (empty: none), the recorded lap in ms (-1: none)
-//   frames  the real frame times handed to the world: the distinct values (f32 bits), then each
-//           frame's index into them
-//   steps   per physics step the car controller ran: the steering (1/4096 of full lock, delta
-//           coded), then the pedal/brake/gear flags run-length coded, then odd pedal values
+//   frames  the real frame times handed to the world: the distinct values (f32 bits, ascending),
+//           then each frame's index into them (change from the previous frame's)
+//   steps   per physics step the car controller ran: the steering (1/4096 of full lock; its
+//           change, predicted by the last change in the same direction), then the pedal/brake/gear
+//           flags run-length coded, then odd pedal values
 //   taps    frame index (delta), phase (0 with the pointer events, 1 after the updates), target
 //   poses   run-timer ms (delta), position in 2 mm steps (second differences), rotation as
-//           "smallest three" (second differences), all in columns
+//           "smallest three" in 1/1448 steps (second differences), all in columns
 //   splits  gate object name and run-timer ms at each checkpoint passed and "finish"
 // Reading is strict: every count, string, number and the order of times is checked, the file and
 // the payload have size limits, and nothing may follow the last section. Inputs are the source of
@@ -69,7 +70,9 @@ struct ReplayClock {
 };
 
 struct Replay {
-  static constexpr uint16_t kFormatVersion = 2;  // 2: poses in 2 mm and 1/2896 steps
+  // 2: poses in 2 mm and 1/2896 steps; 3: frame time indices and steering changes predicted,
+  // rotations in 1/1448 steps. Format 2 files are still read.
+  static constexpr uint16_t kFormatVersion = 3;
   std::string level;
   std::string gameVersion;
   std::string contentDigest;

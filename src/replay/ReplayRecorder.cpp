@@ -68,9 +68,12 @@ bool ReplayRecorder::begin(World& w) {
   if (auto* scene = sm ? sm->getComponent<ActualScene>() : nullptr)
     if (RefArray<float>* records = _store->recordsOf(scene->LevelDifficulty))
       if (records->inRange(scene->SceneNumber)) _recordAtStart = records->get(scene->SceneNumber);
+  // A run being replayed (re-recording a replay) keeps its feeder; the steps it feeds are recorded.
+  _upstream = _car->inputHook == this ? nullptr : _car->inputHook;
   _car->inputHook = this;
   _lastGate = _store->LastCheckpointName;
   _nextPoseMs = 0;
+  _hasLastFrame = false;
   _active = true;
   return true;
 }
@@ -105,30 +108,55 @@ void ReplayRecorder::buttonPressed(World& w, Button& b) {
 void ReplayRecorder::gameTap(World& w, std::string_view what) { tap(w, std::string(what)); }
 
 bool ReplayRecorder::stepInput(CarController& car, DriveInput& in) {
-  if (!_active || &car != _car) return false;
+  const bool fed = _upstream && _upstream->stepInput(car, in);
+  if (!_active || &car != _car) return fed;
   if (_replay.steps.size() < kMaxReplaySteps)
     _replay.steps.push_back({in.steer, in.acceleration, in.brake, in.forward});
-  return false;
+  return fed;
 }
 
-void ReplayRecorder::samplePose(World&) {
-  const int32_t ms = int32_t(std::lround(double(_timer->Timer) * 1000.0));
-  if (!_replay.poses.empty() && ms < _replay.poses.back().ms) {
+void ReplayRecorder::samplePose(World&, bool last) {
+  const double ms = double(_timer->Timer) * 1000.0;
+  const Transform& tr = _car->gameObject().transform();
+  const Vec3 position = tr.position();
+  const Quat rotation = tr.rotation();
+  if (!_replay.poses.empty() && std::lround(ms) < _replay.poses.back().ms) {
     // The run timer started again (the intro's end resets it): the track starts with it.
     _replay.poses.clear();
     _replay.splits.clear();
-    _nextPoseMs = 0;
+    _hasLastFrame = false;
   }
-  if (ms < _nextPoseMs && !_replay.poses.empty()) return;
-  const Transform& tr = _car->gameObject().transform();
-  _replay.poses.push_back(quantisedPose(ms, tr.position(), tr.rotation()));
-  _nextPoseMs = ms + kPoseIntervalMs;
+  if (_replay.poses.empty()) {
+    _replay.poses.push_back(quantisedPose(int32_t(std::lround(ms)), position, rotation));
+    _nextPoseMs = _replay.poses.back().ms + kPoseIntervalMs;
+  } else if (_hasLastFrame) {
+    // Poses fall on every kPoseIntervalMs of the run timer, whatever the frame times: the car's
+    // pose there is interpolated between the frames around it. Regular poses make the position
+    // and rotation columns smooth (small second differences) and their times one repeated delta.
+    // The invariant _nextPoseMs > _lastFrameMs keeps the division away from zero.
+    for (; _nextPoseMs <= ms; _nextPoseMs += kPoseIntervalMs) {
+      const float t = float((_nextPoseMs - _lastFrameMs) / (ms - _lastFrameMs));
+      const Quat& a = _lastFrameRotation;
+      const float dot = a.w * rotation.w + a.x * rotation.x + a.y * rotation.y + a.z * rotation.z;
+      const float sign = dot < 0 ? -1.f : 1.f;  // the shorter arc
+      Quat r{a.w + (sign * rotation.w - a.w) * t, a.x + (sign * rotation.x - a.x) * t,
+             a.y + (sign * rotation.y - a.y) * t, a.z + (sign * rotation.z - a.z) * t};
+      _replay.poses.push_back(quantisedPose(_nextPoseMs, lerp(_lastFramePosition, position, t), r));
+    }
+  }
+  // The finish gets the pose the car stopped in, so a ghost ends where the run ended.
+  if (last && std::lround(ms) > _replay.poses.back().ms)
+    _replay.poses.push_back(quantisedPose(int32_t(std::lround(ms)), position, rotation));
+  _lastFrameMs = ms;
+  _lastFramePosition = position;
+  _lastFrameRotation = rotation;
+  _hasLastFrame = true;
 }
 
 void ReplayRecorder::afterUpdate(World& w) {
   if (!_active) return;
   if (!w.alive(&_car->gameObject()) || !w.alive(&_timer->gameObject())) return endRun(w, false);
-  samplePose(w);
+  samplePose(w, _timer->IsFinished);
   const int32_t ms = int32_t(std::floor(_timer->Timer * 1000.f));
   if (_store->LastCheckpointName != _lastGate) {
     _lastGate = _store->LastCheckpointName;
@@ -152,7 +180,8 @@ void ReplayRecorder::finishRun(World& w) {
 void ReplayRecorder::endRun(World& w, bool finished) {
   _active = false;
   _pending = false;
-  if (_car && w.alive(&_car->gameObject()) && _car->inputHook == this) _car->inputHook = nullptr;
+  if (_car && w.alive(&_car->gameObject()) && _car->inputHook == this) _car->inputHook = _upstream;
+  _upstream = nullptr;
   if (_options.contentDigest) _replay.contentDigest = _options.contentDigest(_replay.level);
   if (!finished) _replay.lapMs = -1;
   const float lap = float(_replay.lapMs) / 1000.f;  // as the lap label cuts it

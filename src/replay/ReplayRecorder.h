@@ -2,8 +2,10 @@
 // Records every level run as a replay (ReplayFormat.h) while it plays: the state the run started
 // from (preferences, save, world clock), each frame's real time, each physics step's inputs as the
 // car controller consumed them, the taps that changed the game's state (button presses other than
-// the gear lever, whose position is in the steps, and keys bound in code), a pose of the car every
-// 50 ms of the run timer and the run timer at each checkpoint and the finish.
+// the gear lever, whose position is in the steps, and keys bound in code), a pose of the car at
+// every 50 ms of the run timer (interpolated between frames) and at the finish, and the run timer
+// at each checkpoint and the finish. A run fed by a replay player is recorded too (its steps pass
+// through): `--replay FILE --record OUT` re-records a replay with this build's recorder.
 //
 // A run is one life of a level scene: it begins when the scene starts (not for a run restarted
 // from a checkpoint: it has no time) and ends at the finish or when the scene goes. A finished run
@@ -62,7 +64,8 @@ class ReplayRecorder final : public GameTapListener, public DriveInputHook {
   void tap(World& w, std::string target);
   void endRun(World& w, bool finished);
   bool begin(World& w);
-  void samplePose(World& w);
+  // Adds the poses due by this frame; `last`: the run ends with this frame.
+  void samplePose(World& w, bool last);
 
   Options _options;
   Replay _replay;
@@ -75,7 +78,13 @@ class ReplayRecorder final : public GameTapListener, public DriveInputHook {
   MainLevelManager* _store = nullptr;
   float _recordAtStart = 0;  // the level's best lap (s) before this run; 0 none
   std::string _lastGate;
-  int32_t _nextPoseMs = 0;
+  int32_t _nextPoseMs = 0;  // run-timer ms of the next pose
+  // The car at the previous frame, to interpolate poses between frames.
+  bool _hasLastFrame = false;
+  double _lastFrameMs = 0;
+  Vec3 _lastFramePosition;
+  Quat _lastFrameRotation;
+  DriveInputHook* _upstream = nullptr;  // what fed the car before the recorder (a replay player)
   int _ghostsWritten = 0;
   bool _hooked = false;  // the button observer is installed
 };

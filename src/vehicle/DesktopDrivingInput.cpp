@@ -30,17 +30,20 @@ void DesktopDrivingInput::update() {
   // Keys press the pedals a finger would press: while the pedals are hidden (the intro, a tip, a
   // panel) a finger cannot reach them, and neither can the keys.
   const bool pedalsShown = w.find(names::Accelerator) != nullptr;
-  bool forwardKey = pedalsShown && (in.key("up") || in.key("w"));
+  // A key pressed during the frame counts as held for it, also when it was let go before the
+  // frame began: at a low frame rate a quick tap comes and goes between two frames.
+  auto held = [&in](const char* name) { return in.key(name) || in.keyDown(name); };
+  bool forwardKey = pedalsShown && (held("up") || held("w"));
   bool accelerate = forwardKey || (pedalsShown && in.gamepadAxis("righttrigger") > kTriggerPressed);
   if (forwardKey && _reversedByKeys) {
     setGear(*car, true);
     _reversedByKeys = false;
     _accelerating = false;  // pressed anew below, with the forward sign
   }
-  backKey(*car, pedalsShown && !forwardKey && (in.key("down") || in.key("s")));
+  backKey(*car, pedalsShown && !forwardKey && (held("down") || held("s")));
   accelerate = accelerate || _back == BackKey::Reversing;
   bool brake =
-      pedalsShown && (in.key("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking);
+      pedalsShown && (held("space") || in.gamepadAxis("lefttrigger") > kTriggerPressed || _back == BackKey::Braking);
   if (accelerate != _accelerating) {
     _accelerating = accelerate;
     car->AccelerationInput(accelerate ? 1.f : 0.f);
@@ -57,7 +60,7 @@ void DesktopDrivingInput::update() {
 
   SteeringWheel* wheel = car->SteeringWheel ? car->SteeringWheel->getComponent<SteeringWheel>() : nullptr;
   if (!wheel || !wheel->Wheel || !wheel->isActiveAndEnabled()) return;
-  float keys = float((in.key("right") || in.key("d")) - (in.key("left") || in.key("a")));
+  float keys = float((held("right") || held("d")) - (held("left") || held("a")));
   float stick = in.gamepadAxis("leftx");
   if (std::fabs(stick) < StickDeadZone) stick = 0;
   float dt = w.time().unscaledDeltaTime;

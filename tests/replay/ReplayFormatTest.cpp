@@ -29,13 +29,17 @@ Replay sample() {
   r.prefs = encodePreferences(prefs);
   r.save = std::string("\x00\x01\x02save", 7);
   r.lapMs = 34732;
-  for (int i = 0; i < 600; ++i) r.frameDts.push_back(i % 7 == 0 ? 0.017f : 1.f / 60.f);
+  // A headless run's one frame time, then a window's whole milliseconds drifting and jumping.
+  for (int i = 0; i < 600; ++i)
+    r.frameDts.push_back(i < 300 ? (i % 7 == 0 ? 0.017f : 1.f / 60.f) : float(15 + (i * 13) % 40) / 1000.f);
   for (int i = 0; i < 500; ++i)
     r.steps.push_back({float(std::lround(std::sin(i * 0.05) * 4096)) / 4096.f,
                        i < 400   ? 1.f
                        : i < 450 ? 0.25f
                                  : -1.f,
                        i % 50 == 0, i < 470});
+  // Full lock to full lock and back: the largest changes either way.
+  for (float steer : {-1.f, 1.f, -1.f, 0.f, 1.f}) r.steps.push_back({steer, 1.f, false, true});
   r.taps = {{0, 0, "button:Canvas/Tip/Ok#0"}, {120, 1, "key:pause"}, {121, 0, "button:Canvas/Pause/Resume#1"}};
   for (int i = 0; i < 200; ++i) {
     double a = i * 0.03;
@@ -82,6 +86,34 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
     EXPECT_NEAR(std::fabs(back.poses[i].rotation.w), std::fabs(r.poses[i].rotation.w), 1e-3);
     EXPECT_NEAR(std::fabs(back.poses[i].rotation.y), std::fabs(r.poses[i].rotation.y), 1e-3);
   }
+}
+
+TEST(ReplayFormat, AFormat2FileReadsAsBefore) {
+  // Players keep ghosts and replays from builds that wrote format 2 (the fuzzer's seed is one, an
+  // autopilot lap of LevelEasy1): read as that build read them, and written again in this format.
+  std::ifstream in(CR_FIXTURES_DIR "/fuzz/replay/LevelEasy1-autopilot.replay", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(file.substr(4, 2), std::string("\x02\x00", 2));
+  Replay r;
+  std::string error;
+  ASSERT_EQ(decodeReplay(bytesOf(file), r, error), ReplayReadStatus::Ok) << error;
+  EXPECT_EQ(r.level, "LevelEasy1");
+  EXPECT_EQ(r.lapMs, 34199);
+  EXPECT_EQ(r.frameDts.size(), 2684u);
+  EXPECT_EQ(r.steps.size(), 2111u);
+  ASSERT_EQ(r.poses.size(), 685u);
+  const GhostPose& p = r.poses[100];  // as the format 2 reader gave it
+  EXPECT_EQ(p.ms, 5000);
+  EXPECT_FLOAT_EQ(p.position.y, 0.062f);
+  EXPECT_FLOAT_EQ(p.position.z, 8.802f);
+  EXPECT_NEAR(p.rotation.z, -10.0 / 2896, 1e-6);
+  Replay again;
+  const std::string written = encodeReplay(r);
+  EXPECT_EQ(written[4], char(Replay::kFormatVersion));
+  ASSERT_EQ(decodeReplay(bytesOf(written), again, error), ReplayReadStatus::Ok) << error;
+  EXPECT_EQ(again.frameDts, r.frameDts);
+  EXPECT_EQ(again.steps, r.steps);
+  EXPECT_EQ(again.taps, r.taps);
 }
 
 TEST(ReplayFormat, PosesInterpolateBetweenSamples) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -27,7 +29,8 @@ struct RecordedLap {
   ReplayRecorder* recorder = nullptr;
   bool finished = false;
 
-  explicit RecordedLap(const std::string& level, int style = 0) {
+  // frameTime(i): the i-th frame's real time; none: the game's fixed frames.
+  explicit RecordedLap(const std::string& level, int style = 0, std::function<float(int64_t)> frameTime = {}) {
     GameOptions o;
     o.memoryPrefs = true;
     o.dataDir = data.path();
@@ -44,7 +47,12 @@ struct RecordedLap {
     EXPECT_TRUE(game->start());
     GameObject* f = game->world().find(names::FinishLine);
     auto* finish = f ? f->getComponent<FinishLine>() : nullptr;
-    finished = finish && game->runUntil([&] { return finish->IsFinished; }, 60 * 120);
+    if (frameTime) {
+      for (int64_t i = 0; finish && !finish->IsFinished && i < 60 * 120; ++i) game->frame(frameTime(i));
+      finished = finish && finish->IsFinished;
+    } else {
+      finished = finish && game->runUntil([&] { return finish->IsFinished; }, 60 * 120);
+    }
     game->runFrames(2);
   }
 };
@@ -73,6 +81,36 @@ TEST(ReplayVerifier, TheRecordedLapReproducesToTheMillisecond) {
   EXPECT_EQ(v.recordedLapMs, r.lapMs);
   EXPECT_EQ(v.reproducedLapMs, r.lapMs);
   EXPECT_EQ(verdictExitCode(v), 0);
+}
+
+TEST(ReplayVerifier, PosesFallEvery50MsOfUnevenFramesAndARecordedReplayRecordsAgainTheSame) {
+  // A window's uneven frames (14..36 ms): poses still fall on every 50 ms of the run timer
+  // (interpolated between frames), plus the pose at the finish.
+  RecordedLap lap("LevelEasy4", 0, [](int64_t i) { return float(14 + (i * 7) % 23) / 1000.f; });
+  ASSERT_TRUE(lap.finished);
+  ASSERT_TRUE(lap.recorder->lastRun().has_value());
+  const Replay& r = *lap.recorder->lastRun();
+  ASSERT_GT(r.poses.size(), 100u);
+  for (std::size_t i = 1; i + 1 < r.poses.size(); ++i)
+    ASSERT_EQ(r.poses[i].ms - r.poses[i - 1].ms, ReplayRecorder::kPoseIntervalMs) << i;
+  EXPECT_NEAR(r.poses.back().ms, r.lapMs, 1) << "the last pose is the finish";
+  // Re-simulated with a recorder on, the replay is recorded again as it was.
+  TempFolder out;
+  VerifyOptions o;
+  o.recordFile = out.path() + "/again.replay";
+  EXPECT_EQ(verifyReplay(r, o).kind, ReplayVerdict::Kind::Identical);
+  std::ifstream in(o.recordFile, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Replay again;
+  std::string error;
+  ASSERT_EQ(decodeReplay(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), again, error),
+            ReplayReadStatus::Ok)
+      << error;
+  EXPECT_EQ(again.steps, r.steps);
+  EXPECT_EQ(again.frameDts, r.frameDts);
+  EXPECT_EQ(again.taps, r.taps);
+  EXPECT_EQ(again.lapMs, r.lapMs);
+  EXPECT_EQ(again.poses.size(), r.poses.size());
 }
 
 TEST(ReplayVerifier, ALapThatShiftsAndPressesInTheFramesScriptsReproduces) {

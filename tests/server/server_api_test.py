@@ -369,10 +369,7 @@ def test_two_servers(exe, log_dir, runs):
     rb = [b.call("GET", "/v1/boards/%s" % board, token=t)[1]["me"] for t in toks]
     check(ra == rb and all(m is not None for m in ra), "ranks agree between the servers")
     tops = [srv.call("GET", "/v1/boards/%s" % board)[1]["top"] for srv in (a, b)]
-    # Every autopilot lap of the level takes the same time (seeds change colours only), and equal
-    # laps rank by when they came: a top ten the earlier tests already filled stays as it was.
-    changes = len(top_before[0]) < 10
-    check(tops[0] == tops[1] and len(tops[0]) == min(10, in_db) and (tops[0] != top_before[0] or not changes),
+    check(tops[0] == tops[1] and len(tops[0]) == min(10, in_db) and tops[0] != top_before[0],
           "both servers show the new top ten, not the one they read before")
     # A restarted server reads the same board from the database.
     a.stop()
