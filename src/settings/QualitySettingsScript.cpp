@@ -31,7 +31,8 @@ void RenderingConfiguration::reflect(StructFields<RenderingConfiguration>& f) {
   f.field("name", &RenderingConfiguration::name)
       .field("resolutionScale", &RenderingConfiguration::resolutionScale, FieldRange::between(0.25, 1))
       .field("shadowMapSize", &RenderingConfiguration::shadowMapSize, FieldRange::between(0, 8192))
-      .field("msaa", &RenderingConfiguration::msaa, FieldRange::between(0, 16));
+      .field("msaa", &RenderingConfiguration::msaa, FieldRange::between(0, 16))
+      .field("shadowTaps", &RenderingConfiguration::shadowTaps, FieldRange::between(4, 16));
 }
 
 void QualitySettingsScript::start() {
@@ -61,7 +62,7 @@ void QualitySettingsScript::ChangeQualityLevel(int value) {
   if (!q) return log::error("QualitySettingsScript: no render system");
   std::vector<QualityLevel> levels;
   for (const RenderingConfiguration& c : QualityLevels)
-    levels.push_back({c.name, c.resolutionScale, c.shadowMapSize, c.msaa});
+    levels.push_back({c.name, c.resolutionScale, c.shadowMapSize, c.msaa, c.shadowTaps});
   q->setLevels(std::move(levels));
   if (!q->setQualityLevel(value)) return;
   if (Preferences* prefs = world().services().prefs) prefs->setInt(keys::QualityLevel, value);

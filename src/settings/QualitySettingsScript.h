@@ -29,6 +29,7 @@ struct RenderingConfiguration {
   float resolutionScale = 1;  // 3D scene size relative to the window, 0.25..1
   int shadowMapSize = 1024;   // texels per side; 0: no shadows
   int msaa = 2;               // samples; 0 or 1: off
+  int shadowTaps = 16;        // shadow comparisons per pixel: 16 or 4 (QualityLevel::shadowTaps)
   static void reflect(StructFields<RenderingConfiguration>& f);
 };
 

@@ -84,9 +84,9 @@ RMat4 projectionMatrix(const CameraDesc& cam, float aspect) {
 
 std::vector<QualityLevel> defaultQualityLevels() {
   return {
-      {"Low", 0.75f, 0, 0},
-      {"Medium", 1.0f, 1024, 2},
-      {"High", 1.0f, 2048, 4},
+      {"Low", 0.75f, 0, 0, 4},
+      {"Medium", 1.0f, 1024, 2, 4},
+      {"High", 1.0f, 2048, 4, 16},
   };
 }
 
@@ -101,6 +101,7 @@ void RenderDevice::setQualityLevels(std::vector<QualityLevel> levels) {
     q.resolutionScale = std::clamp(std::isfinite(q.resolutionScale) ? q.resolutionScale : 1.0f, 0.25f, 1.0f);
     q.shadowMapSize = std::clamp(q.shadowMapSize, 0, 8192);
     q.msaa = std::clamp(q.msaa, 0, 16);
+    if (q.shadowTaps != 4) q.shadowTaps = 16;
   }
   _levels = std::move(levels);
   _quality = std::min(_quality, int(_levels.size()) - 1);

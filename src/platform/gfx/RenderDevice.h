@@ -225,6 +225,10 @@ struct QualityLevel {
   float resolutionScale;  // 3D scene size relative to the window, 0.25..1
   int shadowMapSize;      // texels per side; 0 = no shadows
   int msaa;               // samples; 0 or 1 = off
+  // Bilinear shadow-map comparisons per shaded pixel: 16 (a 4x4 grid one texel apart, the
+  // smoothest penumbra) or 4 (2x2, two texels apart: the same width, a little grainier, and on a
+  // software renderer about a sixth of the frame cheaper). Other values mean 16.
+  int shadowTaps = 16;
 };
 // "Low", "Medium", "High" (index 0..2); "Medium" is the default.
 std::vector<QualityLevel> defaultQualityLevels();

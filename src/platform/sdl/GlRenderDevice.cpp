@@ -37,7 +37,8 @@ GLint GlRenderDevice::Program::at(const char* name) {
 }
 
 GlRenderDevice::GlRenderDevice() {
-  _scene.id = gl::buildProgram("scene", gl::kSceneVs, gl::kSceneFs);
+  _scene.id = gl::buildProgram("scene", gl::kSceneVs, gl::sceneFragmentSource(16).c_str());
+  _scene4.id = gl::buildProgram("scene (4 shadow taps)", gl::kSceneVs, gl::sceneFragmentSource(4).c_str());
   _shadow.id = gl::buildProgram("shadow", gl::kShadowVs, gl::kShadowFs);
   _particle.id = gl::buildProgram("particle", gl::kParticleVs, gl::kParticleFs);
   _resolve.id = gl::buildProgram("resolve", gl::kFullscreenVs, gl::kResolveFs);
@@ -47,8 +48,8 @@ GlRenderDevice::GlRenderDevice() {
   _blur.id = gl::buildProgram("bloom blur", gl::kFullscreenVs, gl::kBlurFs);
   _targets = std::make_unique<GlTargets>();
   _ui = std::make_unique<GlUiRenderer>();
-  _ok = _scene.id && _shadow.id && _particle.id && _resolve.id && _resolveMs.id && _postFx.id && _bright.id &&
-        _blur.id && _ui->ok();
+  _ok = _scene.id && _scene4.id && _shadow.id && _particle.id && _resolve.id && _resolveMs.id && _postFx.id &&
+        _bright.id && _blur.id && _ui->ok();
   if (!_ok) log::error("render: the GL device is unusable; nothing will be drawn");
 
   glGenVertexArrays(1, &_emptyVao);
@@ -72,7 +73,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
-  for (Program* p : {&_scene, &_shadow, &_particle, &_resolve, &_resolveMs, &_postFx, &_bright, &_blur})
+  for (Program* p : {&_scene, &_scene4, &_shadow, &_particle, &_resolve, &_resolveMs, &_postFx, &_bright, &_blur})
     if (p->id) glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &_emptyVao);
   glDeleteBuffers(1, &_instanceVbo);
@@ -260,7 +261,7 @@ void GlRenderDevice::drawBatches(const std::vector<DrawBatch>& batches, const st
       GLuint tex = glTexture(batch.texture);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex ? tex : _whiteTexture);
-      glUniform1i(_scene.at("uHasTexture"), tex ? 1 : 0);
+      glUniform1i(_lit->at("uHasTexture"), tex ? 1 : 0);
       glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
       _building.triangles += int(m->indexCount / 3) * int(batch.items.size());
     }
@@ -344,24 +345,25 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
   if (length(toLight) == 0) toLight = {0, 1, 0};
   RVec3 sun = linearRgb(l.color, l.intensity), sky = linearRgb(l.ambientSky, l.ambientIntensity),
         ground = linearRgb(l.ambientGround, l.ambientIntensity);
-  glUseProgram(_scene.id);
-  glUniformMatrix4fv(_scene.at("uViewProj"), 1, GL_FALSE, viewProj.data());
-  glUniformMatrix4fv(_scene.at("uLightViewProj"), 1, GL_FALSE, fit.viewProj.data());
-  glUniform1f(_scene.at("uShadowNormalOffset"), fit.texelWorld * 1.5f);
-  glUniform3f(_scene.at("uCameraPos"), eye.x, eye.y, eye.z);
-  glUniform3f(_scene.at("uToLight"), toLight.x, toLight.y, toLight.z);
-  glUniform3f(_scene.at("uLightColor"), sun.x, sun.y, sun.z);
-  glUniform3f(_scene.at("uAmbientSky"), sky.x, sky.y, sky.z);
-  glUniform3f(_scene.at("uAmbientGround"), ground.x, ground.y, ground.z);
-  glUniform1i(_scene.at("uAlbedo"), 0);
-  glUniform1i(_scene.at("uShadowMap"), 1);
-  glUniform1i(_scene.at("uShadows"), fit.valid ? 1 : 0);
-  glUniform1f(_scene.at("uShadowStrength"), std::clamp(l.shadowStrength, 0.0f, 1.0f));
+  _lit = q.shadowTaps == 4 ? &_scene4 : &_scene;
+  glUseProgram(_lit->id);
+  glUniformMatrix4fv(_lit->at("uViewProj"), 1, GL_FALSE, viewProj.data());
+  glUniformMatrix4fv(_lit->at("uLightViewProj"), 1, GL_FALSE, fit.viewProj.data());
+  glUniform1f(_lit->at("uShadowNormalOffset"), fit.texelWorld * 1.5f);
+  glUniform3f(_lit->at("uCameraPos"), eye.x, eye.y, eye.z);
+  glUniform3f(_lit->at("uToLight"), toLight.x, toLight.y, toLight.z);
+  glUniform3f(_lit->at("uLightColor"), sun.x, sun.y, sun.z);
+  glUniform3f(_lit->at("uAmbientSky"), sky.x, sky.y, sky.z);
+  glUniform3f(_lit->at("uAmbientGround"), ground.x, ground.y, ground.z);
+  glUniform1i(_lit->at("uAlbedo"), 0);
+  glUniform1i(_lit->at("uShadowMap"), 1);
+  glUniform1i(_lit->at("uShadows"), fit.valid ? 1 : 0);
+  glUniform1f(_lit->at("uShadowStrength"), std::clamp(l.shadowStrength, 0.0f, 1.0f));
   const float texel = _targets->shadowSize() > 0 ? 1.0f / float(_targets->shadowSize()) : 0.0f;
-  glUniform2f(_scene.at("uShadowTexel"), texel, texel);
+  glUniform2f(_lit->at("uShadowTexel"), texel, texel);
   // A constant bias in world units of about one texel: a fixed share of the depth range would
   // swallow the shadows of small toys in a large room.
-  glUniform1f(_scene.at("uShadowDepthBias"), fit.valid ? fit.texelWorld / fit.depthRange : 0.0f);
+  glUniform1f(_lit->at("uShadowDepthBias"), fit.valid ? fit.texelWorld / fit.depthRange : 0.0f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fit.valid ? _targets->shadowTexture() : 0);
   drawBatches(batches.opaque, opaqueStarts, false, _building.sceneDrawCalls);

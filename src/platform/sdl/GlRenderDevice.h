@@ -90,7 +90,8 @@ class GlRenderDevice final : public RenderDevice {
   PostSettings _post;
   std::unique_ptr<GlTargets> _targets;
   std::unique_ptr<GlUiRenderer> _ui;
-  Program _scene, _shadow, _particle, _resolve, _resolveMs, _postFx, _bright, _blur;
+  Program _scene, _scene4, _shadow, _particle, _resolve, _resolveMs, _postFx, _bright, _blur;
+  Program* _lit = &_scene;  // _scene or _scene4: the shadow filter of the quality level
   GLuint _emptyVao = 0;
   GLuint _instanceVbo = 0;
   std::size_t _instanceCapacity = 0;

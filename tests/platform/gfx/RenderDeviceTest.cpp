@@ -57,11 +57,12 @@ TEST(RenderQuality, LevelsAndBadIndices) {
   EXPECT_TRUE(d.setQualityLevel(2));
   EXPECT_EQ(d.currentQuality().name, "High");
 
-  d.setQualityLevels({{"Only", 3.0f, -5, 64}});  // out-of-range values are brought in
+  d.setQualityLevels({{"Only", 3.0f, -5, 64, 9}});  // out-of-range values are brought in
   EXPECT_EQ(d.qualityLevel(), 0);
   EXPECT_FLOAT_EQ(d.currentQuality().resolutionScale, 1.0f);
   EXPECT_EQ(d.currentQuality().shadowMapSize, 0);
   EXPECT_EQ(d.currentQuality().msaa, 16);
+  EXPECT_EQ(d.currentQuality().shadowTaps, 16) << "only 4 or 16 taps exist";
   d.setQualityLevels({});
   EXPECT_EQ(d.qualityLevels().size(), 1u) << "an empty list is refused";
 }

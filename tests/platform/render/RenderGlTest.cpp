@@ -138,6 +138,25 @@ TEST_F(RenderGl, BoxOnPlaneCastsAShadowAndShowsText) {
   EXPECT_EQ(s.itemsDrawn, 2);
 }
 
+TEST_F(RenderGl, BothShadowFiltersDarkenTheShadowAndSoftenItsEdge) {
+  for (int taps : {16, 4}) {
+    _device->setQualityLevels({{"Filter", 1.0f, 1024, 0, taps}});
+    FrameDesc f = boxOnPlane(false);
+    RImage img = render(f);
+    auto [sx, sy] = project(f, {0.8f, 0, 0.65f});
+    auto [lx, ly] = project(f, {-1.5f, 0, 2.0f});
+    const float shadowed = luminance(img.pixel(sx, sy)), lit = luminance(img.pixel(lx, ly));
+    EXPECT_LT(shadowed, lit * 0.8f) << taps << " taps";
+    // Along a row across the shadow's edge the floor steps down through in-between shades.
+    int between = 0;
+    for (int x = 0; x < kW; ++x) {
+      const float v = luminance(img.pixel(x, sy));
+      if (v > shadowed + 0.02f && v < lit - 0.02f) ++between;
+    }
+    EXPECT_GT(between, 2) << taps << " taps: a penumbra, not a hard step";
+  }
+}
+
 TEST_F(RenderGl, QualityLevelWithoutShadowsLightsTheFloorEvenly) {
   _device->setQualityLevel(0);  // "Low": no shadow map
   FrameDesc f = boxOnPlane(false);

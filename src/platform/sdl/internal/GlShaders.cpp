@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -76,6 +77,13 @@ float sunVisibility() {
   if (uShadows == 0 || vParams.z < 0.5) return 1.0;
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.z >= 1.0) return 1.0;
+  float ref = p.z - uShadowDepthBias;
+  float s = 0.0;
+#ifdef CR_SHADOW_TAPS_4
+  // 2x2 bilinear comparisons two texels apart: the 4x4 grid's width, a quarter of its taps.
+  for (int y = -1; y <= 1; y += 2)
+    for (int x = -1; x <= 1; x += 2) s += 4.0 * texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
+#else
   // The filter is 4x4 bilinear comparisons one texel apart: per axis, weights 1-f, 1, 1, 1, f on
   // five texels (f: the sample's place between texel centres). Three bilinear taps per axis give
   // the same weights: texels 0-1 as one tap of weight 2-f placed at 1/(2-f), texels 2-3 as one of
@@ -85,11 +93,10 @@ float sunVisibility() {
   vec2 w0 = 2.0 - f, w2 = f;
   vec2 q[3] = vec2[3](i + 1.0 / w0, i + 2.5, i + 4.0);
   vec2 w[3] = vec2[3](w0, vec2(2.0), w2);
-  float ref = p.z - uShadowDepthBias;
-  float s = 0.0;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
       s += w[x].x * w[y].y * texture(uShadowMap, vec3((vec2(q[x].x, q[y].y) + 0.5) * uShadowTexel, ref));
+#endif
   s /= 16.0;
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 16.0, 0.0, 1.0);  // no hard border at the map's edge
@@ -339,6 +346,12 @@ void main() {
   fragColor = c;
 }
 )";
+
+std::string sceneFragmentSource(int shadowTaps) {
+  std::string src = kSceneFs;
+  if (shadowTaps == 4) src.insert(src.find('\n') + 1, "#define CR_SHADOW_TAPS_4\n");
+  return src;
+}
 
 namespace {
 GLuint compile(const std::string& name, GLenum type, const char* src) {

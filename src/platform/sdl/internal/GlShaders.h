@@ -19,6 +19,8 @@ enum Attrib : GLuint {
 
 extern const char* const kSceneVs;
 extern const char* const kSceneFs;
+// kSceneFs with the shadow filter of QualityLevel::shadowTaps (16 or 4).
+std::string sceneFragmentSource(int shadowTaps);
 extern const char* const kShadowVs;
 extern const char* const kShadowFs;
 extern const char* const kParticleVs;
