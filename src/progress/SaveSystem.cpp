@@ -122,9 +122,19 @@ bool SaveSystem::SavePlayer(const MainLevelManager& store) {
 bool SaveSystem::SavePlayer(const std::string& dataFolder, const MainLevelManager& store) {
   if (!usableFolder(dataFolder, "Cannot save")) return false;
   std::string path = savePath(dataFolder);
+  const std::vector<uint8_t> bytes = encodePlayerData(store.toPlayerData());
+  // Most saves (every menu start, a lap without a new best) hold exactly what is on disk already:
+  // rewriting them would cost a file and a folder sync for nothing. A file that reads back byte for
+  // byte as this save is a whole, loadable save, so it is left as it is.
+  if (!unopenableThisRun().count(path)) {
+    const std::optional<std::string> onDisk = readFile(path, kMaxFileBytes);
+    if (onDisk && std::equal(onDisk->begin(), onDisk->end(), bytes.begin(), bytes.end(),
+                             [](char a, uint8_t b) { return uint8_t(a) == b; }))
+      return true;
+  }
   if (!setAsideUnreadable(path)) return false;
   std::string why;
-  if (writeSaveFile(path, store.toPlayerData(), &why)) {
+  if (writeFileAtomically(path, bytes, /*fsync=*/true, &why)) {
     if (!why.empty()) log::warning("Saved the progress to " + path + ", but " + why);
     return true;
   }

@@ -251,3 +251,33 @@ TEST(SaveSystem, PruningNeverRemovesASetAsideCopyThatStillLoads) {
   EXPECT_EQ(left[0], "playerSave.vardoData.bad-20200101-000000");
   EXPECT_EQ(SaveSystem::readSaveFile(dir / left[0]), progressFor(9));
 }
+
+// A save holding exactly the bytes already on disk leaves the file alone (no rewrite, no syncs);
+// any change is still written by a fresh file renamed into place.
+TEST(SaveSystem, UnchangedProgressLeavesTheFileAloneAndAChangeReplacesIt) {
+  TempFolder dir;
+  MainLevelManager m;
+  m.takeOver(progressFor(5));
+  ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+  const std::string path = SaveSystem::savePath(dir.path());
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};  // an mtime no write could leave
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+  struct stat same {};
+  ASSERT_EQ(::stat(path.c_str(), &same), 0);
+  EXPECT_EQ(same.st_ino, before.st_ino);
+  EXPECT_EQ(same.st_mtim.tv_sec, old[1].tv_sec);
+
+  m.Coins += 1;
+  ASSERT_TRUE(SaveSystem::SavePlayer(dir.path(), m));
+  struct stat changed {};
+  ASSERT_EQ(::stat(path.c_str(), &changed), 0);
+  EXPECT_NE(changed.st_mtim.tv_sec, old[1].tv_sec);
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"playerSave.vardoData"});
+  std::optional<PlayerData> loaded = SaveSystem::LoadPlayer(dir.path());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Coins, m.Coins);
+}
