@@ -296,6 +296,20 @@ TEST_F(RenderGl, UiPiecesShareDrawsButOverlapsKeepTheirOrder) {
   EXPECT_TRUE(is(425, 25, 1));
 }
 
+// The clear colour is given in sRGB, lit in linear light and encoded back on the way to the
+// window: every level must come back as it went in, to within one step of 8 bits.
+TEST_F(RenderGl, ClearColourSurvivesTheTripThroughLinearLight) {
+  for (int level : {0, 1, 3, 10, 40, 90, 128, 200, 254, 255}) {
+    FrameDesc f;
+    const float v = level / 255.0f;
+    f.camera.clearColor = {v, v * 0.5f, 1 - v, 1};
+    RColor c = render(f).pixel(kW / 2, kH / 2);
+    EXPECT_NEAR(c.r, v, 1.01f / 255) << level;
+    EXPECT_NEAR(c.g, std::round(level * 0.5f) / 255, 1.01f / 255) << level;
+    EXPECT_NEAR(c.b, 1 - v, 1.01f / 255) << level;
+  }
+}
+
 TEST_F(RenderGl, FillsAndMissingFont) {
   LogCapture log;
   EXPECT_FALSE(_device->loadFont("/nonexistent/font.ttf"));
