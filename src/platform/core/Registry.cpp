@@ -97,8 +97,8 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
-  auto it = _types.find(name);
-  return it == _types.end() ? nullptr : it->second.get();
+  auto it = _byName.find(name);
+  return it == _byName.end() ? nullptr : it->second;
 }
 const ComponentType* ComponentRegistry::find(std::type_index t) const {
   auto it = _byType.find(t);

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -132,8 +134,10 @@ class ComponentRegistry {
  private:
   template <class C>
   friend class TypeBuilder;
-  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _types;
-  std::map<std::type_index, ComponentType*> _byType;
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _types;  // owns; sorted for names()
+  // Hashed indexes for the look-ups done per object and per component while scenes load.
+  std::unordered_map<std::string_view, ComponentType*> _byName;
+  std::unordered_map<std::type_index, ComponentType*> _byType;
 };
 
 // --- argument conversion for bound methods
@@ -249,7 +253,9 @@ TypeBuilder<C> ComponentRegistry::add(const std::string& name) {
   t->create = [] { return std::unique_ptr<Component>(new C()); };
   ComponentType& ref = *t;
   _byType[t->type] = &ref;
-  _types[name] = std::move(t);
+  auto slot = _types.try_emplace(name).first;
+  slot->second = std::move(t);
+  _byName[slot->first] = &ref;  // the view into the map's key stays valid while the entry exists
   return TypeBuilder<C>(*this, ref);
 }
 
