@@ -9,9 +9,10 @@
 namespace cr {
 
 void LoadContext::fail(const std::string& what) const {
-  std::string msg = file + ": object '" + object + "'";
-  if (!field.empty()) msg += ", field '" + field + "'";
-  msg += ": " + what;
+  std::string msg(file);
+  msg.append(": object '").append(object).append("'");
+  if (!field.empty()) msg.append(", field '").append(field).append("'");
+  msg.append(": ").append(what);
   if (errors) {
     errors->push_back(msg);
   } else {

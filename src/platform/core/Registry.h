@@ -33,7 +33,8 @@ struct LoadContext {
   World* world = nullptr;
   AssetStore* assets = nullptr;
   std::function<GameObject*(const std::string& ref)> resolve;  // nullptr if unknown
-  std::string file, object, field;
+  // Views of strings that outlive the context (the loader's file name, object path, JSON key).
+  std::string_view file, object, field;
   std::vector<std::string>* errors = nullptr;
   void fail(const std::string& what) const;
   std::size_t errorCount() const { return errors ? errors->size() : _logged; }
