@@ -57,12 +57,14 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, st
   bytes.resize(size_t(st.st_size));
   size_t got = 0;
   // Read until end of file rather than trusting st_size: the file may grow or shrink meanwhile.
+  // Past the expected size a small probe looks for more, so the usual file is filled only once
+  // (no doubled, zero-filled buffer just to read the end of file).
+  char probe[4096];
   for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() >= cap) break;
-      bytes.resize(std::min(cap, std::max<size_t>(bytes.size() * 2, 4096)));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    const bool full = got == bytes.size();
+    if (full && bytes.size() >= cap) break;
+    const ssize_t n = full ? ::read(fd, probe, std::min(sizeof probe, cap - bytes.size()))
+                           : ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       kind(ReadProblem::CannotOpen);
@@ -71,6 +73,7 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, st
       return std::nullopt;
     }
     if (n == 0) break;
+    if (full) bytes.append(probe, size_t(n));
     got += size_t(n);
   }
   ::close(fd);

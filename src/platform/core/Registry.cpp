@@ -9,9 +9,10 @@
 namespace cr {
 
 void LoadContext::fail(const std::string& what) const {
-  std::string msg = file + ": object '" + object + "'";
-  if (!field.empty()) msg += ", field '" + field + "'";
-  msg += ": " + what;
+  std::string msg(file);
+  msg.append(": object '").append(object).append("'");
+  if (!field.empty()) msg.append(", field '").append(field).append("'");
+  msg.append(": ").append(what);
   if (errors) {
     errors->push_back(msg);
   } else {
@@ -97,8 +98,8 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
-  auto it = _types.find(name);
-  return it == _types.end() ? nullptr : it->second.get();
+  auto it = _byName.find(name);
+  return it == _byName.end() ? nullptr : it->second;
 }
 const ComponentType* ComponentRegistry::find(std::type_index t) const {
   auto it = _byType.find(t);

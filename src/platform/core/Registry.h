@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -31,7 +33,8 @@ struct LoadContext {
   World* world = nullptr;
   AssetStore* assets = nullptr;
   std::function<GameObject*(const std::string& ref)> resolve;  // nullptr if unknown
-  std::string file, object, field;
+  // Views of strings that outlive the context (the loader's file name, object path, JSON key).
+  std::string_view file, object, field;
   std::vector<std::string>* errors = nullptr;
   void fail(const std::string& what) const;
   std::size_t errorCount() const { return errors ? errors->size() : _logged; }
@@ -132,8 +135,10 @@ class ComponentRegistry {
  private:
   template <class C>
   friend class TypeBuilder;
-  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _types;
-  std::map<std::type_index, ComponentType*> _byType;
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _types;  // owns; sorted for names()
+  // Hashed indexes for the look-ups done per object and per component while scenes load.
+  std::unordered_map<std::string_view, ComponentType*> _byName;
+  std::unordered_map<std::type_index, ComponentType*> _byType;
 };
 
 // --- argument conversion for bound methods
@@ -249,7 +254,9 @@ TypeBuilder<C> ComponentRegistry::add(const std::string& name) {
   t->create = [] { return std::unique_ptr<Component>(new C()); };
   ComponentType& ref = *t;
   _byType[t->type] = &ref;
-  _types[name] = std::move(t);
+  auto slot = _types.try_emplace(name).first;
+  slot->second = std::move(t);
+  _byName[slot->first] = &ref;  // the view into the map's key stays valid while the entry exists
   return TypeBuilder<C>(*this, ref);
 }
 

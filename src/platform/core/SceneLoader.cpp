@@ -21,7 +21,8 @@ struct PendingFields {
   const ComponentType* type;
   const Json* json;  // points into a document that outlives the build
   Scope* scope;
-  std::string file, object;
+  std::string_view file;  // the scene's or a template's file name: both outlive the build
+  std::string object;
 };
 
 // Where an object is being built: its path of names from the top of the load (for messages),
@@ -214,11 +215,12 @@ struct Builder {
   }
 
   void addComponent(GameObject& g, const Json& cj, Scope& scope, const std::string& file, const std::string& path) {
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+    const auto typeIt = cj.is_object() ? cj.find("type") : cj.end();
+    if (!cj.is_object() || typeIt == cj.end() || !typeIt->is_string()) {
       error(file, path, "a component needs a \"type\"");
       return;
     }
-    std::string type = cj["type"].get<std::string>();
+    const std::string& type = typeIt->get_ref<const std::string&>();
     const ComponentType* t = registry.find(type);
     if (!t) {
       error(file, path, "unknown component '" + type + "'");
@@ -273,14 +275,14 @@ struct Builder {
   void applyFields() {
     for (PendingFields& p : pending) {
       if (errors.size() - firstError >= kMaxErrors) {
-        stop(p.file, "too many errors, stopped reading");
+        stop(std::string(p.file), "too many errors, stopped reading");
         return;
       }
       LoadContext ctx;
       ctx.world = &world;
       ctx.assets = assets;
       ctx.file = p.file;
-      ctx.object = p.object;
+      ctx.object = p.object;  // p stays in `pending` until the build ends
       ctx.errors = &errors;
       Scope* sc = p.scope;
       ctx.resolve = [this, sc](const std::string& r) { return resolve(*sc, r); };

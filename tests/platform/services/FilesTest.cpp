@@ -118,6 +118,16 @@ TEST(ReadFile, ReadsRegularFilesUpToTheLimit) {
   EXPECT_EQ(readFile(dir / "empty", 0), "");
 }
 
+// A file holding more than its size says (kernel files report 0 bytes) is read to its end, and
+// the limit still holds for the bytes found past the stated size.
+TEST(ReadFile, ReadsPastTheStatedSizeWithinTheLimit) {
+  const std::optional<std::string> status = readFile("/proc/self/status", 1 << 20);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->rfind("Name:", 0), 0u);
+  EXPECT_EQ(status->back(), '\n');
+  EXPECT_EQ(readFile("/proc/self/status", 10), std::nullopt);
+}
+
 TEST(ReadFile, RefusesWhatIsNotARegularFileWithoutBlocking) {
   TempFolder dir;
   ::mkdir((dir / "folder").c_str(), 0700);
