@@ -169,10 +169,11 @@ struct Builder {
   }
 
   GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at) {
-    std::string path = childPath(at.path, entryName(o, "GameObject"));
+    std::string name = entryName(o, "GameObject");
+    std::string path = childPath(at.path, name);
     checkKeys(o, kObjectKeys, file, path, "an object");
     if (!admit(file, path, at.depth)) return nullptr;
-    GameObject* g = world.createDetached(entryName(o, "GameObject"), parent);
+    GameObject* g = world.createDetached(std::move(name), parent);
     applyObjectProps(*g, o, file, path);
     if (auto cs = o.find("components"); cs != o.end()) {
       if (!cs->is_array()) error(file, path, "\"components\" must be an array");
