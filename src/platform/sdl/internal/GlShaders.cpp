@@ -221,15 +221,10 @@ void main() {
 }
 )";
 
-// Linear to sRGB. The curve part, 1.055 * c^(1/2.4) - 0.055, is fitted (minimax) on c^(1/2),
-// c^(1/4), c^(1/8): three square roots are much cheaper than pow on software rasterisers, and the
-// fit is within 0.06/255 of the exact curve over [0.0031308, 1], so 8-bit output moves by at most 1.
-#define CR_TO_SRGB                                                                 \
-  "vec3 toSrgb(vec3 c) {\n"                                                        \
-  "  c = clamp(c, 0.0, 1.0);\n"                                                    \
-  "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                           \
-  "  vec3 curve = 0.5545841 * s1 + 0.8997903 * s2 - 0.4885630 * s3 + 0.0343950;\n" \
-  "  return mix(c * 12.92, curve, step(0.0031308, c));\n"                          \
+#define CR_TO_SRGB                                                                          \
+  "vec3 toSrgb(vec3 c) {\n"                                                                 \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                             \
+  "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
   "}\n"
 
 const char* const kResolveFs =
