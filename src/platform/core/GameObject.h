@@ -130,14 +130,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // Depth first in hierarchy order, this object first. Inactive objects only when asked.
@@ -173,7 +173,7 @@ class GameObject {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     for (GameObject* ch : _children) ch->collectInChildren<T>(out, includeInactive);
   }
 
