@@ -265,7 +265,7 @@ TEST_F(RenderGl, OutOfViewItemsAreSkippedButStillCastTheirShadowsIntoIt) {
   EXPECT_EQ(s.itemsDrawn, 22);
   EXPECT_EQ(s.triangles, 2) << "only the floor reaches the screen";
   EXPECT_EQ(s.shadowDrawCalls, 2) << "floor and pillar cast; the posts are outside the sun's box";
-  auto [sx, sy] = project(f, {0, 0, -4});    // in the pillar's shadow
+  auto [sx, sy] = project(f, {0, 0, -4});      // in the pillar's shadow
   auto [lx, ly] = project(f, {-3.5f, 0, -4});  // beside it
   const float shadowed = luminance(img.pixel(sx, sy)), lit = luminance(img.pixel(lx, ly));
   EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " lit " << lit;
