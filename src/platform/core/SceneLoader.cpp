@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -21,8 +22,8 @@ struct PendingFields {
   const ComponentType* type;
   const Json* json;  // points into a document that outlives the build
   Scope* scope;
-  std::string_view file;  // the scene's or a template's file name: both outlive the build
-  std::string object;
+  std::string_view file;    // the scene's or a template's file name: both outlive the build
+  std::string_view object;  // one of the builder's `paths`
 };
 
 // Where an object is being built: its path of names from the top of the load (for messages),
@@ -66,6 +67,9 @@ struct Builder {
   std::vector<std::string>& errors;
   std::vector<std::unique_ptr<Scope>> scopes;
   std::vector<PendingFields> pending;
+  // The object paths that pending fields name, one per object (or override) with components; a
+  // deque, so that views of them stay valid while more are added.
+  std::deque<std::string> paths;
   const std::vector<const GameObject*>* external = nullptr;  // "@extN" references when copying
   std::size_t objects = 0;
   std::size_t firstError = 0;
@@ -100,8 +104,8 @@ struct Builder {
     ctx.object = path;
     ctx.errors = &errors;
     if (auto it = o.find("name"); it != o.end()) {
-      if (it->is_string()) g.setName(it->get<std::string>());
-      else error(file, path, "\"name\" must be a string");
+      if (!it->is_string()) error(file, path, "\"name\" must be a string");
+      else if (const auto& n = it->get_ref<const std::string&>(); n != g.name()) g.setName(n);
     }
     if (auto it = o.find("tag"); it != o.end()) {
       if (it->is_string()) g.setTag(it->get<std::string>());
@@ -147,10 +151,13 @@ struct Builder {
       return nullptr;
     }
     auto t = o.find("template");
+    std::string path;
     GameObject* g =
-        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at);
+        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at, path);
     if (!g) return nullptr;
-    std::string path = childPath(at.path, g->name());
+    // A plain object is named by its entry, so buildPlain's path is already this one; an instance
+    // may be named by its template's root.
+    if (t != o.end()) path = childPath(at.path, g->name());
     if (auto id = o.find("id"); id != o.end()) {
       if (!id->is_string() || id->get<std::string>().empty() || id->get<std::string>().find('/') != std::string::npos)
         error(file, path, "\"id\" must be a non-empty string without '/'");
@@ -168,17 +175,22 @@ struct Builder {
     return g;
   }
 
-  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at) {
+  // path: set to the object's path (its entry's name under the parent's path).
+  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at,
+                         std::string& path) {
     std::string name = entryName(o, "GameObject");
-    std::string path = childPath(at.path, name);
+    path = childPath(at.path, name);
     checkKeys(o, kObjectKeys, file, path, "an object");
     if (!admit(file, path, at.depth)) return nullptr;
     GameObject* g = world.createDetached(std::move(name), parent);
     applyObjectProps(*g, o, file, path);
     if (auto cs = o.find("components"); cs != o.end()) {
-      if (!cs->is_array()) error(file, path, "\"components\" must be an array");
-      else
-        for (const Json& cj : *cs) addComponent(*g, cj, scope, file, path);
+      if (!cs->is_array()) {
+        error(file, path, "\"components\" must be an array");
+      } else if (!cs->empty()) {
+        const std::string& kept = paths.emplace_back(path);
+        for (const Json& cj : *cs) addComponent(*g, cj, scope, file, kept);
+      }
     }
     return g;
   }
@@ -238,7 +250,7 @@ struct Builder {
       error(file, rootPath, "override of a missing child '" + childKey + "'");
       return;
     }
-    std::string path = childKey.empty() ? rootPath : rootPath + "/" + childKey;
+    const std::string& path = paths.emplace_back(childKey.empty() ? rootPath : rootPath + "/" + childKey);
     if (!ov.is_object()) {
       error(file, path, "override of '" + childKey + "' must be an object");
       return;
@@ -283,7 +295,7 @@ struct Builder {
       ctx.world = &world;
       ctx.assets = assets;
       ctx.file = p.file;
-      ctx.object = p.object;  // p stays in `pending` until the build ends
+      ctx.object = p.object;
       ctx.errors = &errors;
       Scope* sc = p.scope;
       ctx.resolve = [this, sc](const std::string& r) { return resolve(*sc, r); };
@@ -349,7 +361,7 @@ bool buildObjects(World& world, const Json& doc, const std::string& file, GameOb
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects") errors.push_back(file + ": unknown key '" + it.key() + "' at the top of a scene");
-  Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, external};
+  Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, {}, external};
   b.firstError = before;
   Scope* top = b.newScope();
   Where at{"", depthOf(parent), 0};
