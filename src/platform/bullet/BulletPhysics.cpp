@@ -31,7 +31,14 @@ struct GroupFilter final : btOverlapFilterCallback {
 std::unique_ptr<WorldSystem> createPhysicsSystem() { return std::make_unique<BulletPhysics>(); }
 
 BulletPhysics::BulletPhysics() {
-  _config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB,
+  // every page written when the pools are built): a start paid for that in page faults. The
+  // courses peak at about a dozen manifolds and twenty algorithms; past a pool's size Bullet takes
+  // the heap instead, with the same results.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  _config = std::make_unique<btDefaultCollisionConfiguration>(info);
   _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

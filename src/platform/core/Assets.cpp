@@ -151,23 +151,23 @@ AssetStore::AssetStore(std::string contentDir) : _contentDir(std::move(contentDi
 
 Asset* AssetStore::get(const std::string& kind, const std::string& name) {
   if (onRequest) onRequest(kind, name);
-  auto key = std::make_pair(kind, name);
+  const KeyView key{kind, name};
   if (auto it = _cache.find(key); it != _cache.end()) return it->second.get();
-  if (_missing.count(key)) return nullptr;
+  if (_missing.find(key) != _missing.end()) return nullptr;
   auto lit = _loaders.find(kind);
   std::unique_ptr<Asset> a = lit == _loaders.end() ? nullptr : lit->second(*this, name);
   if (!a) {
-    _missing.insert(key);
+    _missing.emplace(kind, name);
     return nullptr;
   }
   a->name = name;
   Asset* raw = a.get();
-  _cache[key] = std::move(a);
+  _cache[Key{kind, name}] = std::move(a);
   return raw;
 }
 
 const std::string* AssetStore::loadError(const std::string& kind, const std::string& name) const {
-  auto it = _loadErrors.find({kind, name});
+  auto it = _loadErrors.find(KeyView{kind, name});
   return it == _loadErrors.end() ? nullptr : &it->second;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -65,11 +67,24 @@ class AssetStore {
   std::function<void(const std::string& kind, const std::string& name)> onRequest;
 
  private:
+  using Key = std::pair<std::string, std::string>;  // kind, name
+  // Orders keys by kind, then name, and finds them from a pair of views: a look-up builds no key.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const std::string_view ak = a.first, bk = b.first;
+      if (int c = ak.compare(bk)) return c < 0;
+      return std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  using KeyView = std::pair<std::string_view, std::string_view>;
+
   std::string _contentDir;
-  std::map<std::string, Loader> _loaders;
-  std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>> _cache;
-  std::set<std::pair<std::string, std::string>> _missing;
-  std::map<std::pair<std::string, std::string>, std::string> _loadErrors;
+  std::map<std::string, Loader, std::less<>> _loaders;
+  std::map<Key, std::unique_ptr<Asset>, KeyLess> _cache;
+  std::set<Key, KeyLess> _missing;
+  std::map<Key, std::string, KeyLess> _loadErrors;
 };
 
 }  // namespace cr

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -21,41 +23,51 @@ struct PendingFields {
   const ComponentType* type;
   const Json* json;  // points into a document that outlives the build
   Scope* scope;
-  std::string_view file;  // the scene's or a template's file name: both outlive the build
-  std::string object;
+  std::string_view file;    // the scene's or a template's file name: both outlive the build
+  std::string_view object;  // one of the builder's `paths`
 };
 
 // Where an object is being built: its path of names from the top of the load (for messages),
 // its depth in the hierarchy (the parent's ancestors included) and how many templates deep.
+// The path is one of the builder's `paths` (or the empty top), so a Where is cheap to pass down.
 struct Where {
-  std::string path;
+  const std::string& path;
   int depth = 1;
   int templates = 0;
 };
+const std::string kTopPath;
 
 constexpr std::size_t kMaxErrors = 50;  // a broken file stops there instead of flooding the log
 
-constexpr std::array<const char*, 9> kObjectKeys = {"name",     "id",    "tag",        "active",  "position",
-                                                    "rotation", "scale", "components", "children"};
-constexpr std::array<const char*, 10> kInstanceKeys = {"template", "name",     "id",    "tag",       "active",
-                                                       "position", "rotation", "scale", "overrides", "children"};
+// Keys are compared as views (length first), and looked up in the documents by view: thousands
+// of objects are checked, and a C string would be measured at every comparison.
+using namespace std::string_view_literals;
+
+constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "id",    "tag",        "active",  "position",
+                                                         "rotation", "scale", "components", "children"};
+constexpr std::array<std::string_view, 10> kInstanceKeys = {"template", "name",     "id",    "tag",       "active",
+                                                            "position", "rotation", "scale", "overrides", "children"};
 
 template <std::size_t N>
-bool isOneOf(const std::string& k, const std::array<const char*, N>& keys) {
-  return std::any_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; });
+bool isOneOf(std::string_view k, const std::array<std::string_view, N>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](std::string_view x) { return k == x; });
 }
 
-bool isObjectProp(const std::string& k) {
-  return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
+bool isObjectProp(std::string_view k) {
+  return k == "name"sv || k == "tag"sv || k == "active"sv || k == "position"sv || k == "rotation"sv || k == "scale"sv;
 }
 
 std::string childPath(const std::string& parent, const std::string& name) {
-  return parent.empty() ? name : parent + "/" + name;
+  if (parent.empty()) return name;
+  std::string out;
+  out.reserve(parent.size() + 1 + name.size());
+  out.append(parent).append(1, '/').append(name);
+  return out;
 }
 
 // The name an object entry gives itself, or fallback when it gives none (or not a string).
 std::string entryName(const Json& o, const std::string& fallback) {
-  auto it = o.find("name");
+  auto it = o.find("name"sv);
   return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
@@ -65,7 +77,10 @@ struct Builder {
   ComponentRegistry& registry;
   std::vector<std::string>& errors;
   std::vector<std::unique_ptr<Scope>> scopes;
-  std::vector<PendingFields> pending;
+  std::deque<PendingFields> pending;  // a scene has thousands: grown by blocks, never copied
+  // The path of every object built and override applied (messages and pending fields name them);
+  // a deque, so that references to them stay valid while more are added.
+  std::deque<std::string> paths;
   const std::vector<const GameObject*>* external = nullptr;  // "@extN" references when copying
   std::size_t objects = 0;
   std::size_t firstError = 0;
@@ -88,7 +103,7 @@ struct Builder {
   }
 
   template <std::size_t N>
-  void checkKeys(const Json& o, const std::array<const char*, N>& keys, const std::string& file,
+  void checkKeys(const Json& o, const std::array<std::string_view, N>& keys, const std::string& file,
                  const std::string& path, const char* what) {
     for (auto it = o.begin(); it != o.end(); ++it)
       if (!isOneOf(it.key(), keys)) error(file, path, "unknown key '" + it.key() + "' in " + what);
@@ -99,29 +114,29 @@ struct Builder {
     ctx.file = file;
     ctx.object = path;
     ctx.errors = &errors;
-    if (auto it = o.find("name"); it != o.end()) {
-      if (it->is_string()) g.setName(it->get<std::string>());
-      else error(file, path, "\"name\" must be a string");
+    if (auto it = o.find("name"sv); it != o.end()) {
+      if (!it->is_string()) error(file, path, "\"name\" must be a string");
+      else if (const auto& n = it->get_ref<const std::string&>(); n != g.name()) g.setName(n);
     }
-    if (auto it = o.find("tag"); it != o.end()) {
+    if (auto it = o.find("tag"sv); it != o.end()) {
       if (it->is_string()) g.setTag(it->get<std::string>());
       else error(file, path, "\"tag\" must be a string");
     }
-    if (auto it = o.find("active"); it != o.end()) {
+    if (auto it = o.find("active"sv); it != o.end()) {
       if (it->is_boolean()) g.setActive(it->get<bool>());
       else error(file, path, "\"active\" must be true or false");
     }
     Vec3 v;
-    if (auto it = o.find("position"); it != o.end()) {
+    if (auto it = o.find("position"sv); it != o.end()) {
       ctx.field = "position";
       if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::between(-kMaxCoordinate, kMaxCoordinate), ctx))
         g.transform().setLocalPosition(v);
     }
-    if (auto it = o.find("rotation"); it != o.end()) {
+    if (auto it = o.find("rotation"sv); it != o.end()) {
       ctx.field = "rotation";
       if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalEulerAngles(v);
     }
-    if (auto it = o.find("scale"); it != o.end()) {
+    if (auto it = o.find("scale"sv); it != o.end()) {
       ctx.field = "scale";
       if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::positive(), ctx)) g.transform().setLocalScale(v);
     }
@@ -146,18 +161,23 @@ struct Builder {
       error(file, childPath(at.path, "?"), "an object entry must be a JSON object");
       return nullptr;
     }
-    auto t = o.find("template");
+    auto t = o.find("template"sv);
+    const std::string* kept = nullptr;
     GameObject* g =
-        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at);
+        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at, kept);
     if (!g) return nullptr;
-    std::string path = childPath(at.path, g->name());
-    if (auto id = o.find("id"); id != o.end()) {
-      if (!id->is_string() || id->get<std::string>().empty() || id->get<std::string>().find('/') != std::string::npos)
+    // A plain object is named by its entry, so buildPlain's path is already this one; an instance
+    // may be named by its template's root.
+    if (t != o.end()) kept = &paths.emplace_back(childPath(at.path, g->name()));
+    const std::string& path = *kept;
+    if (auto id = o.find("id"sv); id != o.end()) {
+      if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
+          id->get_ref<const std::string&>().find('/') != std::string::npos)
         error(file, path, "\"id\" must be a non-empty string without '/'");
-      else if (!scope.ids.emplace(id->get<std::string>(), g).second)
-        error(file, path, "duplicate id '" + id->get<std::string>() + "'");
+      else if (!scope.ids.emplace(id->get_ref<const std::string&>(), g).second)
+        error(file, path, "duplicate id '" + id->get_ref<const std::string&>() + "'");
     }
-    if (auto ch = o.find("children"); ch != o.end()) {
+    if (auto ch = o.find("children"sv); ch != o.end()) {
       if (!ch->is_array()) {
         error(file, path, "\"children\" must be an array");
       } else {
@@ -168,17 +188,22 @@ struct Builder {
     return g;
   }
 
-  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at) {
+  // kept: set to the object's path (its entry's name under the parent's path).
+  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at,
+                         const std::string*& kept) {
     std::string name = entryName(o, "GameObject");
-    std::string path = childPath(at.path, name);
+    const std::string& path = paths.emplace_back(childPath(at.path, name));
+    kept = &path;
     checkKeys(o, kObjectKeys, file, path, "an object");
     if (!admit(file, path, at.depth)) return nullptr;
     GameObject* g = world.createDetached(std::move(name), parent);
     applyObjectProps(*g, o, file, path);
-    if (auto cs = o.find("components"); cs != o.end()) {
-      if (!cs->is_array()) error(file, path, "\"components\" must be an array");
-      else
+    if (auto cs = o.find("components"sv); cs != o.end()) {
+      if (!cs->is_array()) {
+        error(file, path, "\"components\" must be an array");
+      } else {
         for (const Json& cj : *cs) addComponent(*g, cj, scope, file, path);
+      }
     }
     return g;
   }
@@ -207,7 +232,7 @@ struct Builder {
     GameObject* g = build(*tmpl->root, parent, *inner, tmpl->file, Where{at.path, at.depth, at.templates + 1});
     if (!g) return nullptr;
     applyObjectProps(*g, o, file, path);
-    if (auto ov = o.find("overrides"); ov != o.end()) {
+    if (auto ov = o.find("overrides"sv); ov != o.end()) {
       if (!ov->is_object()) error(file, path, "\"overrides\" must be an object keyed by child path");
       else
         for (auto it = ov->begin(); it != ov->end(); ++it) applyOverride(*g, it.key(), it.value(), scope, file, path);
@@ -216,7 +241,7 @@ struct Builder {
   }
 
   void addComponent(GameObject& g, const Json& cj, Scope& scope, const std::string& file, const std::string& path) {
-    const auto typeIt = cj.is_object() ? cj.find("type") : cj.end();
+    const auto typeIt = cj.is_object() ? cj.find("type"sv) : cj.end();
     if (!cj.is_object() || typeIt == cj.end() || !typeIt->is_string()) {
       error(file, path, "a component needs a \"type\"");
       return;
@@ -238,7 +263,7 @@ struct Builder {
       error(file, rootPath, "override of a missing child '" + childKey + "'");
       return;
     }
-    std::string path = childKey.empty() ? rootPath : rootPath + "/" + childKey;
+    const std::string& path = paths.emplace_back(childKey.empty() ? rootPath : rootPath + "/" + childKey);
     if (!ov.is_object()) {
       error(file, path, "override of '" + childKey + "' must be an object");
       return;
@@ -246,7 +271,7 @@ struct Builder {
     applyObjectProps(*target, ov, file, path);
     for (auto it = ov.begin(); it != ov.end(); ++it) {
       if (isObjectProp(it.key())) continue;
-      if (it.key() == "components") {  // components added by the instance
+      if (it.key() == "components"sv) {  // components added by the instance
         if (!it->is_array()) error(file, path, "\"components\" in an override must be an array");
         else
           for (const Json& cj : *it) addComponent(*target, cj, scope, file, path);
@@ -283,7 +308,7 @@ struct Builder {
       ctx.world = &world;
       ctx.assets = assets;
       ctx.file = p.file;
-      ctx.object = p.object;  // p stays in `pending` until the build ends
+      ctx.object = p.object;
       ctx.errors = &errors;
       Scope* sc = p.scope;
       ctx.resolve = [this, sc](const std::string& r) { return resolve(*sc, r); };
@@ -292,9 +317,9 @@ struct Builder {
         continue;
       }
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type"sv) continue;
         ctx.field = it.key();
-        if (it.key() == "enabled") {
+        if (it.key() == "enabled"sv) {
           if (it->is_boolean()) p.component->setEnabled(it->get<bool>());
           else ctx.fail("expected true or false");
           continue;
@@ -349,10 +374,10 @@ bool buildObjects(World& world, const Json& doc, const std::string& file, GameOb
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects") errors.push_back(file + ": unknown key '" + it.key() + "' at the top of a scene");
-  Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, external};
+  Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, {}, external};
   b.firstError = before;
   Scope* top = b.newScope();
-  Where at{"", depthOf(parent), 0};
+  Where at{kTopPath, depthOf(parent), 0};
   for (const Json& o : doc["objects"]) {
     if (b.stopped) break;
     if (GameObject* g = b.build(o, parent, *top, file, at)) roots.push_back(g);

@@ -309,6 +309,16 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
       if (const Mesh* m = findMesh(it.mesh)) bounds.push_back(transformBounds(m->bounds, it.model));
     fit = fitShadow(frame.light, frame.camera, aspect, bounds, _targets->shadowSize());
   }
+  // What lies wholly outside the camera's view, or for the shadow pass outside the sun's box, is
+  // left out: the GPU would clip all of it anyway, and on a software renderer vertex work is much
+  // of the frame.
+  auto outside = [&](const RMat4& toClip, std::uint32_t i) {
+    const DrawItem& it = frame.items[i];
+    return outsideClipVolume(toClip * it.model, findMesh(it.mesh)->bounds);
+  };
+  keepItems(batches.opaque, [&](std::uint32_t i) { return !outside(viewProj, i); });
+  keepItems(batches.blended, [&](std::uint32_t i) { return !outside(viewProj, i); });
+  if (fit.valid) keepItems(batches.shadow, [&](std::uint32_t i) { return !outside(fit.viewProj, i); });
   _instances.clear();
   std::vector<std::size_t> opaqueStarts, blendedStarts, shadowStarts;
   appendInstances(frame, batches.opaque, opaqueStarts);

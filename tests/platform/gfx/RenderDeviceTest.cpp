@@ -187,6 +187,43 @@ TEST(RenderUiGeometry, RadialFillSweepsClockwiseFromTheOrigin) {
   EXPECT_FLOAT_EQ(tris[0].u, 0);
 }
 
+TEST(RenderCulling, OnlyBoxesWhollyBeyondOnePlaneAreOutside) {
+  // Camera at the origin looking down -z, 90 degrees, near 0.5, far 50.
+  const RMat4 viewProj = RMat4::perspective(90, 1, 0.5f, 50) * RMat4::lookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+  const mesh::Bounds unit{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+  struct Case {
+    RVec3 at;
+    bool outside;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, -5}, false, "in front"},
+      {{0, 0, 5}, true, "behind the camera"},
+      {{0, 0, -60}, true, "past the far plane"},
+      {{5.4f, 0, -5}, false, "its near edge pokes into the view at the right"},
+      {{6.1f, 0, -5}, true, "just right of the view"},
+      {{0, -6.1f, -5}, true, "just below the view"},
+      {{0, 0, 0}, false, "around the eye: crosses the near plane"},
+      {{-20, 0, 20}, true, "behind and to the left"},
+      {{0, 0, -50}, false, "straddles the far plane"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(outsideClipVolume(viewProj * RMat4::translation(c.at), unit), c.outside) << c.what;
+
+  // A box that crosses a corner of the view without any corner inside it is kept: no single
+  // plane has all eight corners beyond it.
+  EXPECT_FALSE(outsideClipVolume(viewProj * RMat4::trs({0, 0, -5}, {}, {30, 0.2f, 0.2f}), unit));
+  // The same test with the sun's orthographic box.
+  const RMat4 sun = RMat4::ortho(-2, 2, -2, 2, 0, 10) * RMat4::lookAt({0, 5, 0}, {0, 0, 0}, {0, 0, -1});
+  EXPECT_FALSE(outsideClipVolume(sun * RMat4::translation({2.4f, 0, 0}), unit));
+  EXPECT_TRUE(outsideClipVolume(sun * RMat4::translation({2.6f, 0, 0}), unit));
+
+  std::vector<DrawBatch> batches{{{1}, {}, false, {0, 1, 2, 3}}, {{2}, {}, false, {4}}};
+  keepItems(batches, [](std::uint32_t i) { return i % 2 == 0; });
+  EXPECT_EQ(batches[0].items, (std::vector<std::uint32_t>{0, 2}));
+  EXPECT_EQ(batches[1].items, (std::vector<std::uint32_t>{4}));
+}
+
 TEST(RenderShadowFit, CoversTheSceneNearTheCamera) {
   LightDesc light;
   CameraDesc cam;

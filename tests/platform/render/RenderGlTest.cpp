@@ -236,6 +236,41 @@ TEST_F(RenderGl, StaticPropsShareDrawCalls) {
   EXPECT_LT(s.drawCalls, 20);
 }
 
+TEST_F(RenderGl, OutOfViewItemsAreSkippedButStillCastTheirShadowsIntoIt) {
+  // A tall pillar behind the camera, the sun behind it: its shadow falls along the visible floor.
+  FrameDesc f;
+  f.camera.view = RMat4::lookAt({0, 3, 0}, {0, 0, -6}, {0, 1, 0});
+  f.camera.fovYDegrees = 50;
+  f.light.direction = {0, -0.6f, -1.0f};
+  f.light.shadowDistance = 8;
+  DrawItem floor;
+  floor.mesh = _plane;
+  floor.model = RMat4::scale({40, 1, 40});
+  floor.material.baseColor = {0.86f, 0.82f, 0.74f, 1};
+  DrawItem pillar;
+  pillar.mesh = _box;
+  pillar.model = RMat4::trs({0, 3, 4}, {}, {1.5f, 6, 1.5f});
+  pillar.material.baseColor = {0.2f, 0.5f, 0.9f, 1};
+  f.items = {floor, pillar};
+  const MeshHandle cyl = _device->createMesh(mesh::cylinder());
+  for (int i = 0; i < 20; ++i) {  // a row of posts far behind the camera, none in view
+    DrawItem b = pillar;
+    b.mesh = cyl;
+    b.model = RMat4::trs({float(i) - 10, 0.5f, 30}, {}, {0.5f, 1, 0.5f});
+    f.items.push_back(b);
+  }
+  _device->setQualityLevel(2);
+  RImage img = render(f);
+  RenderStats s = _device->stats();
+  EXPECT_EQ(s.itemsDrawn, 22);
+  EXPECT_EQ(s.triangles, 2) << "only the floor reaches the screen";
+  EXPECT_EQ(s.shadowDrawCalls, 2) << "floor and pillar cast; the posts are outside the sun's box";
+  auto [sx, sy] = project(f, {0, 0, -4});      // in the pillar's shadow
+  auto [lx, ly] = project(f, {-3.5f, 0, -4});  // beside it
+  const float shadowed = luminance(img.pixel(sx, sy)), lit = luminance(img.pixel(lx, ly));
+  EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " lit " << lit;
+}
+
 TEST_F(RenderGl, MovingPropsOfOneMeshShareADrawEachInItsPlaceAndColour) {
   FrameDesc f = boxOnPlane(false);
   f.items.pop_back();

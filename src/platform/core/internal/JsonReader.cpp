@@ -1,9 +1,13 @@
 #include "platform/core/internal/JsonReader.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace cr {
 namespace {
@@ -24,7 +28,17 @@ class Reader {
 
  private:
   void skipSpace() {
-    while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    for (;;) {
+      // Indentation comes in long runs of spaces: eight at a time while a whole word is spaces.
+      std::uint64_t word;
+      while (_end - _p >= 8 && (std::memcpy(&word, _p, 8), word == 0x2020202020202020u)) _p += 8;
+      const char* before = _p;
+      while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) {
+        ++_p;
+        if (*(_p - 1) == '\n') break;  // a new line: its indentation goes by words again
+      }
+      if (_p == before || _p == _end || *(_p - 1) != '\n') return;
+    }
   }
 
   bool literal(const char* word, std::size_t n) {
@@ -77,8 +91,9 @@ class Reader {
       if (_p == _end || *_p != ':') return false;
       ++_p;
       skipSpace();
-      // A key given twice keeps its last value, as the library's reader does.
-      json& slot = members[key];
+      // A key given twice keeps its last value, as the library's reader does: the hint finds the
+      // existing entry, whose value is then replaced. Keys written in order go in without a search.
+      json& slot = members.emplace_hint(members.end(), std::move(key), nullptr)->second;
       if (!value(slot, depth + 1)) return false;
       skipSpace();
       if (_p == _end) return false;
@@ -93,18 +108,21 @@ class Reader {
     }
   }
 
+  // The items are gathered on a stack shared by all arrays and moved into a vector of exactly
+  // their number at the closing bracket: one allocation per array instead of one per doubling.
   bool array(json& out, int depth) {
     ++_p;  // '['
-    out = json::array();
-    auto& items = out.get_ref<json::array_t&>();
     skipSpace();
     if (_p < _end && *_p == ']') {
       ++_p;
+      out = json::array();
       return true;
     }
+    const std::size_t first = _items.size();
     for (;;) {
-      items.emplace_back();
-      if (!value(items.back(), depth + 1)) return false;
+      json item;
+      if (!value(item, depth + 1)) return false;
+      _items.push_back(std::move(item));
       skipSpace();
       if (_p == _end) return false;
       if (*_p == ',') {
@@ -114,6 +132,9 @@ class Reader {
       }
       if (*_p != ']') return false;
       ++_p;
+      const auto from = _items.begin() + std::ptrdiff_t(first);
+      out = json::array_t(std::make_move_iterator(from), std::make_move_iterator(_items.end()));
+      _items.erase(from, _items.end());
       return true;
     }
   }
@@ -263,6 +284,29 @@ class Reader {
       if (_p == _end || !digit(*_p)) return false;
       while (_p < _end && digit(*_p)) ++_p;
     }
+    // std::from_chars gives the same correctly rounded values as strtod without copying the token;
+    // whatever it does not take (out of range, underflow) goes the library's way below.
+    if (integer) {
+      if (negative) {
+        std::int64_t v;
+        if (auto r = std::from_chars(start, _p, v); r.ec == std::errc() && r.ptr == _p) {
+          out = static_cast<json::number_integer_t>(v);
+          return true;
+        }
+      } else {
+        std::uint64_t v;
+        if (auto r = std::from_chars(start, _p, v); r.ec == std::errc() && r.ptr == _p) {
+          out = static_cast<json::number_unsigned_t>(v);
+          return true;
+        }
+      }
+    } else {
+      double d;
+      if (auto r = std::from_chars(start, _p, d); r.ec == std::errc() && r.ptr == _p && std::isfinite(d)) {
+        out = static_cast<json::number_float_t>(d);
+        return true;
+      }
+    }
     const std::size_t n = std::size_t(_p - start);
     char buf[64];
     if (n >= sizeof buf) return false;  // long numbers are left to the library
@@ -294,6 +338,7 @@ class Reader {
   const char* _p;
   const char* _end;
   int _maxNesting;
+  std::vector<json> _items;  // items of the arrays still open, innermost last
 };
 
 }  // namespace

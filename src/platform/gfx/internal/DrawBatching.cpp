@@ -1,6 +1,8 @@
 #include "platform/gfx/internal/DrawBatching.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -20,6 +22,28 @@ bool isMirrored(const RMat4& m) {
 RVec3 cameraPosition(const RMat4& view) {
   RMat4 inv = inverse(view);
   return {inv.at(0, 3), inv.at(1, 3), inv.at(2, 3)};
+}
+
+bool outsideClipVolume(const RMat4& toClip, const mesh::Bounds& b) {
+  // Per plane, how many corners are beyond it: x > w, x < -w, y > w, y < -w, z > w, z < -w.
+  int beyond[6] = {};
+  for (int i = 0; i < 8; ++i) {
+    RVec4 c = transform(toClip,
+                        {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z, 1.0f});
+    const float coords[3] = {c.x, c.y, c.z};
+    for (int a = 0; a < 3; ++a) {
+      const float margin = 1e-4f * (std::fabs(coords[a]) + std::fabs(c.w)) + 1e-6f;
+      if (coords[a] - c.w > margin) ++beyond[2 * a];
+      if (-coords[a] - c.w > margin) ++beyond[2 * a + 1];
+    }
+  }
+  return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
+}
+
+void keepItems(std::vector<DrawBatch>& batches, const std::function<bool(std::uint32_t)>& keep) {
+  for (DrawBatch& b : batches)
+    b.items.erase(std::remove_if(b.items.begin(), b.items.end(), [&](std::uint32_t i) { return !keep(i); }),
+                  b.items.end());
 }
 
 DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,

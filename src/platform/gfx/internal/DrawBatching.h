@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gfx/MeshPrimitives.h"
 #include "platform/gfx/RenderDevice.h"
 
 namespace cr {
@@ -35,6 +36,15 @@ bool isBlended(const DrawItem& item);
 bool isMirrored(const RMat4& model);
 // The eye position of a view matrix.
 RVec3 cameraPosition(const RMat4& view);
+
+// True when a box (in the mesh's own space) lies wholly outside the clip volume of `toClip`
+// (projection * view * model): all eight corners beyond one of the six planes, so every triangle
+// inside it is clipped away and drawing it would change no pixel. A small relative margin keeps
+// boxes that only graze a plane, as the GPU's rounding could let them touch it.
+bool outsideClipVolume(const RMat4& toClip, const mesh::Bounds& local);
+// Drops from each batch the items `keep` refuses, order kept; batches left empty stay (they
+// draw nothing).
+void keepItems(std::vector<DrawBatch>& batches, const std::function<bool(std::uint32_t)>& keep);
 
 DrawBatches buildDrawBatches(const std::vector<DrawItem>& items, RVec3 eye,
                              const std::function<bool(MeshHandle)>& meshExists);
