@@ -119,7 +119,7 @@ class World {
     for (GameObject* o : _order) {
       if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
       for (auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     }
     return out;
   }

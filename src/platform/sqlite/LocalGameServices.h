@@ -94,7 +94,7 @@ class LocalGameServices final : public GameServices {
   // The signed-in player's name; empty when signed out.
   std::string playerName() const { return _player ? _player->name : std::string(); }
   // Requests made and not answered yet (a sign-in waiting for its name counts).
-  std::size_t pendingRequests() const { return _pending; }
+  std::size_t pendingRequests() const { return _worker.pending() + _waitingForName.size(); }
   // Blocks until the worker has nothing left to do (answers may then wait for poll()), at most
   // `limit`; true when idle. For tools and tests that need the answers now, never for a frame.
   bool waitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -109,11 +109,8 @@ class LocalGameServices final : public GameServices {
   static std::string cleanPlayerName(std::string_view name);
 
  private:
-  // A request's work on the worker thread; what it returns is delivered by poll().
   using Answer = RequestWorker::Answer;
-  using Job = RequestWorker::Job;
 
-  void submit(Job job) { _worker.submit(std::move(job)); }
   bool online() const { return !_network || _network->reachable(); }
   void signInAnswered(std::optional<ServicesDatabase::Player> current, bool silent,
                       std::function<void(SignInStatus)> done);
@@ -136,7 +133,6 @@ class LocalGameServices final : public GameServices {
   // Interactive sign-ins waiting for the player's name: one prompt answers them all.
   std::vector<std::function<void(SignInStatus)>> _waitingForName;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // prompts answering late check it
-  std::size_t _pending = 0;
   int _activations = 0;
 
   RequestWorker _worker;  // last: starts when everything above exists, joined before it goes
