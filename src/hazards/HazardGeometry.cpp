@@ -114,8 +114,13 @@ bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis,
   return touchesAny(pose, cache.turnedBy(extraDegrees), worldPoint, radius);
 }
 
-bool sweptBoxesMayTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, Vec3 worldPoint, float radius) {
-  return mayTouch(cache.of(pivot, localAxis), worldPoint, radius);
+bool sweptBoxesTouchAny(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, std::span<const float> extraDegrees,
+                        Vec3 worldPoint, float radius) {
+  const SweptBoxes::Pose pose = cache.of(pivot, localAxis);
+  if (!mayTouch(pose, worldPoint, radius)) return false;
+  for (float degrees : extraDegrees)
+    if (touchesAny(pose, cache.turnedBy(degrees), worldPoint, radius)) return true;
+  return false;
 }
 
 bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius) {

@@ -3,6 +3,7 @@
 // barrier's own axis, tested against a sphere (the autopilot plans the car as circles).
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -69,9 +70,9 @@ bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees
 // The same, with the colliders and poses kept in cache between calls.
 bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
                      float radius);
-// False when such a sphere would touch none of them at any further turn about the axis (true says
-// only that it might: ask sweptBoxesTouch with the turn).
-bool sweptBoxesMayTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, Vec3 worldPoint, float radius);
+// The same for several further turns, asked in turn: true when the sphere touches at any of them.
+bool sweptBoxesTouchAny(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, std::span<const float> extraDegrees,
+                        Vec3 worldPoint, float radius);
 // Metres from pivot's axis (through its position) to the farthest corner of those box colliders:
 // the radius of the disc they sweep.
 float sweptRadius(const GameObject& pivot, Vec3 localAxis);
