@@ -640,7 +640,7 @@ TEST(LocalGameServicesNames, PlayerNamesAreCleaned) {
       {std::string(40, 'x'), std::string(32, 'x')},
       {std::string(31, 'x') + "\xc3\xa9" + "yy", std::string(31, 'x')},  // é would be split at byte 32
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(LocalGameServices::cleanPlayerName(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanPlayerName(in), out) << in;
   EXPECT_FALSE(LocalGameServices::defaultPlayerName().empty());
 }
 
