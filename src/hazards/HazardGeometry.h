@@ -25,10 +25,15 @@ class SweptBoxes {
     Quat rotation;  // world rotation of the collider's object
     Vec3 half;      // half extents in world units
     float extent;   // length of half: no point of the box is farther from its centre, metres
+    // Where the box lies about the pivot's axis, the same at every further turn about it (metres):
+    float along;   // its centre's distance along the axis from the pivot
+    float radial;  // its centre's distance from the axis
+    float depth;   // half its extent along the axis
   };
   struct Pose {
     Vec3 origin;     // the pivot's world position
     Vec3 worldAxis;  // its local axis turned into the world
+    Vec3 unitAxis;   // worldAxis made unit length
     const std::vector<Box>* boxes;
   };
   Pose of(const GameObject& pivot, Vec3 localAxis);
@@ -52,7 +57,7 @@ class SweptBoxes {
   uint64_t _poseRevision = 0;
   Vec3 _localAxis;
   std::vector<BoxCollider*> _colliders;
-  Vec3 _origin, _worldAxis;
+  Vec3 _origin, _worldAxis, _unitAxis;
   std::vector<Box> _boxes;  // one per collider
   std::array<Slot, 4> _turned;
   std::size_t _nextSlot = 0;
@@ -64,6 +69,9 @@ bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees
 // The same, with the colliders and poses kept in cache between calls.
 bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
                      float radius);
+// False when such a sphere would touch none of them at any further turn about the axis (true says
+// only that it might: ask sweptBoxesTouch with the turn).
+bool sweptBoxesMayTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, Vec3 worldPoint, float radius);
 // Metres from pivot's axis (through its position) to the farthest corner of those box colliders:
 // the radius of the disc they sweep.
 float sweptRadius(const GameObject& pivot, Vec3 localAxis);

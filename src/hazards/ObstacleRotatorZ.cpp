@@ -22,6 +22,10 @@ bool ObstacleRotatorZ::touches(Vec3 worldPoint, float radius, float secondsFromN
   return sweptBoxesTouch(_sweptBoxes, gameObject(), Vec3::forward(), turnIn(secondsFromNow), worldPoint, radius);
 }
 
+bool ObstacleRotatorZ::mayTouch(Vec3 worldPoint, float radius) const {
+  return sweptBoxesMayTouch(_sweptBoxes, gameObject(), Vec3::forward(), worldPoint, radius);
+}
+
 float ObstacleRotatorZ::reach() const { return sweptRadius(gameObject(), Vec3::forward()); }
 
 }  // namespace cr

@@ -21,6 +21,8 @@ class ObstacleRotatorZ : public Component {
   bool spinning() const { return !OnMove; }
   float turnIn(float seconds) const { return OnMove ? 0.f : float(_rotatorSpeed) * seconds; }
   bool touches(Vec3 worldPoint, float radius, float secondsFromNow = 0) const;
+  // False when that sphere is clear of its arms at every angle.
+  bool mayTouch(Vec3 worldPoint, float radius) const;
   // Radius of the disc its arms sweep about the pivot (this object's position), metres.
   float reach() const;
 
