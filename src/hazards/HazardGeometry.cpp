@@ -160,14 +160,27 @@ Rigidbody* BodyLookup::of(const GameObject& obj) {
   return _body;
 }
 
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
-  BodyLookup fresh;
-  turnAboutLocalAxis(obj, localAxis, degrees, fresh);
+Quat TurnMemo::angleAxis(float degrees, Vec3 axis) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &degrees, sizeof bits);
+  if (!_kept || bits != _degreesBits || axis.x != _axis.x || axis.y != _axis.y || axis.z != _axis.z) {
+    _turn = Quat::angleAxis(degrees, axis);
+    _degreesBits = bits;
+    _axis = axis;
+    _kept = true;
+  }
+  return _turn;
 }
 
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body) {
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
+  BodyLookup body;
+  TurnMemo turn;
+  turnAboutLocalAxis(obj, localAxis, degrees, body, turn);
+}
+
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body, TurnMemo& turn) {
   Transform& t = obj.transform();
-  const Quat local = t.localRotation() * Quat::angleAxis(degrees, localAxis);
+  const Quat local = t.localRotation() * turn.angleAxis(degrees, localAxis);
   Rigidbody* rb = body.of(obj);
   if (rb && rb->isKinematic) {
     const Transform* parent = t.parent();

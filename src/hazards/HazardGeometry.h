@@ -95,10 +95,23 @@ class BodyLookup {
   Rigidbody* _body = nullptr;
 };
 
+// Quat::angleAxis with the last answer kept: a barrier turns by the same degrees about the same
+// axis every frame while the frame time is steady.
+class TurnMemo {
+ public:
+  Quat angleAxis(float degrees, Vec3 axis);
+
+ private:
+  bool _kept = false;
+  uint32_t _degreesBits = 0;  // the angle's bits: -0 and 0 give quaternions of other signs
+  Vec3 _axis;
+  Quat _turn;
+};
+
 // Turns obj by degrees about its own local axis. A kinematic body on obj is moved with
 // moveRotation, so the car in the way is pushed with the speed of the turn.
 void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees);
-// The same, with obj's rigidbody kept in `body` between calls.
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body);
+// The same, with obj's rigidbody kept in `body` and the last turn in `turn` between calls.
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body, TurnMemo& turn);
 
 }  // namespace cr

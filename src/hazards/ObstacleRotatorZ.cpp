@@ -14,7 +14,7 @@ void ObstacleRotatorZ::start() { OnMove = false; }
 
 void ObstacleRotatorZ::update() {
   if (OnMove) return;
-  turnAboutLocalAxis(gameObject(), Vec3::forward(), float(_rotatorSpeed) * world().time().deltaTime, _body);
+  turnAboutLocalAxis(gameObject(), Vec3::forward(), float(_rotatorSpeed) * world().time().deltaTime, _body, _turn);
 }
 
 void ObstacleRotatorZ::onCollisionEnter(const Collision& collision) {

@@ -31,6 +31,7 @@ class ObstacleRotatorZ : public Component {
  private:
   mutable SweptBoxes _sweptBoxes;  // touches() is asked many times a frame
   BodyLookup _body;                // the kinematic body update() turns
+  TurnMemo _turn;                  // and the turn of one frame
 };
 
 }  // namespace cr
