@@ -220,9 +220,9 @@ class World {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   using NameIndex = std::unordered_multimap<std::string, GameObject*, NameHash, std::equal_to<>>;
-  NameIndex _byName;  // look-up by name without a scan
-  std::vector<GameObject*> _order;                            // creation order
-  std::vector<Component*> _dispatch;                          // awoken components, in awake order
+  NameIndex _byName;                  // look-up by name without a scan
+  std::vector<GameObject*> _order;    // creation order
+  std::vector<Component*> _dispatch;  // awoken components, in awake order
   // The components of _dispatch that override fixedUpdate, update, lateUpdate (one list each, in
   // the same order): a frame visits only those with something to run at that stage.
   std::vector<Component*> _stageLists[3];
