@@ -83,7 +83,10 @@ class GlRenderDevice final : public RenderDevice {
                    int& counter);
   void renderShadowMap(const DrawBatches& batches, const std::vector<std::size_t>& starts, const ShadowFit& fit);
   void renderParticles(const FrameDesc& frame, const RMat4& viewProj);
-  void composeFinal();
+  // The final picture (scene to sRGB, then the UI) into `target`: the window, or the final texture
+  // that readPixels reads.
+  void composeFinal(GLuint target);
+  int drawUi(const std::vector<UiDrawList>& lists);
   void ensureTargets();
 
   bool _ok = false;
@@ -107,6 +110,10 @@ class GlRenderDevice final : public RenderDevice {
   int _submits = 0;
   bool _postThisFrame = false;
   std::vector<UiDrawList> _pendingUi;
+  // The last frame went straight to the window; its scene targets and UI are kept until the next
+  // beginFrame, so readPixels can compose the same picture again into the final texture.
+  bool _recomposable = false;
+  std::vector<UiDrawList> _presentedUi;
   std::vector<Instance> _instances;
   RenderStats _stats, _building;
   bool _warnedGlError = false;
