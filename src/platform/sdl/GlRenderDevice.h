@@ -51,6 +51,8 @@ class GlRenderDevice final : public RenderDevice {
   void present() override;
   // Waits until the GPU has drawn everything submitted so far (frame timing in benchmarks).
   void finish() { glFinish(); }
+  // The last presented frame, composed again into the final texture on the first call after
+  // present(); called after the next beginFrame, the frame read last.
   RImage readPixels() override;
   RenderStats stats() const override { return _stats; }
 
