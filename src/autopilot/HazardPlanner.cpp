@@ -109,10 +109,8 @@ bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float
           if (z.rotator->touches(_path->pointAt(x + along) + Vec3{0, 0.05f, 0}, kCarRadius * 0.7f, t)) return false;
       if (z.propeller && z.propeller->spinning())
         for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius) {
-          const Vec3 body = _path->pointAt(x + along) + Vec3{0, kBodyUp, 0};
-          if (!z.propeller->mayTouch(body, kBodyRadius)) continue;  // clear at every angle
-          for (float at : {t - kPropellerEarly, t, t + kPropellerLate})
-            if (z.propeller->touches(body, kBodyRadius, std::max(0.f, at))) return false;
+          const float at[] = {std::max(0.f, t - kPropellerEarly), std::max(0.f, t), std::max(0.f, t + kPropellerLate)};
+          if (z.propeller->touchesAtAny(_path->pointAt(x + along) + Vec3{0, kBodyUp, 0}, kBodyRadius, at)) return false;
         }
     }
     if (x - tail > z.s2 + kMargin) return true;

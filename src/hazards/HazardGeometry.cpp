@@ -114,8 +114,13 @@ bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis,
   return touchesAny(pose, cache.turnedBy(extraDegrees), worldPoint, radius);
 }
 
-bool sweptBoxesMayTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, Vec3 worldPoint, float radius) {
-  return mayTouch(cache.of(pivot, localAxis), worldPoint, radius);
+bool sweptBoxesTouchAny(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, std::span<const float> extraDegrees,
+                        Vec3 worldPoint, float radius) {
+  const SweptBoxes::Pose pose = cache.of(pivot, localAxis);
+  if (!mayTouch(pose, worldPoint, radius)) return false;
+  for (float degrees : extraDegrees)
+    if (touchesAny(pose, cache.turnedBy(degrees), worldPoint, radius)) return true;
+  return false;
 }
 
 bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius) {
@@ -155,14 +160,27 @@ Rigidbody* BodyLookup::of(const GameObject& obj) {
   return _body;
 }
 
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
-  BodyLookup fresh;
-  turnAboutLocalAxis(obj, localAxis, degrees, fresh);
+Quat TurnMemo::angleAxis(float degrees, Vec3 axis) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &degrees, sizeof bits);
+  if (!_kept || bits != _degreesBits || axis.x != _axis.x || axis.y != _axis.y || axis.z != _axis.z) {
+    _turn = Quat::angleAxis(degrees, axis);
+    _degreesBits = bits;
+    _axis = axis;
+    _kept = true;
+  }
+  return _turn;
 }
 
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body) {
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
+  BodyLookup body;
+  TurnMemo turn;
+  turnAboutLocalAxis(obj, localAxis, degrees, body, turn);
+}
+
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body, TurnMemo& turn) {
   Transform& t = obj.transform();
-  const Quat local = t.localRotation() * Quat::angleAxis(degrees, localAxis);
+  const Quat local = t.localRotation() * turn.angleAxis(degrees, localAxis);
   Rigidbody* rb = body.of(obj);
   if (rb && rb->isKinematic) {
     const Transform* parent = t.parent();

@@ -3,6 +3,7 @@
 // barrier's own axis, tested against a sphere (the autopilot plans the car as circles).
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -69,9 +70,9 @@ bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees
 // The same, with the colliders and poses kept in cache between calls.
 bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
                      float radius);
-// False when such a sphere would touch none of them at any further turn about the axis (true says
-// only that it might: ask sweptBoxesTouch with the turn).
-bool sweptBoxesMayTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, Vec3 worldPoint, float radius);
+// The same for several further turns, asked in turn: true when the sphere touches at any of them.
+bool sweptBoxesTouchAny(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, std::span<const float> extraDegrees,
+                        Vec3 worldPoint, float radius);
 // Metres from pivot's axis (through its position) to the farthest corner of those box colliders:
 // the radius of the disc they sweep.
 float sweptRadius(const GameObject& pivot, Vec3 localAxis);
@@ -94,10 +95,23 @@ class BodyLookup {
   Rigidbody* _body = nullptr;
 };
 
+// Quat::angleAxis with the last answer kept: a barrier turns by the same degrees about the same
+// axis every frame while the frame time is steady.
+class TurnMemo {
+ public:
+  Quat angleAxis(float degrees, Vec3 axis);
+
+ private:
+  bool _kept = false;
+  uint32_t _degreesBits = 0;  // the angle's bits: -0 and 0 give quaternions of other signs
+  Vec3 _axis;
+  Quat _turn;
+};
+
 // Turns obj by degrees about its own local axis. A kinematic body on obj is moved with
 // moveRotation, so the car in the way is pushed with the speed of the turn.
 void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees);
-// The same, with obj's rigidbody kept in `body` between calls.
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body);
+// The same, with obj's rigidbody kept in `body` and the last turn in `turn` between calls.
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body, TurnMemo& turn);
 
 }  // namespace cr

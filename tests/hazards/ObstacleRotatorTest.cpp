@@ -181,9 +181,9 @@ TEST(ObstacleRotatorZ, TouchesIsExactAtTheArmsTipForEveryTurnAskedAgain) {
 }
 
 // A sphere reaching 1 mm into a corner of an arm that is tilted and set off its pivot touches at
-// every turn asked, so the quick test that rules spheres out (mayTouch) keeps it in; one well ahead
-// of the disc along the axis is ruled out.
-TEST(ObstacleRotatorZ, SpheresAtTheCornersOfATiltedArmTouchAndOnesAheadAreRuledOut) {
+// every turn asked, alone or among other times (the quick test that rules out spheres beyond the
+// arms' slab and ring keeps it in); one well ahead of the disc along the axis touches at no time.
+TEST(ObstacleRotatorZ, SpheresAtTheCornersOfATiltedArmTouchAtEveryTimeAskedAndOnesAheadNever) {
   HazardLevel level(R"({"name": "Mill", "position": [0, 0.2, 0.6], "rotation": [0, 20, 0], "components": [
     {"type": "Rigidbody", "isKinematic": true}, {"type": "ObstacleRotatorZ", "_rotatorSpeed": 90}], "children": [
     {"name": "Arm", "position": [0.1, -0.05, 0.01], "rotation": [15, 0, 30], "components": [
@@ -201,9 +201,10 @@ TEST(ObstacleRotatorZ, SpheresAtTheCornersOfATiltedArmTouchAndOnesAheadAreRuledO
       const Vec3 at = pivot + turn * (arm.transformPoint(local) - pivot);
       const Vec3 out = (at - (pivot + turn * (centre - pivot))).normalized();
       const Vec3 sphere = at + out * (radius - 0.001f);
-      EXPECT_TRUE(rotator->mayTouch(sphere, radius)) << seconds << " s, corner " << corner;
       EXPECT_TRUE(rotator->touches(sphere, radius, seconds)) << seconds << " s, corner " << corner;
+      const float times[] = {seconds + 1.f, seconds};
+      EXPECT_TRUE(rotator->touchesAtAny(sphere, radius, times)) << seconds << " s, corner " << corner;
     }
-  EXPECT_FALSE(rotator->mayTouch(pivot + mill.forward() * 0.2f, radius));
-  EXPECT_FALSE(rotator->touches(pivot + mill.forward() * 0.2f, radius, 0.f));
+  const float allTimes[] = {0.f, 0.5f, 1.25f, 2.f, 3.5f};
+  EXPECT_FALSE(rotator->touchesAtAny(pivot + mill.forward() * 0.2f, radius, allTimes));
 }
