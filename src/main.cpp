@@ -1,3 +1,7 @@
 #include "app/App.h"
+#include "app/StartupHeap.h"
 
-int main(int argc, char** argv) { return cr::runApp(argc, argv); }
+int main(int argc, char** argv) {
+  cr::reserveStartupHeap();
+  return cr::runApp(argc, argv);
+}

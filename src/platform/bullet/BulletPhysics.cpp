@@ -451,6 +451,45 @@ void BulletPhysics::postStep() {
   }
 }
 
+namespace {
+
+// What the core of a fast body is swept against: solids, never the body itself or its own parts.
+bool sweepMeets(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
+  if (proxy->m_clientObject == self) return false;
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex2() != 0 && o->getUserIndex2() == self->getUserIndex2()) return false;
+  return (proxy->m_collisionFilterGroup & kGroupSolids) != 0;
+}
+
+}  // namespace
+
+// Whether any solid's broadphase bounds come near the box swept by a sphere of the radius from
+// one centre to the other. Bullet's sweep reaches an object only through its broadphase bounds
+// meeting the segment widened by the sphere's box, which lies inside this box; the slack (10% of
+// the radius and 1 cm) is far above the rounding of that test and the turn Bullet reads from two
+// equal rotations. So with nothing near, the sweep is known to hit nothing, at the price of a box
+// query instead of a ray walk of the whole broadphase.
+bool BulletPhysics::solidNearSweep(const btCollisionObject& self, const btVector3& from, const btVector3& to,
+                                   float radius) {
+  struct Near final : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool found = false;
+    explicit Near(const btCollisionObject* s) : self(s) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (!found && sweepMeets(proxy, self)) found = true;
+      return true;
+    }
+  } near(&self);
+  const btScalar reach = btScalar(1.1f * radius + 0.01f);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  lo -= btVector3(reach, reach, reach);
+  hi += btVector3(reach, reach, reach);
+  _broadphase->aabbTest(lo, hi, near);
+  return near.found;
+}
+
 // Continuous collision of a body's core: when the step moved it further than about its core
 // radius, sweep that sphere along the move and stop it where it first meets a solid facing the
 // motion. Bullet's contact then handles the touch at the next step.
@@ -460,17 +499,13 @@ void BulletPhysics::sweepFastBody(BodyRec& b) {
   btVector3 from = b.stepStart * b.ccdCenter, to = end * b.ccdCenter;
   btVector3 move = to - from;
   if (b.ccdRadius <= 0 || move.length2() < (0.5f * b.ccdRadius) * (0.5f * b.ccdRadius)) return;
+  if (!solidNearSweep(body, from, to, b.ccdRadius)) return;
   struct Callback final : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
     btVector3 move;
     Callback(const btVector3& a, const btVector3& c, const btCollisionObject* s)
         : ClosestConvexResultCallback(a, c), self(s), move(c - a) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (proxy->m_clientObject == self) return false;
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getUserIndex2() != 0 && o->getUserIndex2() == self->getUserIndex2()) return false;
-      return (proxy->m_collisionFilterGroup & kGroupSolids) != 0;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return sweepMeets(proxy, self); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
       btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;

@@ -198,6 +198,7 @@ class BulletPhysics final : public PhysicsWorld {
   void applyAirDrag(float dt);
   void postStep();
   void sweepFastBody(BodyRec& b);
+  bool solidNearSweep(const btCollisionObject& self, const btVector3& from, const btVector3& to, float radius);
   void writeBack(BodyRec& b);
   uint64_t objectSerial(GameObject* o);
   void releaseObjectSerial(GameObject* o);

@@ -1,6 +1,7 @@
 #include "platform/bullet/BulletWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -107,6 +108,7 @@ void BulletWorld::relist() {
     if (btRigidBody::upcast(o) || !(o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT))
       _islandMembers.push_back({o, i});
   }
+  _turns.assign(_bodies.size(), TurnMemo{});
   _islandsFull = true;
   _stale = false;
 }
@@ -118,10 +120,43 @@ void BulletWorld::updateAabbs() {
     if (o->isActive()) updateSingleAabb(o);
 }
 
+namespace {
+
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  for (int r = 0; r < 3; ++r)
+    if (std::memcmp(&a[r][0], &b[r][0], 3 * sizeof(btScalar)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+// Bullet's kinematic state: the velocities that carry the body from its last pose to this one, and
+// that pose kept for the next step. For a body that did not turn, the linear part is worked out
+// here as Bullet does it and the angular one is Bullet's own for the same basis, taken again.
 void BulletWorld::saveKinematicState(btScalar timeStep) {
   if (_stale) relist();
-  for (btRigidBody* b : _bodies)
-    if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(timeStep);
+  for (std::size_t i = 0; i < _bodies.size(); ++i) {
+    btRigidBody* b = _bodies[i];
+    if (b->getActivationState() == ISLAND_SLEEPING || !b->isKinematicObject()) continue;
+    TurnMemo& m = _turns[i];
+    const btTransform& from = b->getInterpolationWorldTransform();
+    const btTransform& to = b->getWorldTransform();
+    const bool still = sameBits(from.getBasis(), to.getBasis());
+    if (!still || !m.known || m.step != timeStep || !sameBits(to.getBasis(), m.basis) || b->getMotionState()) {
+      m.known = still && timeStep != btScalar(0) && !b->getMotionState();
+      m.basis = to.getBasis();
+      b->saveKinematicState(timeStep);
+      m.step = timeStep;
+      m.angular = b->getAngularVelocity();
+      continue;
+    }
+    const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
+    b->setLinearVelocity(linear);
+    b->setAngularVelocity(m.angular);
+    b->setInterpolationLinearVelocity(linear);
+    b->setInterpolationAngularVelocity(m.angular);
+    b->setInterpolationWorldTransform(to);
+  }
 }
 
 // The solver has found the contact impulses; before they move the body, a limited body's roll and

@@ -62,6 +62,16 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
   bool _stale = true;
   std::vector<btCollisionObject*> _mayWake;  // all but the statics asleep when listed
   std::vector<btRigidBody*> _bodies;         // every rigid body
+  // Beside _bodies: the basis of a kinematic body that did not turn in its last step (by its
+  // bits) and the angular velocity Bullet derived for it, which depends on nothing else. A prop
+  // that slides without turning (or stands) asks for the same again every step.
+  struct TurnMemo {
+    bool known = false;
+    btScalar step = 0;
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+    btVector3 angular{0, 0, 0};
+  };
+  std::vector<TurnMemo> _turns;
   // Every object but the standalone static solids and triggers (their flags are set once, before
   // they join), in the world's order; and whether the next island pass must walk every object.
   std::vector<IslandMember> _islandMembers;

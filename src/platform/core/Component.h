@@ -8,10 +8,12 @@
 //   onDisable    when it stops being active and enabled (disabled, object hidden, destroyed, unloaded)
 //   onDestroy    once, when destroyed (only if it was awoken)
 // Physics events arrive after each step; pointer events come from the event system.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Routine.h"
 
@@ -107,6 +109,29 @@ constexpr uint32_t hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
   return m;
+}
+
+// dynamic_cast<T*>(c), remembered per dynamic type: whether a component is a T depends only on its
+// dynamic type, and the look-ups by type (getComponent, findObjectsOfType) ask it of every
+// component they pass, every frame. A miss or a clash of two types in one slot asks dynamic_cast.
+template <class T>
+T* componentCast(Component* c) {
+  struct Entry {
+    const std::type_info* type = nullptr;
+    bool isT = false;
+  };
+  static thread_local std::array<Entry, 64> memo{};
+  const std::type_info* type = &typeid(*c);
+  const auto bits = reinterpret_cast<std::uintptr_t>(type);
+  Entry& e = memo[((bits >> 3) * 0x9E3779B97F4A7C15ull) >> 58];
+  if (e.type == type) {
+    if (!e.isT) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  T* t = dynamic_cast<T*>(c);
+  e = {type, t != nullptr};
+  return t;
 }
 
 }  // namespace cr

@@ -11,32 +11,55 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+void Transform::forgetWorldPose() {
+  if (!_chainClean) return;
+  _chainClean = false;
+  _rotationKept = _positionKept = _scaleKept = false;
+  for (GameObject* c : _owner._children) c->_transform.forgetWorldPose();
+}
+void Transform::keepWorldPose() const {
+  for (const Transform* t = this; t && !t->_chainClean; t = t->parent()) t->_chainClean = true;
+}
+
 Vec3 Transform::position() const {
   Transform* p = parent();
-  return p ? p->transformPoint(_localPosition) : _localPosition;
+  if (!p) return _localPosition;
+  if (!_positionKept) {
+    _positionCache = p->transformPoint(_localPosition);
+    _positionKept = true;
+    keepWorldPose();
+  }
+  return _positionCache;
 }
 void Transform::setPosition(Vec3 pos) {
   Transform* p = parent();
   _localPosition = p ? p->inverseTransformPoint(pos) : pos;
-  ++_poseRevision;
+  changed();
 }
 Quat Transform::rotation() const {
   Transform* p = parent();
   if (!p) return _localRotation;
-  if (_rotationRevision != _poseRevision) {
+  if (!_rotationKept) {
     _rotationCache = (p->rotation() * _localRotation).normalized();
-    _rotationRevision = _poseRevision;
+    _rotationKept = true;
+    keepWorldPose();
   }
   return _rotationCache;
 }
 void Transform::setRotation(Quat q) {
   Transform* p = parent();
   _localRotation = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
-  ++_poseRevision;
+  changed();
 }
 Vec3 Transform::lossyScale() const {
   Transform* p = parent();
-  return p ? scale(p->lossyScale(), _localScale) : _localScale;
+  if (!p) return _localScale;
+  if (!_scaleKept) {
+    _scaleCache = scale(p->lossyScale(), _localScale);
+    _scaleKept = true;
+    keepWorldPose();
+  }
+  return _scaleCache;
 }
 Vec3 Transform::transformPoint(Vec3 local) const {
   Vec3 v = _localRotation * scale(local, _localScale) + _localPosition;
@@ -119,7 +142,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   _parent = parent;
   if (parent) parent->_children.push_back(this);
   _world.hierarchyChanged();
-  Transform::poseChanged();
+  _transform.changed();  // another chain of parents: the kept world poses below here are stale
   if (keepWorldPose) {
     _transform.setPosition(pos);
     _transform.setRotation(rot);

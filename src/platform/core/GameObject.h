@@ -24,27 +24,26 @@ class Transform {
   Vec3 localPosition() const { return _localPosition; }
   void setLocalPosition(Vec3 p) {
     _localPosition = p;
-    ++_poseRevision;
+    changed();
   }
   Quat localRotation() const { return _localRotation; }
   void setLocalRotation(Quat q) {
     _localRotation = q.normalized();
-    ++_poseRevision;
+    changed();
   }
   Vec3 localScale() const { return _localScale; }
   void setLocalScale(Vec3 s) {
     _localScale = s;
-    ++_poseRevision;
+    changed();
   }
   Vec3 localEulerAngles() const { return _localRotation.eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) {
     _localRotation = Quat::euler(e);
-    ++_poseRevision;
+    changed();
   }
   // Moves whenever a local pose of any object on this thread is written or an object changes
   // parent: a world pose computed from the parent chain stays true while this has not moved.
   static uint64_t poseRevision() { return _poseRevision; }
-  static void poseChanged() { ++_poseRevision; }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -70,14 +69,29 @@ class Transform {
   void localToWorld(float out[16]) const;
 
  private:
+  friend class GameObject;
+  // A local pose of this object was written or it changed parent: its world pose and those of
+  // everything below it are computed again when next asked.
+  void changed() {
+    ++_poseRevision;
+    if (_chainClean) forgetWorldPose();
+  }
+  void forgetWorldPose();
+  void keepWorldPose() const;
+
   GameObject& _owner;
   Vec3 _localPosition;
   Quat _localRotation;
   Vec3 _localScale{1, 1, 1};
-  // rotation() as last computed, valid while _rotationRevision == _poseRevision (planners ask
-  // for the same pivots' poses many times between two physics steps).
+  // World pose as last computed, each part kept until a local pose on the way up to the root is
+  // written or the chain of parents changes (the game asks the same poses many times between two
+  // writes). Each value is the one the walk up the parents gives, computed the same way.
+  // _chainClean false means no part is kept here nor anywhere below; so a write stops walking down
+  // where it finds it false, and keeping a part sets it on the way up to the root.
   mutable Quat _rotationCache;
-  mutable uint64_t _rotationRevision = 0;
+  mutable Vec3 _positionCache, _scaleCache;
+  mutable bool _chainClean = false;
+  mutable bool _rotationKept = false, _positionKept = false, _scaleKept = false;
   static inline thread_local uint64_t _poseRevision = 1;
 };
 
@@ -130,14 +144,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // Depth first in hierarchy order, this object first. Inactive objects only when asked.
@@ -173,7 +187,7 @@ class GameObject {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     for (GameObject* ch : _children) ch->collectInChildren<T>(out, includeInactive);
   }
 

@@ -175,8 +175,8 @@ bool loadFloats(const Json& j, float* out, int n, LoadContext& c) {
 
 void FieldCodec<Color>::load(Color& v, const Json& j, LoadContext& c) {
   float f[4] = {1, 1, 1, 1};
-  if (j.is_array() && j.size() == 3) {
-    if (loadFloats(Json::array({j[0], j[1], j[2]}), f, 3, c)) v = {f[0], f[1], f[2], 1};
+  if (j.is_array() && j.size() == 3) {  // opaque
+    if (loadFloats(j, f, 3, c)) v = {f[0], f[1], f[2], 1};
     return;
   }
   if (loadFloats(j, f, 4, c)) v = {f[0], f[1], f[2], f[3]};

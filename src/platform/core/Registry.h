@@ -393,9 +393,10 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     v = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) return c.fail("expected an asset name");
-    if (!c.assets) return c.fail("no asset store to resolve '" + j.get<std::string>() + "'");
-    v = c.assets->template get<T>(j.get<std::string>());
-    if (!v) c.fail(std::string("missing ") + T::kAssetKind + " '" + j.get<std::string>() + "'");
+    const std::string& name = j.get_ref<const std::string&>();
+    if (!c.assets) return c.fail("no asset store to resolve '" + name + "'");
+    v = c.assets->template get<T>(name);
+    if (!v) c.fail(std::string("missing ") + T::kAssetKind + " '" + name + "'");
   }
 };
 // Plain structs that describe their fields: static void reflect(StructFields<S>&).

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -28,36 +29,81 @@ struct PendingFields {
 
 // Where an object is being built: its path of names from the top of the load (for messages),
 // its depth in the hierarchy (the parent's ancestors included) and how many templates deep.
+// The path is one of the builder's `paths` (or the empty top), so a Where is cheap to pass down.
 struct Where {
-  std::string path;
+  const std::string& path;
   int depth = 1;
   int templates = 0;
 };
+const std::string kTopPath;
 
 constexpr std::size_t kMaxErrors = 50;  // a broken file stops there instead of flooding the log
 
-constexpr std::array<const char*, 9> kObjectKeys = {"name",     "id",    "tag",        "active",  "position",
-                                                    "rotation", "scale", "components", "children"};
-constexpr std::array<const char*, 10> kInstanceKeys = {"template", "name",     "id",    "tag",       "active",
-                                                       "position", "rotation", "scale", "overrides", "children"};
+// Keys are compared as views (length first), and looked up in the documents by view: thousands
+// of objects are checked, and a C string would be measured at every comparison.
+using namespace std::string_view_literals;
+
+constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "id",    "tag",        "active",  "position",
+                                                         "rotation", "scale", "components", "children"};
+constexpr std::array<std::string_view, 10> kInstanceKeys = {"template", "name",     "id",    "tag",       "active",
+                                                            "position", "rotation", "scale", "overrides", "children"};
 
 template <std::size_t N>
-bool isOneOf(const std::string& k, const std::array<const char*, N>& keys) {
-  return std::any_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; });
+bool isOneOf(std::string_view k, const std::array<std::string_view, N>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](std::string_view x) { return k == x; });
 }
 
-bool isObjectProp(const std::string& k) {
-  return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
+bool isObjectProp(std::string_view k) {
+  return k == "name"sv || k == "tag"sv || k == "active"sv || k == "position"sv || k == "rotation"sv || k == "scale"sv;
 }
 
 std::string childPath(const std::string& parent, const std::string& name) {
-  return parent.empty() ? name : parent + "/" + name;
+  if (parent.empty()) return name;
+  std::string out;
+  out.reserve(parent.size() + 1 + name.size());
+  out.append(parent).append(1, '/').append(name);
+  return out;
+}
+
+// The values of the keys an object entry (or an override) may have, found in one pass over its
+// members instead of a search per key; null where the key is absent.
+struct EntryKeys {
+  const Json* name = nullptr;
+  const Json* id = nullptr;
+  const Json* tag = nullptr;
+  const Json* active = nullptr;
+  const Json* position = nullptr;
+  const Json* rotation = nullptr;
+  const Json* scale = nullptr;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  const Json* tmpl = nullptr;  // "template"
+  const Json* overrides = nullptr;
+};
+
+EntryKeys scanKeys(const Json& o) {
+  EntryKeys k;
+  for (const auto& [key, value] : o.get_ref<const Json::object_t&>()) {
+    const std::string_view n = key;
+    const Json* v = &value;
+    if (n == "name"sv) k.name = v;
+    else if (n == "id"sv) k.id = v;
+    else if (n == "tag"sv) k.tag = v;
+    else if (n == "active"sv) k.active = v;
+    else if (n == "position"sv) k.position = v;
+    else if (n == "rotation"sv) k.rotation = v;
+    else if (n == "scale"sv) k.scale = v;
+    else if (n == "components"sv) k.components = v;
+    else if (n == "children"sv) k.children = v;
+    else if (n == "template"sv) k.tmpl = v;
+    else if (n == "overrides"sv) k.overrides = v;
+  }
+  return k;
 }
 
 // The name an object entry gives itself, or fallback when it gives none (or not a string).
-std::string entryName(const Json& o, const std::string& fallback) {
-  auto it = o.find("name");
-  return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
+std::string entryName(const EntryKeys& k, const std::string& fallback) {
+  return k.name && k.name->is_string() ? k.name->get<std::string>() : fallback;
 }
 
 struct Builder {
@@ -66,9 +112,9 @@ struct Builder {
   ComponentRegistry& registry;
   std::vector<std::string>& errors;
   std::vector<std::unique_ptr<Scope>> scopes;
-  std::vector<PendingFields> pending;
-  // The object paths that pending fields name, one per object (or override) with components; a
-  // deque, so that views of them stay valid while more are added.
+  std::deque<PendingFields> pending;  // a scene has thousands: grown by blocks, never copied
+  // The path of every object built and override applied (messages and pending fields name them);
+  // a deque, so that references to them stay valid while more are added.
   std::deque<std::string> paths;
   const std::vector<const GameObject*>* external = nullptr;  // "@extN" references when copying
   std::size_t objects = 0;
@@ -92,40 +138,40 @@ struct Builder {
   }
 
   template <std::size_t N>
-  void checkKeys(const Json& o, const std::array<const char*, N>& keys, const std::string& file,
+  void checkKeys(const Json& o, const std::array<std::string_view, N>& keys, const std::string& file,
                  const std::string& path, const char* what) {
     for (auto it = o.begin(); it != o.end(); ++it)
       if (!isOneOf(it.key(), keys)) error(file, path, "unknown key '" + it.key() + "' in " + what);
   }
 
-  void applyObjectProps(GameObject& g, const Json& o, const std::string& file, const std::string& path) {
+  void applyObjectProps(GameObject& g, const EntryKeys& k, const std::string& file, const std::string& path) {
     LoadContext ctx;
     ctx.file = file;
     ctx.object = path;
     ctx.errors = &errors;
-    if (auto it = o.find("name"); it != o.end()) {
+    if (const Json* it = k.name) {
       if (!it->is_string()) error(file, path, "\"name\" must be a string");
       else if (const auto& n = it->get_ref<const std::string&>(); n != g.name()) g.setName(n);
     }
-    if (auto it = o.find("tag"); it != o.end()) {
+    if (const Json* it = k.tag) {
       if (it->is_string()) g.setTag(it->get<std::string>());
       else error(file, path, "\"tag\" must be a string");
     }
-    if (auto it = o.find("active"); it != o.end()) {
+    if (const Json* it = k.active) {
       if (it->is_boolean()) g.setActive(it->get<bool>());
       else error(file, path, "\"active\" must be true or false");
     }
     Vec3 v;
-    if (auto it = o.find("position"); it != o.end()) {
+    if (const Json* it = k.position) {
       ctx.field = "position";
       if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::between(-kMaxCoordinate, kMaxCoordinate), ctx))
         g.transform().setLocalPosition(v);
     }
-    if (auto it = o.find("rotation"); it != o.end()) {
+    if (const Json* it = k.rotation) {
       ctx.field = "rotation";
       if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalEulerAngles(v);
     }
-    if (auto it = o.find("scale"); it != o.end()) {
+    if (const Json* it = k.scale) {
       ctx.field = "scale";
       if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::positive(), ctx)) g.transform().setLocalScale(v);
     }
@@ -150,21 +196,23 @@ struct Builder {
       error(file, childPath(at.path, "?"), "an object entry must be a JSON object");
       return nullptr;
     }
-    auto t = o.find("template");
-    std::string path;
+    const EntryKeys k = scanKeys(o);
+    const std::string* kept = nullptr;
     GameObject* g =
-        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at, path);
+        k.tmpl ? buildInstance(o, k, parent, scope, file, at) : buildPlain(o, k, parent, scope, file, at, kept);
     if (!g) return nullptr;
     // A plain object is named by its entry, so buildPlain's path is already this one; an instance
     // may be named by its template's root.
-    if (t != o.end()) path = childPath(at.path, g->name());
-    if (auto id = o.find("id"); id != o.end()) {
-      if (!id->is_string() || id->get<std::string>().empty() || id->get<std::string>().find('/') != std::string::npos)
+    if (k.tmpl) kept = &paths.emplace_back(childPath(at.path, g->name()));
+    const std::string& path = *kept;
+    if (const Json* id = k.id) {
+      if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
+          id->get_ref<const std::string&>().find('/') != std::string::npos)
         error(file, path, "\"id\" must be a non-empty string without '/'");
-      else if (!scope.ids.emplace(id->get<std::string>(), g).second)
-        error(file, path, "duplicate id '" + id->get<std::string>() + "'");
+      else if (!scope.ids.emplace(id->get_ref<const std::string&>(), g).second)
+        error(file, path, "duplicate id '" + id->get_ref<const std::string&>() + "'");
     }
-    if (auto ch = o.find("children"); ch != o.end()) {
+    if (const Json* ch = k.children) {
       if (!ch->is_array()) {
         error(file, path, "\"children\" must be an array");
       } else {
@@ -175,29 +223,30 @@ struct Builder {
     return g;
   }
 
-  // path: set to the object's path (its entry's name under the parent's path).
-  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at,
-                         std::string& path) {
-    std::string name = entryName(o, "GameObject");
-    path = childPath(at.path, name);
+  // kept: set to the object's path (its entry's name under the parent's path).
+  GameObject* buildPlain(const Json& o, const EntryKeys& k, GameObject* parent, Scope& scope, const std::string& file,
+                         const Where& at, const std::string*& kept) {
+    std::string name = entryName(k, "GameObject");
+    const std::string& path = paths.emplace_back(childPath(at.path, name));
+    kept = &path;
     checkKeys(o, kObjectKeys, file, path, "an object");
     if (!admit(file, path, at.depth)) return nullptr;
     GameObject* g = world.createDetached(std::move(name), parent);
-    applyObjectProps(*g, o, file, path);
-    if (auto cs = o.find("components"); cs != o.end()) {
+    applyObjectProps(*g, k, file, path);
+    if (const Json* cs = k.components) {
       if (!cs->is_array()) {
         error(file, path, "\"components\" must be an array");
-      } else if (!cs->empty()) {
-        const std::string& kept = paths.emplace_back(path);
-        for (const Json& cj : *cs) addComponent(*g, cj, scope, file, kept);
+      } else {
+        for (const Json& cj : *cs) addComponent(*g, cj, scope, file, path);
       }
     }
     return g;
   }
 
-  GameObject* buildInstance(const Json& o, const Json& t, GameObject* parent, Scope& scope, const std::string& file,
-                            const Where& at) {
-    std::string path = childPath(at.path, entryName(o, t.is_string() ? t.get<std::string>() : "?"));
+  GameObject* buildInstance(const Json& o, const EntryKeys& k, GameObject* parent, Scope& scope,
+                            const std::string& file, const Where& at) {
+    const Json& t = *k.tmpl;
+    std::string path = childPath(at.path, entryName(k, t.is_string() ? t.get<std::string>() : "?"));
     checkKeys(o, kInstanceKeys, file, path, "a template instance");
     if (!t.is_string()) {
       error(file, path, "\"template\" must be a template name");
@@ -218,8 +267,8 @@ struct Builder {
     // The template's root stands where the instance stands: same parent, same depth.
     GameObject* g = build(*tmpl->root, parent, *inner, tmpl->file, Where{at.path, at.depth, at.templates + 1});
     if (!g) return nullptr;
-    applyObjectProps(*g, o, file, path);
-    if (auto ov = o.find("overrides"); ov != o.end()) {
+    applyObjectProps(*g, k, file, path);
+    if (const Json* ov = k.overrides) {
       if (!ov->is_object()) error(file, path, "\"overrides\" must be an object keyed by child path");
       else
         for (auto it = ov->begin(); it != ov->end(); ++it) applyOverride(*g, it.key(), it.value(), scope, file, path);
@@ -228,7 +277,7 @@ struct Builder {
   }
 
   void addComponent(GameObject& g, const Json& cj, Scope& scope, const std::string& file, const std::string& path) {
-    const auto typeIt = cj.is_object() ? cj.find("type") : cj.end();
+    const auto typeIt = cj.is_object() ? cj.find("type"sv) : cj.end();
     if (!cj.is_object() || typeIt == cj.end() || !typeIt->is_string()) {
       error(file, path, "a component needs a \"type\"");
       return;
@@ -255,10 +304,10 @@ struct Builder {
       error(file, path, "override of '" + childKey + "' must be an object");
       return;
     }
-    applyObjectProps(*target, ov, file, path);
+    applyObjectProps(*target, scanKeys(ov), file, path);
     for (auto it = ov.begin(); it != ov.end(); ++it) {
       if (isObjectProp(it.key())) continue;
-      if (it.key() == "components") {  // components added by the instance
+      if (it.key() == "components"sv) {  // components added by the instance
         if (!it->is_array()) error(file, path, "\"components\" in an override must be an array");
         else
           for (const Json& cj : *it) addComponent(*target, cj, scope, file, path);
@@ -304,9 +353,9 @@ struct Builder {
         continue;
       }
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type"sv) continue;
         ctx.field = it.key();
-        if (it.key() == "enabled") {
+        if (it.key() == "enabled"sv) {
           if (it->is_boolean()) p.component->setEnabled(it->get<bool>());
           else ctx.fail("expected true or false");
           continue;
@@ -364,7 +413,7 @@ bool buildObjects(World& world, const Json& doc, const std::string& file, GameOb
   Builder b{world, world.assets(), ComponentRegistry::global(), errors, {}, {}, {}, external};
   b.firstError = before;
   Scope* top = b.newScope();
-  Where at{"", depthOf(parent), 0};
+  Where at{kTopPath, depthOf(parent), 0};
   for (const Json& o : doc["objects"]) {
     if (b.stopped) break;
     if (GameObject* g = b.build(o, parent, *top, file, at)) roots.push_back(g);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 #include "platform/core/Base64.h"
 #include "platform/core/Log.h"
@@ -13,30 +14,11 @@ namespace cr {
 namespace {
 
 using json = nlohmann::json;
-constexpr std::size_t kMaxNameBytes = 32;
 constexpr std::size_t kMaxSnapshotNameBytes = 100;
 constexpr std::size_t kMaxDescriptionBytes = 1024;
 constexpr std::size_t kMaxSnapshotBytes = 3u << 20;
 constexpr std::size_t kMaxReplayBytes = 2u << 20;
 constexpr std::size_t kMaxBoardIdBytes = 256;
-
-// Control characters dropped, surrounding spaces trimmed, at most kMaxNameBytes cut on a UTF-8
-// character boundary: the server would refuse anything else.
-std::string cleanName(const std::string& name) {
-  std::string out;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
-  const std::size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  out = out.substr(first, out.find_last_not_of(' ') - first + 1);
-  if (out.size() > kMaxNameBytes) {
-    std::size_t cut = kMaxNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-    out.resize(cut);
-    out = out.substr(0, out.find_last_not_of(' ') + 1);
-  }
-  return out;
-}
 
 // "2027-01-02T13:00:00Z" (fractions allowed) -> DateTime; minValue() for anything else.
 DateTime parseUtc(const std::string& s) {
@@ -96,10 +78,6 @@ HttpGameServices::~HttpGameServices() {
 
 // ---- the worker ----
 
-void HttpGameServices::enqueueAnswer(Answer answer) {
-  enqueue([answer = std::move(answer)]() -> Job { return [answer] { return answer; }; });
-}
-
 bool HttpGameServices::waitUntilIdle(std::chrono::milliseconds limit) { return _worker.waitUntilIdle(limit); }
 
 void HttpGameServices::poll() {
@@ -133,51 +111,44 @@ HttpGameServices::Reply HttpGameServices::call(const std::string& method, const 
 // ---- sign-in ----
 
 void HttpGameServices::authenticate(bool silent, std::function<void(SignInStatus)> done) {
-  ++_pending;
-  if (!online()) {
-    return enqueueAnswer([this, done = std::move(done)] {
-      --_pending;
-      if (done) done(SignInStatus::InternalError);
-    });
-  }
-  enqueue([this, silent, done = std::move(done)]() mutable -> Job {
-    return [this, silent, done = std::move(done)]() mutable -> Answer {
-      // Who the kept token belongs to; a token the server does not know is dropped.
-      _workerToken = _tokens.read(_options.url);
-      int64_t id = 0;
-      std::string name;
-      bool failed = false;
-      if (_workerToken) {
-        Reply r = call("GET", "/v1/me");
-        if (r.transportOk() && r.status == 200 && r.body.is_object() && r.body.value("playerId", int64_t(0)) > 0 &&
-            r.body.contains("name") && r.body["name"].is_string()) {
-          id = r.body["playerId"].get<int64_t>();
-          name = r.body["name"].get<std::string>();
-        } else if (r.transportOk() && r.status == 401) {
-          log::warning("services server " + _options.url + " does not know this computer's sign-in; it is forgotten");
-          _tokens.forget(_options.url);
-          _workerToken.reset();
-        } else {
-          log::warning("services sign-in at " + _options.url + ": " + r.reason());
-          failed = true;
+  if (!online()) return enqueue([] { return std::tuple(SignInStatus::InternalError); }, std::move(done));
+  enqueue(
+      [this] {
+        // Who the kept token belongs to; a token the server does not know is dropped.
+        _workerToken = _tokens.read(_options.url);
+        int64_t id = 0;
+        std::string name;
+        bool failed = false;
+        if (_workerToken) {
+          Reply r = call("GET", "/v1/me");
+          if (r.transportOk() && r.status == 200 && r.body.is_object() && r.body.value("playerId", int64_t(0)) > 0 &&
+              r.body.contains("name") && r.body["name"].is_string()) {
+            id = r.body["playerId"].get<int64_t>();
+            name = r.body["name"].get<std::string>();
+          } else if (r.transportOk() && r.status == 401) {
+            log::warning("services server " + _options.url + " does not know this computer's sign-in; it is forgotten");
+            _tokens.forget(_options.url);
+            _workerToken.reset();
+          } else {
+            log::warning("services sign-in at " + _options.url + ": " + r.reason());
+            failed = true;
+          }
         }
-      }
-      return [this, silent, id, name, failed, done = std::move(done)]() mutable {
+        return std::tuple(id, name, failed);
+      },
+      [this, silent, done = std::move(done)](int64_t id, std::string name, bool failed) mutable {
         if (id > 0) {
           _signedIn = true;
           _playerId = id;
           _playerName = name;
         }
         if (id > 0 || silent || failed) {
-          --_pending;
           if (done) done(id > 0 ? SignInStatus::Success : SignInStatus::InternalError);
           return;
         }
         _waitingForName.push_back(std::move(done));
         if (_waitingForName.size() == 1) askForName();
-      };
-    };
-  });
+      });
 }
 
 void HttpGameServices::askForName() {
@@ -194,10 +165,10 @@ void HttpGameServices::askForName() {
 
 void HttpGameServices::nameAnswered(std::optional<std::string> name) {
   // The waiting sign-ins still count as pending: this is their second half.
-  enqueue([this, name = std::move(name)]() -> Job {
+  _worker.submitAtNextPoll([this, name = std::move(name)]() -> Job {
     return [this, name]() -> Answer {
       if (!name) return [this] { finishSignIn(SignInStatus::Canceled, 0, {}); };
-      std::string clean = cleanName(*name);
+      std::string clean = cleanPlayerName(*name);  // the server would refuse anything else
       if (clean.empty()) clean = "Player";
       Reply r = call("POST", "/v1/players", json{{"name", clean}}.dump(), false);
       if (!r.transportOk() || r.status != 201 || !r.body.is_object() || !r.body.contains("token") ||
@@ -222,10 +193,8 @@ void HttpGameServices::finishSignIn(SignInStatus status, int64_t id, std::string
   }
   std::vector<std::function<void(SignInStatus)>> waiting;
   waiting.swap(_waitingForName);
-  for (auto& done : waiting) {
-    --_pending;
+  for (auto& done : waiting)
     if (done) done(status);
-  }
 }
 
 // ---- leaderboards ----
@@ -238,45 +207,44 @@ void HttpGameServices::reportScore(int64_t score, const std::string& boardId, st
 
 void HttpGameServices::reportLap(int64_t score, const std::string& boardId,
                                  std::function<void(bool, const std::string&)> done) {
-  ++_pending;
   const bool on = online();
-  enqueue([this, on, score, boardId, done = std::move(done)]() mutable -> Job {
-    // At the poll after the report: the run that made the lap has ended and its replay is whole.
-    std::optional<std::vector<uint8_t>> replay;
-    if (on && _signedIn && _replaySource) replay = _replaySource(boardId, score);
-    return [this, on, score, boardId, replay = std::move(replay), done = std::move(done)]() mutable -> Answer {
-      bool ok = false;
-      std::string why;
-      if (!on) why = "offline";
-      else if (!_workerToken) why = "not signed in";
-      else if (score <= 0 || !validBoardId(boardId)) why = "not a lap time of a board";
-      else if (!replay || replay->empty() || replay->size() > kMaxReplayBytes) why = "no replay of this lap to send";
-      else {
-        Reply r = call("POST", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/laps",
-                       json{{"lapMs", score}, {"replay", Base64::encode(*replay)}}.dump(), true, _options.lapTimeout);
-        ok = r.transportOk() && r.status == 200 && r.body.is_object() && r.body.value("status", "") == "accepted";
-        if (!ok && r.transportOk() && r.status == 422 && r.body.is_object() && r.body.contains("status") &&
-            r.body["status"].is_string())
-          why = r.body["status"].get<std::string>() + (r.error.empty() ? std::string() : ": " + r.error);
-        else if (!ok) why = r.reason();
-      }
-      return [this, ok, why, done = std::move(done)] {
-        --_pending;
-        if (done) done(ok, why);
-      };
-    };
-  });
+  _worker.requestAtNextPoll(
+      [this, on, score, boardId] {
+        // At the poll after the report: the run that made the lap has ended and its replay is whole.
+        std::optional<std::vector<uint8_t>> replay;
+        if (on && _signedIn && _replaySource) replay = _replaySource(boardId, score);
+        return [this, on, score, boardId, replay = std::move(replay)] {
+          bool ok = false;
+          std::string why;
+          if (!on) why = "offline";
+          else if (!_workerToken) why = "not signed in";
+          else if (score <= 0 || !validBoardId(boardId)) why = "not a lap time of a board";
+          else if (!replay || replay->empty() || replay->size() > kMaxReplayBytes)
+            why = "no replay of this lap to send";
+          else {
+            Reply r =
+                call("POST", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/laps",
+                     json{{"lapMs", score}, {"replay", Base64::encode(*replay)}}.dump(), true, _options.lapTimeout);
+            ok = r.transportOk() && r.status == 200 && r.body.is_object() && r.body.value("status", "") == "accepted";
+            if (!ok && r.transportOk() && r.status == 422 && r.body.is_object() && r.body.contains("status") &&
+                r.body["status"].is_string())
+              why = r.body["status"].get<std::string>() + (r.error.empty() ? std::string() : ": " + r.error);
+            else if (!ok) why = r.reason();
+          }
+          return std::tuple(ok, why);
+        };
+      },
+      std::move(done));
 }
 
 void HttpGameServices::showLeaderboard(const std::string& boardId) {
-  ++_pending;
-  enqueueAnswer([this, boardId] {
-    --_pending;
-    if (_boardScreen) _boardScreen(boardId);
-    else
-      log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
-                                : "leaderboard " + boardId + ": no board screen is attached");
-  });
+  enqueue([] { return std::tuple(); },
+          [this, boardId] {
+            if (_boardScreen) _boardScreen(boardId);
+            else
+              log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
+                                        : "leaderboard " + boardId + ": no board screen is attached");
+          });
 }
 
 namespace {
@@ -318,108 +286,96 @@ bool readPage(const json& b, int64_t me, LeaderboardPage& page) {
 
 void HttpGameServices::loadLeaderboard(const std::string& boardId, int maxEntries,
                                        std::function<void(LeaderboardStatus, LeaderboardPage)> done) {
-  ++_pending;
   const bool on = online();
   const bool signedIn = _signedIn || _options.anonymousBoardReads;
   const int64_t me = _playerId;
   const std::string myName = _playerName;
-  enqueue([=, this, done = std::move(done)]() mutable -> Job {
-    return [=, this, done = std::move(done)]() mutable -> Answer {
-      LeaderboardPage page{boardId};
-      LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
-      if (!on) {
-        status = LeaderboardStatus::TimeoutError;
-      } else if (!validBoardId(boardId)) {
-        status = LeaderboardStatus::BadInputError;
-      } else if (signedIn) {
-        const int top = std::clamp(maxEntries, 1, 100);
-        Reply r = call("GET", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "?top=" + std::to_string(top));
-        if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
-        else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
-        else if (r.status != 200) status = boardStatusOf(r.status);
-        else status = readPage(r.body, me, page) ? LeaderboardStatus::Success : LeaderboardStatus::InternalError;
-        if (status == LeaderboardStatus::Success) {
-          if (maxEntries <= 0) page.top.clear();
-          if (page.localPlayer && page.localPlayer->playerName.empty()) page.localPlayer->playerName = myName;
+  enqueue(
+      [=, this] {
+        LeaderboardPage page{boardId};
+        LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
+        if (!on) {
+          status = LeaderboardStatus::TimeoutError;
+        } else if (!validBoardId(boardId)) {
+          status = LeaderboardStatus::BadInputError;
+        } else if (signedIn) {
+          const int top = std::clamp(maxEntries, 1, 100);
+          Reply r = call("GET", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "?top=" + std::to_string(top));
+          if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
+          else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
+          else if (r.status != 200) status = boardStatusOf(r.status);
+          else status = readPage(r.body, me, page) ? LeaderboardStatus::Success : LeaderboardStatus::InternalError;
+          if (status == LeaderboardStatus::Success) {
+            if (maxEntries <= 0) page.top.clear();
+            if (page.localPlayer && page.localPlayer->playerName.empty()) page.localPlayer->playerName = myName;
+          }
         }
-      }
-      if (status != LeaderboardStatus::Success) page = LeaderboardPage{boardId};
-      return [this, status, page = std::move(page), done = std::move(done)]() mutable {
-        --_pending;
-        if (done) done(status, std::move(page));
-      };
-    };
-  });
+        if (status != LeaderboardStatus::Success) page = LeaderboardPage{boardId};
+        return std::tuple(status, std::move(page));
+      },
+      std::move(done));
 }
 
 void HttpGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) {
-  ++_pending;
   const bool on = online();
   const bool signedIn = _signedIn;
   const int64_t me = _playerId;
   const std::string myName = _playerName;
-  enqueue([=, this, done = std::move(done)]() mutable -> Job {
-    return [=, this, done = std::move(done)]() mutable -> Answer {
-      std::vector<LeaderboardPage> pages;
-      LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
-      if (on && signedIn) {
-        Reply r = call("GET", "/v1/boards");
-        if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
-        else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
-        else if (r.status != 200) status = boardStatusOf(r.status);
-        else if (!r.body.is_object() || !r.body.contains("boards") || !r.body["boards"].is_array())
-          status = LeaderboardStatus::InternalError;
-        else {
-          status = LeaderboardStatus::Success;
-          for (const json& b : r.body["boards"]) {
-            LeaderboardPage page;
-            if (!b.contains("boardId") || !b["boardId"].is_string() || !readPage(b, me, page)) {
-              status = LeaderboardStatus::InternalError;
-              break;
+  enqueue(
+      [=, this] {
+        std::vector<LeaderboardPage> pages;
+        LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
+        if (on && signedIn) {
+          Reply r = call("GET", "/v1/boards");
+          if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
+          else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
+          else if (r.status != 200) status = boardStatusOf(r.status);
+          else if (!r.body.is_object() || !r.body.contains("boards") || !r.body["boards"].is_array())
+            status = LeaderboardStatus::InternalError;
+          else {
+            status = LeaderboardStatus::Success;
+            for (const json& b : r.body["boards"]) {
+              LeaderboardPage page;
+              if (!b.contains("boardId") || !b["boardId"].is_string() || !readPage(b, me, page)) {
+                status = LeaderboardStatus::InternalError;
+                break;
+              }
+              page.boardId = b["boardId"].get<std::string>();
+              if (page.localPlayer && page.localPlayer->playerName.empty()) page.localPlayer->playerName = myName;
+              pages.push_back(std::move(page));
             }
-            page.boardId = b["boardId"].get<std::string>();
-            if (page.localPlayer && page.localPlayer->playerName.empty()) page.localPlayer->playerName = myName;
-            pages.push_back(std::move(page));
           }
         }
-      }
-      if (status != LeaderboardStatus::Success) pages.clear();
-      return [this, status, pages = std::move(pages), done = std::move(done)]() mutable {
-        --_pending;
-        if (done) done(status, std::move(pages));
-      };
-    };
-  });
+        if (status != LeaderboardStatus::Success) pages.clear();
+        return std::tuple(status, std::move(pages));
+      },
+      std::move(done));
 }
 
 void HttpGameServices::loadEntryReplay(const std::string& boardId, int64_t playerId,
                                        std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) {
-  ++_pending;
   const bool on = online();
-  enqueue([=, this, done = std::move(done)]() mutable -> Job {
-    return [=, this, done = std::move(done)]() mutable -> Answer {
-      std::vector<uint8_t> bytes;
-      LeaderboardStatus status = LeaderboardStatus::TimeoutError;
-      if (on && (!validBoardId(boardId) || playerId <= 0)) {
-        status = LeaderboardStatus::BadInputError;
-      } else if (on) {
-        Reply r = call("GET", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/entries/" +
-                                  std::to_string(playerId) + "/replay");
-        if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
-        else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
-        else if (r.status != 200) status = boardStatusOf(r.status);
-        else if (r.raw.empty() || r.raw.size() > kMaxReplayBytes) status = LeaderboardStatus::InternalError;
-        else {
-          status = LeaderboardStatus::Success;
-          bytes.assign(r.raw.begin(), r.raw.end());
+  enqueue(
+      [=, this] {
+        std::vector<uint8_t> bytes;
+        LeaderboardStatus status = LeaderboardStatus::TimeoutError;
+        if (on && (!validBoardId(boardId) || playerId <= 0)) {
+          status = LeaderboardStatus::BadInputError;
+        } else if (on) {
+          Reply r = call("GET", "/v1/boards/" + HttpClient::escapePathSegment(boardId) + "/entries/" +
+                                    std::to_string(playerId) + "/replay");
+          if (r.timedOut()) status = LeaderboardStatus::TimeoutError;
+          else if (!r.transportOk()) status = LeaderboardStatus::InternalError;
+          else if (r.status != 200) status = boardStatusOf(r.status);
+          else if (r.raw.empty() || r.raw.size() > kMaxReplayBytes) status = LeaderboardStatus::InternalError;
+          else {
+            status = LeaderboardStatus::Success;
+            bytes.assign(r.raw.begin(), r.raw.end());
+          }
         }
-      }
-      return [this, status, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        --_pending;
-        if (done) done(status, std::move(bytes));
-      };
-    };
-  });
+        return std::tuple(status, std::move(bytes));
+      },
+      std::move(done));
 }
 
 // ---- snapshots ----
@@ -449,110 +405,99 @@ bool readHandle(const json& b, const std::string& name, int64_t owner, SnapshotH
 }  // namespace
 
 void HttpGameServices::openSnapshot(const std::string& name, std::function<void(SnapshotStatus, SnapshotHandle)> done) {
-  ++_pending;
   const bool on = online();
-  enqueue([=, this, done = std::move(done)]() mutable -> Job {
-    return [=, this, done = std::move(done)]() mutable -> Answer {
-      SnapshotHandle handle{name};
-      SnapshotStatus status = SnapshotStatus::AuthenticationError;
-      if (!on) {
-        status = SnapshotStatus::TimeoutError;
-      } else if (!validSnapshotName(name)) {
-        status = SnapshotStatus::BadInputError;
-      } else if (_workerToken) {
-        Reply r = call("GET", "/v1/snapshots/" + HttpClient::escapePathSegment(name));
-        const int64_t owner = _workerToken->playerId;
-        if (r.timedOut()) status = SnapshotStatus::TimeoutError;
-        else if (!r.transportOk()) status = SnapshotStatus::InternalError;
-        else if (r.status == 404) {  // never committed: a valid handle of revision 0
-          status = SnapshotStatus::Success;
-          handle = SnapshotHandle{name, "", true, DateTime::minValue(), 0, 0, owner};
-        } else if (r.status != 200) status = snapshotStatusOf(r.status);
-        else status = readHandle(r.body, name, owner, handle) ? SnapshotStatus::Success : SnapshotStatus::InternalError;
-        if (status != SnapshotStatus::Success) handle = SnapshotHandle{name};
-      }
-      return [this, status, handle = std::move(handle), done = std::move(done)]() mutable {
-        --_pending;
-        if (done) done(status, std::move(handle));
-      };
-    };
-  });
+  enqueue(
+      [=, this] {
+        SnapshotHandle handle{name};
+        SnapshotStatus status = SnapshotStatus::AuthenticationError;
+        if (!on) {
+          status = SnapshotStatus::TimeoutError;
+        } else if (!validSnapshotName(name)) {
+          status = SnapshotStatus::BadInputError;
+        } else if (_workerToken) {
+          Reply r = call("GET", "/v1/snapshots/" + HttpClient::escapePathSegment(name));
+          const int64_t owner = _workerToken->playerId;
+          if (r.timedOut()) status = SnapshotStatus::TimeoutError;
+          else if (!r.transportOk()) status = SnapshotStatus::InternalError;
+          else if (r.status == 404) {  // never committed: a valid handle of revision 0
+            status = SnapshotStatus::Success;
+            handle = SnapshotHandle{name, "", true, DateTime::minValue(), 0, 0, owner};
+          } else if (r.status != 200) status = snapshotStatusOf(r.status);
+          else
+            status = readHandle(r.body, name, owner, handle) ? SnapshotStatus::Success : SnapshotStatus::InternalError;
+          if (status != SnapshotStatus::Success) handle = SnapshotHandle{name};
+        }
+        return std::tuple(status, std::move(handle));
+      },
+      std::move(done));
 }
 
 void HttpGameServices::readSnapshot(const SnapshotHandle& h,
                                     std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) {
-  ++_pending;
   const bool on = online();
-  enqueue([=, this, done = std::move(done)]() mutable -> Job {
-    return [=, this, done = std::move(done)]() mutable -> Answer {
-      std::vector<uint8_t> bytes;
-      SnapshotStatus status = SnapshotStatus::AuthenticationError;
-      if (!on) {
-        status = SnapshotStatus::TimeoutError;
-      } else if (!h.valid || !validSnapshotName(h.name)) {
-        status = SnapshotStatus::BadInputError;
-      } else if (_workerToken && h.ownerId == _workerToken->playerId) {  // never another player's copy
-        Reply r = call("GET", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name));
-        if (r.timedOut()) status = SnapshotStatus::TimeoutError;
-        else if (!r.transportOk()) status = SnapshotStatus::InternalError;
-        else if (r.status == 404) status = SnapshotStatus::Success;  // never committed: no bytes
-        else if (r.status != 200) status = snapshotStatusOf(r.status);
-        else if (!r.body.is_object() || !r.body.contains("data") || !r.body["data"].is_string())
-          status = SnapshotStatus::InternalError;
-        else if (auto data = Base64::decode(r.body["data"].get<std::string>(), kMaxSnapshotBytes)) {
-          status = SnapshotStatus::Success;
-          bytes = std::move(*data);
-        } else {
-          status = SnapshotStatus::InternalError;
+  enqueue(
+      [=, this] {
+        std::vector<uint8_t> bytes;
+        SnapshotStatus status = SnapshotStatus::AuthenticationError;
+        if (!on) {
+          status = SnapshotStatus::TimeoutError;
+        } else if (!h.valid || !validSnapshotName(h.name)) {
+          status = SnapshotStatus::BadInputError;
+        } else if (_workerToken && h.ownerId == _workerToken->playerId) {  // never another player's copy
+          Reply r = call("GET", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name));
+          if (r.timedOut()) status = SnapshotStatus::TimeoutError;
+          else if (!r.transportOk()) status = SnapshotStatus::InternalError;
+          else if (r.status == 404) status = SnapshotStatus::Success;  // never committed: no bytes
+          else if (r.status != 200) status = snapshotStatusOf(r.status);
+          else if (!r.body.is_object() || !r.body.contains("data") || !r.body["data"].is_string())
+            status = SnapshotStatus::InternalError;
+          else if (auto data = Base64::decode(r.body["data"].get<std::string>(), kMaxSnapshotBytes)) {
+            status = SnapshotStatus::Success;
+            bytes = std::move(*data);
+          } else {
+            status = SnapshotStatus::InternalError;
+          }
         }
-      }
-      return [this, status, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        --_pending;
-        if (done) done(status, std::move(bytes));
-      };
-    };
-  });
+        return std::tuple(status, std::move(bytes));
+      },
+      std::move(done));
 }
 
 void HttpGameServices::commitSnapshot(const SnapshotHandle& h, const std::string& description,
                                       std::vector<uint8_t> bytes,
                                       std::function<void(SnapshotStatus, SnapshotHandle)> done) {
-  ++_pending;
   const bool on = online();
-  enqueue([=, this, bytes = std::move(bytes), done = std::move(done)]() mutable -> Job {
-    return [=, this, bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
-      SnapshotHandle result = h;
-      SnapshotStatus status = SnapshotStatus::AuthenticationError;
-      if (!on) {
-        status = SnapshotStatus::TimeoutError;
-      } else if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
-                 bytes.size() > kMaxSnapshotBytes) {
-        status = SnapshotStatus::BadInputError;
-      } else if (_workerToken && h.ownerId == _workerToken->playerId) {
-        const json body{{"revision", h.revision},
-                        {"playedTimeMs", h.playedTimeMs},
-                        {"description", description},
-                        {"data", Base64::encode(bytes)}};
-        Reply r = call("PUT", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name), body.dump());
-        if (r.timedOut()) status = SnapshotStatus::TimeoutError;
-        else if (!r.transportOk()) status = SnapshotStatus::InternalError;
-        else if (r.status != 200) status = snapshotStatusOf(r.status);
-        else if (!readHandle(r.body, h.name, h.ownerId, result)) status = SnapshotStatus::InternalError;
-        else if (result.playedTimeMs > h.playedTimeMs) {
-          // The server kept a version with a longer play time committed meanwhile: not stored.
-          log::warning("snapshot " + h.name +
-                       ": a version with a longer play time was committed meanwhile and is kept");
-          status = SnapshotStatus::InternalError;
-        } else {
-          status = SnapshotStatus::Success;
+  enqueue(
+      [=, this, bytes = std::move(bytes)] {
+        SnapshotHandle result = h;
+        SnapshotStatus status = SnapshotStatus::AuthenticationError;
+        if (!on) {
+          status = SnapshotStatus::TimeoutError;
+        } else if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
+                   bytes.size() > kMaxSnapshotBytes) {
+          status = SnapshotStatus::BadInputError;
+        } else if (_workerToken && h.ownerId == _workerToken->playerId) {
+          const json body{{"revision", h.revision},
+                          {"playedTimeMs", h.playedTimeMs},
+                          {"description", description},
+                          {"data", Base64::encode(bytes)}};
+          Reply r = call("PUT", "/v1/snapshots/" + HttpClient::escapePathSegment(h.name), body.dump());
+          if (r.timedOut()) status = SnapshotStatus::TimeoutError;
+          else if (!r.transportOk()) status = SnapshotStatus::InternalError;
+          else if (r.status != 200) status = snapshotStatusOf(r.status);
+          else if (!readHandle(r.body, h.name, h.ownerId, result)) status = SnapshotStatus::InternalError;
+          else if (result.playedTimeMs > h.playedTimeMs) {
+            // The server kept a version with a longer play time committed meanwhile: not stored.
+            log::warning("snapshot " + h.name +
+                         ": a version with a longer play time was committed meanwhile and is kept");
+            status = SnapshotStatus::InternalError;
+          } else {
+            status = SnapshotStatus::Success;
+          }
         }
-      }
-      return [this, status, result = std::move(result), done = std::move(done)]() mutable {
-        --_pending;
-        if (done) done(status, std::move(result));
-      };
-    };
-  });
+        return std::tuple(status, std::move(result));
+      },
+      std::move(done));
 }
 
 }  // namespace cr

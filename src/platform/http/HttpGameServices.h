@@ -94,7 +94,7 @@ class HttpGameServices final : public GameServices {
   std::string playerName() const { return _playerName; }
   int64_t playerId() const { return _playerId; }
   // Requests made and not answered yet.
-  std::size_t pendingRequests() const { return _pending; }
+  std::size_t pendingRequests() const { return _worker.pending() + _waitingForName.size(); }
   // Blocks until every request handed to the worker is done (answers then wait for poll()), at
   // most `limit`; true when idle. Requests made since the last poll() are handed over by the next.
   bool waitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -106,9 +106,12 @@ class HttpGameServices final : public GameServices {
   struct Reply;  // a server's answer as the worker reads it
 
   HttpGameServices(Options options, Network* network);
-  // Queues work for the worker; handed over at the next poll(), after the answers.
-  void enqueue(std::function<Job()> makeJob) { _worker.submitAtNextPoll(std::move(makeJob)); }
-  void enqueueAnswer(Answer answer);
+  // A request whose work goes to the worker at the next poll(), after the answers (see
+  // RequestWorker::request).
+  template <class Work, class Done>
+  void enqueue(Work work, Done done) {
+    _worker.requestAtNextPoll([work = std::move(work)]() mutable { return std::move(work); }, std::move(done));
+  }
   bool online() const { return !_network || _network->reachable(); }
   // Worker side.
   Reply call(const std::string& method, const std::string& path, const std::string& body = {}, bool auth = true,
@@ -136,7 +139,6 @@ class HttpGameServices final : public GameServices {
   std::string _playerName;
   std::vector<std::function<void(SignInStatus)>> _waitingForName;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-  std::size_t _pending = 0;
   int _activations = 0;
 
   RequestWorker _worker;  // last: joined before anything its jobs use goes

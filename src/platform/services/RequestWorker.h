@@ -9,10 +9,14 @@
 // thread is joined before anything a job touches goes.
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace cr {
@@ -40,6 +44,26 @@ class RequestWorker {
   // true when idle. Jobs waiting for the next poll() do not count.
   bool waitUntilIdle(std::chrono::milliseconds limit);
 
+  // A request to the worker now: `work` runs there as a job and returns the arguments of `done`
+  // as a std::tuple; the poll() after it calls `done` with them (an empty std::function is not
+  // called). From this call until then the request counts in pending().
+  template <class Work, class Done>
+  void request(Work work, Done done) {
+    ++_pending;
+    submit(answering(std::move(work), std::move(done)));
+  }
+  // The same, handed over like submitAtNextPoll(): `makeWork` runs at the next poll(), on the
+  // polling thread, and returns the work.
+  template <class MakeWork, class Done>
+  void requestAtNextPoll(MakeWork makeWork, Done done) {
+    ++_pending;
+    submitAtNextPoll([this, makeWork = std::move(makeWork), done = std::move(done)]() mutable -> Job {
+      return answering(makeWork(), std::move(done));
+    });
+  }
+  // Requests made and not answered yet; polling thread only.
+  std::size_t pending() const { return _pending; }
+
   // Stops once every job handed over is done (what was asked for is carried out), then joins.
   void finishQueued();
   // Stops without starting another job: the one under way gets `grace` to finish, then `cutOff`
@@ -49,7 +73,22 @@ class RequestWorker {
  private:
   void loop();
 
-  std::vector<std::function<Job()>> _atNextPoll;  // polling thread only
+  template <class Work, class Done>
+  Job answering(Work work, Done done) {
+    return [this, work = std::move(work), done = std::move(done)]() mutable -> Answer {
+      return [this, result = work(), done = std::move(done)]() mutable {
+        --_pending;
+        if constexpr (std::is_constructible_v<bool, Done&>) {
+          if (!done) return;
+        }
+        std::apply(done, std::move(result));
+      };
+    };
+  }
+
+  // Polling thread only.
+  std::vector<std::function<Job()>> _atNextPoll;
+  std::size_t _pending = 0;
 
   std::mutex _mutex;
   std::condition_variable _wake;  // the worker: a job or the stop flag

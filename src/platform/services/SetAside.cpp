@@ -47,9 +47,9 @@ std::string utcStamp() {
   return text;
 }
 
-SetAsideResult setAsideFile(const std::string& path) {
+SetAsideResult setAsideFile(const std::string& path, const std::string& stamp) {
   SetAsideResult r;
-  const std::string base = path + ".bad-" + utcStamp();
+  const std::string base = path + ".bad-" + stamp;
   r.target = base;
   for (int n = 1; pathExists(r.target) && n < 1000; ++n) r.target = base + "-" + std::to_string(n);
   if (pathExists(r.target)) {

@@ -17,8 +17,9 @@ struct SetAsideResult {
   int error = 0;       // errno of the failed rename (not ok)
 };
 
-// Renames the file at `path` to its first free set-aside name.
-SetAsideResult setAsideFile(const std::string& path);
+// Renames the file at `path` to its first free set-aside name with that stamp (YYYYMMDD-HHMMSS;
+// a component with a clock of its own passes that clock's).
+SetAsideResult setAsideFile(const std::string& path, const std::string& stamp = utcStamp());
 
 // Keeps the newest `keep` set-aside copies of `path` and removes the older ones, except those
 // keepAnyway says must stay (a copy that still holds a player's progress is never removed).

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/core/Log.h"
 
@@ -55,22 +56,6 @@ std::unique_ptr<LocalGameServices> createLocalGameServices(const std::string& da
                                              ServicesDatabase::Options{}, network);
 }
 
-std::string LocalGameServices::cleanPlayerName(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
-  const std::size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  out = out.substr(first, out.find_last_not_of(' ') - first + 1);
-  if (out.size() > kMaxNameBytes) {
-    std::size_t cut = kMaxNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    out.resize(cut);
-    out = out.substr(0, out.find_last_not_of(' ') + 1);
-  }
-  return out;
-}
-
 std::string LocalGameServices::defaultPlayerName() {
   if (const char* user = std::getenv("USER")) {
     if (std::string name = cleanPlayerName(user); !name.empty()) return name;
@@ -95,30 +80,25 @@ void LocalGameServices::poll() { _worker.poll(); }
 // ---- sign-in ----
 
 void LocalGameServices::authenticate(bool silent, std::function<void(SignInStatus)> done) {
-  ++_pending;
   if (!online()) {
     // A server's sign-in fails without a network, whatever this device remembers.
-    submit([this, done = std::move(done)]() mutable -> Answer {
-      return [this, done = std::move(done)] {
-        --_pending;
-        if (done) done(SignInStatus::InternalError);
-      };
-    });
+    _worker.request([] { return std::tuple(SignInStatus::InternalError); }, std::move(done));
     return;
   }
-  submit([this, silent, done = std::move(done)]() mutable -> Answer {
-    std::optional<ServicesDatabase::Player> current;
-    const bool ok = _db.currentPlayer(current) == Outcome::Ok;
-    if (ok) _workerPlayer = current;
-    return [this, ok, silent, current, done = std::move(done)]() mutable {
-      if (!ok) {
-        --_pending;
-        if (done) done(SignInStatus::InternalError);
-        return;
-      }
-      signInAnswered(current, silent, std::move(done));
-    };
-  });
+  _worker.request(
+      [this] {
+        std::optional<ServicesDatabase::Player> current;
+        const bool ok = _db.currentPlayer(current) == Outcome::Ok;
+        if (ok) _workerPlayer = current;
+        return std::tuple(ok, current);
+      },
+      [this, silent, done = std::move(done)](bool ok, std::optional<ServicesDatabase::Player> current) mutable {
+        if (!ok) {
+          if (done) done(SignInStatus::InternalError);
+          return;
+        }
+        signInAnswered(current, silent, std::move(done));
+      });
 }
 
 void LocalGameServices::signInAnswered(std::optional<ServicesDatabase::Player> current, bool silent,
@@ -126,7 +106,6 @@ void LocalGameServices::signInAnswered(std::optional<ServicesDatabase::Player> c
   _player = current;
   // Silent sign-in never asks the player; without a profile it fails.
   if (current || silent) {
-    --_pending;
     if (done) done(current ? SignInStatus::Success : SignInStatus::InternalError);
     return;
   }
@@ -147,7 +126,7 @@ void LocalGameServices::askForName() {
 
 void LocalGameServices::nameAnswered(std::optional<std::string> name) {
   // Through the worker even when canceled, so the sign-ins are answered by a poll() and in order.
-  submit([this, name = std::move(name)]() -> Answer {
+  _worker.submit([this, name = std::move(name)]() -> Answer {
     if (!name) return [this] { finishSignIn(SignInStatus::Canceled, std::nullopt); };
     std::string clean = cleanPlayerName(*name);
     if (clean.empty()) clean = defaultPlayerName();
@@ -163,15 +142,13 @@ void LocalGameServices::finishSignIn(SignInStatus status, std::optional<Services
   if (player) _player = player;
   std::vector<std::function<void(SignInStatus)>> waiting;
   waiting.swap(_waitingForName);
-  for (auto& done : waiting) {
-    --_pending;
+  for (auto& done : waiting)
     if (done) done(status);
-  }
 }
 
 void LocalGameServices::signOut() {
   _player.reset();
-  submit([this]() -> Answer {
+  _worker.submit([this]() -> Answer {
     _workerPlayer.reset();
     _db.signOut();
     return nullptr;
@@ -181,80 +158,65 @@ void LocalGameServices::signOut() {
 // ---- leaderboards ----
 
 void LocalGameServices::reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) {
-  ++_pending;
-  submit([this, on = online(), score, boardId, done = std::move(done)]() mutable -> Answer {
-    bool ok = false;
-    // Lap times are positive whole milliseconds; anything else (a NaN time's sentinel) is refused.
-    if (on && _workerPlayer && score > 0 && !boardId.empty() && boardId.size() <= kMaxBoardIdBytes) {
-      bool improved = false;
-      ok = _db.reportScore(_workerPlayer->id, boardId, score, improved) == Outcome::Ok;
-    }
-    return [this, ok, done = std::move(done)] {
-      --_pending;
-      if (done) done(ok);
-    };
-  });
+  _worker.request(
+      [this, on = online(), score, boardId] {
+        bool ok = false;
+        // Lap times are positive whole milliseconds; anything else (a NaN time's sentinel) is refused.
+        if (on && _workerPlayer && score > 0 && !boardId.empty() && boardId.size() <= kMaxBoardIdBytes) {
+          bool improved = false;
+          ok = _db.reportScore(_workerPlayer->id, boardId, score, improved) == Outcome::Ok;
+        }
+        return std::tuple(ok);
+      },
+      std::move(done));
 }
 
 void LocalGameServices::showLeaderboard(const std::string& boardId) {
-  ++_pending;
   // Through the worker, so the screen opens after the reports made before it are stored.
-  submit([this, boardId]() -> Answer {
-    return [this, boardId] {
-      --_pending;
-      if (_boardScreen) _boardScreen(boardId);
-      else
-        log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
-                                  : "leaderboard " + boardId + ": no board screen is attached");
-    };
-  });
+  _worker.request([] { return std::tuple(); },
+                  [this, boardId] {
+                    if (_boardScreen) _boardScreen(boardId);
+                    else
+                      log::info(boardId.empty() ? std::string("all leaderboards: no board screen is attached")
+                                                : "leaderboard " + boardId + ": no board screen is attached");
+                  });
 }
 
 void LocalGameServices::showAllLeaderboards() { showLeaderboard(""); }
 
 void LocalGameServices::loadLeaderboard(const std::string& boardId, int maxEntries,
                                         std::function<void(LeaderboardStatus, LeaderboardPage)> done) {
-  ++_pending;
-  submit([this, on = online(), boardId, maxEntries, done = std::move(done)]() mutable -> Answer {
-    LeaderboardPage page{boardId};
-    LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
-    if (!on) status = LeaderboardStatus::TimeoutError;
-    else if (boardId.empty() || boardId.size() > kMaxBoardIdBytes) status = LeaderboardStatus::BadInputError;
-    else if (_workerPlayer) status = boardStatusOf(_db.loadBoard(boardId, maxEntries, _workerPlayer->id, page));
-    if (status != LeaderboardStatus::Success) page = LeaderboardPage{boardId};
-    return [this, status, page = std::move(page), done = std::move(done)]() mutable {
-      --_pending;
-      if (done) done(status, std::move(page));
-    };
-  });
+  _worker.request(
+      [this, on = online(), boardId, maxEntries] {
+        LeaderboardPage page{boardId};
+        LeaderboardStatus status = LeaderboardStatus::AuthenticationError;
+        if (!on) status = LeaderboardStatus::TimeoutError;
+        else if (boardId.empty() || boardId.size() > kMaxBoardIdBytes) status = LeaderboardStatus::BadInputError;
+        else if (_workerPlayer) status = boardStatusOf(_db.loadBoard(boardId, maxEntries, _workerPlayer->id, page));
+        if (status != LeaderboardStatus::Success) page = LeaderboardPage{boardId};
+        return std::tuple(status, std::move(page));
+      },
+      std::move(done));
 }
 
 void LocalGameServices::loadAllLeaderboards(std::function<void(LeaderboardStatus, std::vector<LeaderboardPage>)> done) {
-  ++_pending;
   // The list travels with the request: the worker never reads a member the main thread may set.
-  submit([this, on = online(), boards = _gameBoards, done = std::move(done)]() mutable -> Answer {
-    std::vector<LeaderboardPage> pages;
-    LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
-    if (on && _workerPlayer)
-      status = boardStatusOf(boards ? _db.loadBoards(_workerPlayer->id, std::move(*boards), pages)
-                                    : _db.loadAllBoards(_workerPlayer->id, pages));
-    if (status != LeaderboardStatus::Success) pages.clear();
-    return [this, status, pages = std::move(pages), done = std::move(done)]() mutable {
-      --_pending;
-      if (done) done(status, std::move(pages));
-    };
-  });
+  _worker.request(
+      [this, on = online(), boards = _gameBoards]() mutable {
+        std::vector<LeaderboardPage> pages;
+        LeaderboardStatus status = on ? LeaderboardStatus::AuthenticationError : LeaderboardStatus::TimeoutError;
+        if (on && _workerPlayer)
+          status = boardStatusOf(boards ? _db.loadBoards(_workerPlayer->id, std::move(*boards), pages)
+                                        : _db.loadAllBoards(_workerPlayer->id, pages));
+        if (status != LeaderboardStatus::Success) pages.clear();
+        return std::tuple(status, std::move(pages));
+      },
+      std::move(done));
 }
 
 void LocalGameServices::loadEntryReplay(const std::string&, int64_t,
                                         std::function<void(LeaderboardStatus, std::vector<uint8_t>)> done) {
-  ++_pending;
-  submit([this, done = std::move(done)]() mutable -> Answer {
-    return [this, done = std::move(done)] {
-      --_pending;
-      if (done) done(LeaderboardStatus::InternalError, {});
-    };
-  });
+  _worker.request([] { return std::tuple(LeaderboardStatus::InternalError, std::vector<uint8_t>()); }, std::move(done));
 }
 
 // ---- snapshots ----
@@ -273,80 +235,74 @@ void LocalGameServices::openSnapshot(const std::string& name,
                                      std::function<void(SnapshotStatus, SnapshotHandle)> done) {
   // One copy lives on this device, so opening has no versions to reconcile; conflicts between
   // handles opened on the same snapshot are resolved when they commit (commitSnapshot).
-  ++_pending;
-  submit([this, on = online(), name, done = std::move(done)]() mutable -> Answer {
-    SnapshotHandle handle{name};
-    SnapshotStatus status = SnapshotStatus::AuthenticationError;
-    if (!on) {
-      status = SnapshotStatus::TimeoutError;
-    } else if (!validSnapshotName(name)) {
-      status = SnapshotStatus::BadInputError;
-    } else if (_workerPlayer) {
-      ServicesDatabase::Snapshot s;
-      status = snapshotStatusOf(_db.readSnapshot(_workerPlayer->id, name, s));
-      if (status == SnapshotStatus::Success) handle = handleOf(name, s);
-    }
-    return [this, status, handle = std::move(handle), done = std::move(done)]() mutable {
-      --_pending;
-      if (done) done(status, std::move(handle));
-    };
-  });
+  _worker.request(
+      [this, on = online(), name] {
+        SnapshotHandle handle{name};
+        SnapshotStatus status = SnapshotStatus::AuthenticationError;
+        if (!on) {
+          status = SnapshotStatus::TimeoutError;
+        } else if (!validSnapshotName(name)) {
+          status = SnapshotStatus::BadInputError;
+        } else if (_workerPlayer) {
+          ServicesDatabase::Snapshot s;
+          status = snapshotStatusOf(_db.readSnapshot(_workerPlayer->id, name, s));
+          if (status == SnapshotStatus::Success) handle = handleOf(name, s);
+        }
+        return std::tuple(status, std::move(handle));
+      },
+      std::move(done));
 }
 
 void LocalGameServices::readSnapshot(const SnapshotHandle& h,
                                      std::function<void(SnapshotStatus, std::vector<uint8_t>)> done) {
-  ++_pending;
-  submit([this, on = online(), h, done = std::move(done)]() mutable -> Answer {
-    std::vector<uint8_t> bytes;
-    SnapshotStatus status = SnapshotStatus::AuthenticationError;
-    if (!on) {
-      status = SnapshotStatus::TimeoutError;
-    } else if (!h.valid || !validSnapshotName(h.name)) {
-      status = SnapshotStatus::BadInputError;
-    } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // a handle of another player reads nothing
-      ServicesDatabase::Snapshot s;
-      status = snapshotStatusOf(_db.readSnapshot(_workerPlayer->id, h.name, s));
-      if (status == SnapshotStatus::Success) bytes = std::move(s.data);  // never committed: no bytes
-    }
-    return [this, status, bytes = std::move(bytes), done = std::move(done)]() mutable {
-      --_pending;
-      if (done) done(status, std::move(bytes));
-    };
-  });
+  _worker.request(
+      [this, on = online(), h] {
+        std::vector<uint8_t> bytes;
+        SnapshotStatus status = SnapshotStatus::AuthenticationError;
+        if (!on) {
+          status = SnapshotStatus::TimeoutError;
+        } else if (!h.valid || !validSnapshotName(h.name)) {
+          status = SnapshotStatus::BadInputError;
+        } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // a handle of another player reads nothing
+          ServicesDatabase::Snapshot s;
+          status = snapshotStatusOf(_db.readSnapshot(_workerPlayer->id, h.name, s));
+          if (status == SnapshotStatus::Success) bytes = std::move(s.data);  // never committed: no bytes
+        }
+        return std::tuple(status, std::move(bytes));
+      },
+      std::move(done));
 }
 
 void LocalGameServices::commitSnapshot(const SnapshotHandle& h, const std::string& description,
                                        std::vector<uint8_t> bytes,
                                        std::function<void(SnapshotStatus, SnapshotHandle)> done) {
-  ++_pending;
-  submit([this, on = online(), h, description, bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
-    SnapshotHandle result = h;
-    SnapshotStatus status = SnapshotStatus::AuthenticationError;
-    if (!on) {
-      status = SnapshotStatus::TimeoutError;
-    } else if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
-               bytes.size() > kMaxSnapshotBytes) {
-      status = SnapshotStatus::BadInputError;
-    } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // never one player's save over another's
-      ServicesDatabase::Snapshot stored;
-      bool kept = false;
-      status = snapshotStatusOf(
-          _db.commitSnapshot(_workerPlayer->id, h.name, description, bytes, h.playedTimeMs, h.revision, stored, kept));
-      if (status == SnapshotStatus::Success) {
-        result = handleOf(h.name, stored);
-        if (!kept) {
-          // Not stored: reporting success would tell the player a save happened that did not.
-          log::warning("snapshot " + h.name +
-                       ": a version with a longer play time was committed meanwhile and is kept");
-          status = SnapshotStatus::InternalError;
+  _worker.request(
+      [this, on = online(), h, description, bytes = std::move(bytes)] {
+        SnapshotHandle result = h;
+        SnapshotStatus status = SnapshotStatus::AuthenticationError;
+        if (!on) {
+          status = SnapshotStatus::TimeoutError;
+        } else if (!h.valid || !validSnapshotName(h.name) || description.size() > kMaxDescriptionBytes ||
+                   bytes.size() > kMaxSnapshotBytes) {
+          status = SnapshotStatus::BadInputError;
+        } else if (_workerPlayer && h.ownerId == _workerPlayer->id) {  // never one player's save over another's
+          ServicesDatabase::Snapshot stored;
+          bool kept = false;
+          status = snapshotStatusOf(_db.commitSnapshot(_workerPlayer->id, h.name, description, bytes, h.playedTimeMs,
+                                                       h.revision, stored, kept));
+          if (status == SnapshotStatus::Success) {
+            result = handleOf(h.name, stored);
+            if (!kept) {
+              // Not stored: reporting success would tell the player a save happened that did not.
+              log::warning("snapshot " + h.name +
+                           ": a version with a longer play time was committed meanwhile and is kept");
+              status = SnapshotStatus::InternalError;
+            }
+          }
         }
-      }
-    }
-    return [this, status, result = std::move(result), done = std::move(done)]() mutable {
-      --_pending;
-      if (done) done(status, std::move(result));
-    };
-  });
+        return std::tuple(status, std::move(result));
+      },
+      std::move(done));
 }
 
 }  // namespace cr

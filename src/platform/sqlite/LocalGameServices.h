@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/services/Clock.h"
@@ -41,7 +40,6 @@ inline constexpr const char* kGameServicesFileName = "game-services.sqlite";
 
 class LocalGameServices final : public GameServices {
  public:
-  static constexpr std::size_t kMaxNameBytes = 32;
   static constexpr std::size_t kMaxSnapshotNameBytes = 100;
   static constexpr std::size_t kMaxDescriptionBytes = 1024;
   static constexpr std::size_t kMaxSnapshotBytes = 3u << 20;  // 3 MiB: far above a cloud save string
@@ -94,7 +92,7 @@ class LocalGameServices final : public GameServices {
   // The signed-in player's name; empty when signed out.
   std::string playerName() const { return _player ? _player->name : std::string(); }
   // Requests made and not answered yet (a sign-in waiting for its name counts).
-  std::size_t pendingRequests() const { return _pending; }
+  std::size_t pendingRequests() const { return _worker.pending() + _waitingForName.size(); }
   // Blocks until the worker has nothing left to do (answers may then wait for poll()), at most
   // `limit`; true when idle. For tools and tests that need the answers now, never for a frame.
   bool waitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -102,18 +100,13 @@ class LocalGameServices final : public GameServices {
   // The database, for tests: read it only while the worker is idle (after waitUntilIdle()).
   const ServicesDatabase& database() const { return _db; }
 
-  // The OS user name ($USER, else the password database), else "Player"; cleaned as below.
+  // The OS user name ($USER, else the password database), else "Player"; cleaned by
+  // cleanPlayerName (GameServices.h).
   static std::string defaultPlayerName();
-  // Control characters dropped, surrounding spaces trimmed, cut to kMaxNameBytes on a UTF-8
-  // character boundary. May return "" (the caller then takes its suggestion).
-  static std::string cleanPlayerName(std::string_view name);
 
  private:
-  // A request's work on the worker thread; what it returns is delivered by poll().
   using Answer = RequestWorker::Answer;
-  using Job = RequestWorker::Job;
 
-  void submit(Job job) { _worker.submit(std::move(job)); }
   bool online() const { return !_network || _network->reachable(); }
   void signInAnswered(std::optional<ServicesDatabase::Player> current, bool silent,
                       std::function<void(SignInStatus)> done);
@@ -136,7 +129,6 @@ class LocalGameServices final : public GameServices {
   // Interactive sign-ins waiting for the player's name: one prompt answers them all.
   std::vector<std::function<void(SignInStatus)>> _waitingForName;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // prompts answering late check it
-  std::size_t _pending = 0;
   int _activations = 0;
 
   RequestWorker _worker;  // last: starts when everything above exists, joined before it goes

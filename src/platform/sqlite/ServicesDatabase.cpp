@@ -1,12 +1,12 @@
 #include "platform/sqlite/ServicesDatabase.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/SetAside.h"
 
 namespace cr {
 namespace {
@@ -131,19 +131,15 @@ ServicesDatabase::Outcome ServicesDatabase::configure() {
 void ServicesDatabase::setAside(const std::string& problem) {
   _db.close();
   // Never delete a damaged file: it may still hold a player's scores someone can recover.
-  const std::string base = _path + ".bad-" + stamp();
-  std::string target = base;
-  for (int n = 1; pathExists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-  int err = EEXIST;
-  if (!pathExists(target)) err = std::rename(_path.c_str(), target.c_str()) == 0 ? 0 : errno;
+  const SetAsideResult moved = setAsideFile(_path, stamp());
   std::string line = "game-services database " + _path + " " + problem;
-  if (err == 0) {
-    _setAsidePath = target;
-    if (pathExists(_path + "-wal")) std::rename((_path + "-wal").c_str(), (target + "-wal").c_str());
+  if (moved.ok) {
+    _setAsidePath = moved.target;
+    if (pathExists(_path + "-wal")) std::rename((_path + "-wal").c_str(), (moved.target + "-wal").c_str());
     std::remove((_path + "-shm").c_str());  // only an index of the log, rebuilt on open
-    line += "; it is kept as " + target + " and a new database is started";
+    line += "; it is kept as " + moved.target + " and a new database is started";
   } else {
-    line += std::string("; it could not be moved aside (") + std::strerror(err) + ")";
+    line += std::string("; it could not be moved aside (") + std::strerror(moved.error) + ")";
   }
   log::error(line);
 }

@@ -12,8 +12,8 @@
 namespace {
 
 // Drops two stacks of boxes beside a moving kinematic paddle among static blocks; a static block
-// leaves and another joins at step 30, a box joins at step 60. Returns every dynamic body's pose
-// and island after each step.
+// leaves and another joins at step 30, a box joins at step 60. Returns every body's pose,
+// velocities and island after each step.
 template <class WorldType>
 std::vector<float> simulate() {
   btDefaultCollisionConfiguration config;
@@ -63,16 +63,19 @@ std::vector<float> simulate() {
       addStatic({0.2f, 0.2f, 0.2f}, {0.3f, 0.2f, 0.3f});
     }
     if (step == 60) addBody(2, {0.3f, 1.f, 0.3f}, false);
-    // The paddle sweeps through the second stack.
+    // The paddle sweeps through the second stack, turning for a while, then stands, then slides on.
     btTransform paddle = bodies[0]->getWorldTransform();
-    paddle.setOrigin(paddle.getOrigin() + btVector3(0.01f, 0, 0));
-    bodies[0]->setWorldTransform(paddle);
+    if (step < 70) paddle.setOrigin(paddle.getOrigin() + btVector3(0.01f, 0, 0));
+    if (step >= 40 && step < 55) paddle.setRotation(paddle.getRotation() * btQuaternion(btVector3(0, 1, 0), 0.05f));
+    if (step < 60 || step >= 75) bodies[0]->setWorldTransform(paddle);
     world.stepSimulation(0.02f, 0, 0.02f);
     for (const auto& b : bodies) {
       const btTransform& t = b->getWorldTransform();
       for (int k = 0; k < 3; ++k) out.push_back(t.getOrigin()[k]);
       const btQuaternion q = t.getRotation();
       for (int k = 0; k < 4; ++k) out.push_back(q[k]);
+      for (int k = 0; k < 3; ++k) out.push_back(b->getLinearVelocity()[k]);
+      for (int k = 0; k < 3; ++k) out.push_back(b->getAngularVelocity()[k]);
       out.push_back(float(b->getIslandTag()));
       out.push_back(float(b->getActivationState()));
     }

@@ -94,6 +94,39 @@ TEST(Rigidbody, AirDragSlowsWithTheSquareOfTheSpeed) {
   EXPECT_NEAR(free->getComponent<Rigidbody>()->velocity().z, 10, 1e-4f);
 }
 
+// A fast body is swept back out of a thin solid it passed through in one step, static or moving,
+// and one that passes nothing (a wall beside its path, a trigger on it) keeps its speed.
+TEST(Rigidbody, FastBodyStopsAtAThinSolidAndOnlyThere) {
+  struct Case {
+    const char* what;
+    Vec3 wallAt;
+    bool kinematic, trigger, stops;
+  } cases[] = {
+      {"static wall across", {2, 0, 0}, false, false, true},
+      {"kinematic wall across", {2, 0, 0}, true, false, true},
+      {"wall beside the path", {2, 0, 0.4f}, false, false, false},
+      {"trigger across", {2, 0, 0}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorldFixture f;
+    GameObject* wall = f.box("Wall", c.wallAt, {0.02f, 1, 0.3f}, c.kinematic ? 1.f : 0.f, c.trigger);
+    if (c.kinematic) wall->getComponent<Rigidbody>()->isKinematic = true;
+    GameObject* ball = f.box("Ball", {0, 0, 0}, {0.1f, 0.1f, 0.1f}, 1);
+    auto* rb = ball->getComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->continuousCollision = true;
+    rb->setVelocity({50, 0, 0});  // 1 m a step, fifty times the wall's thickness
+    f.steps(3);
+    if (c.stops) {
+      EXPECT_LT(ball->transform().position().x, 2.f) << c.what;
+      EXPECT_LT(rb->velocity().x, 1.f) << c.what;
+    } else {
+      EXPECT_GT(ball->transform().position().x, 2.9f) << c.what;
+      EXPECT_NEAR(rb->velocity().x, 50.f, 1e-3f) << c.what;
+    }
+  }
+}
+
 TEST(PhysicsQueries, RaysAndSweepsHitSolidsAndTriggersOnlyWhenAsked) {
   PhysicsWorldFixture f;
   GameObject* floor = f.box("Floor", {0, -0.5f, 0}, {10, 1, 10});

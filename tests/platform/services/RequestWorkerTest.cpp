@@ -1,13 +1,16 @@
-// The providers' worker: jobs in order off the main thread, answers only from poll() and once, and
-// the two ways of stopping (carry out what was asked; drop what has not started).
+// The providers' worker: jobs in order off the main thread, answers only from poll() and once,
+// requests that count as pending until their callback has run, and the two ways of stopping (carry
+// out what was asked; drop what has not started).
 #include "platform/services/RequestWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace cr {
 namespace {
@@ -56,6 +59,40 @@ TEST(RequestWorker, JobsForTheNextPollAreMadeThenAfterItsAnswers) {
   ASSERT_TRUE(worker.waitUntilIdle(10s));
   worker.poll();
   EXPECT_EQ(trail, "answer first-made made second");
+}
+
+TEST(RequestWorker, RequestsPassWhatTheirWorkFoundToTheirCallbackAndCountUntilThen) {
+  const auto mainThread = std::this_thread::get_id();
+  RequestWorker worker;
+  std::string trail;
+  std::atomic<int> offMain{0};
+  worker.request(
+      [&] {
+        if (std::this_thread::get_id() != mainThread) ++offMain;
+        return std::tuple(7, std::string("now"));
+      },
+      std::function<void(int, const std::string&)>(
+          [&](int n, const std::string& s) { trail += std::to_string(n) + s + " "; }));
+  worker.request([] { return std::tuple(1); }, std::function<void(int)>());  // nobody to tell: still answered
+  std::thread::id madeOn;
+  worker.requestAtNextPoll(
+      [&] {
+        madeOn = std::this_thread::get_id();
+        trail += "made ";
+        return [] { return std::tuple(); };
+      },
+      [&] { trail += "later"; });
+  EXPECT_EQ(worker.pending(), 3u);
+  ASSERT_TRUE(worker.waitUntilIdle(10s));
+  worker.poll();  // both answers, then the third request is made and handed over
+  EXPECT_EQ(trail, "7now made ");
+  EXPECT_EQ(worker.pending(), 1u);
+  EXPECT_EQ(madeOn, mainThread);
+  ASSERT_TRUE(worker.waitUntilIdle(10s));
+  worker.poll();
+  EXPECT_EQ(trail, "7now made later");
+  EXPECT_EQ(worker.pending(), 0u);
+  EXPECT_EQ(offMain, 1);
 }
 
 TEST(RequestWorker, FinishingCarriesOutQueuedJobsAndDropsTheirAnswers) {
