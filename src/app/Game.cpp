@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string_view>
 
 #include "ads/TestAdvertScreen.h"
 #include "app/Backends.h"
@@ -111,7 +112,7 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
       [this, content](World& w, const std::string& name, std::vector<GameObject*>& roots, std::string& error) {
         // The files the scene asks for while it is built make its content digest (replays name it).
         std::set<std::string> files{"scenes/" + name + ".json"};
-        _assets->onRequest = [&files](const std::string& kind, const std::string& asset) {
+        _assets->onRequest = [&files](std::string_view kind, const std::string& asset) {
           if (kind == Template::kAssetKind) files.insert("templates/" + asset + ".json");
           else if (kind == AnimatorController::kAssetKind) files.insert("animations/" + asset + ".json");
           else if (kind == Mesh::kAssetKind) files.insert("meshes/" + asset + ".json");

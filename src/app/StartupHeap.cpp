@@ -53,6 +53,14 @@ void reserveStartupHeap() {
   const std::uintptr_t to = after & ~(kHugePage - 1);
   if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // best effort
   std::free(block);
+  // The heap below the first whole huge page would be filled 4 KB page by 4 KB page: it is taken
+  // by a block that is never used nor freed, so allocations start in the huge pages. Untouched, it
+  // costs address space only, never memory.
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  if (from < to && from > start + kHugePage / 64) {
+    void* below = std::malloc(from - start - 2 * sizeof(std::size_t));
+    (void)below;  // held for the whole run
+  }
   // From now on blocks up to a content file's size come from the heap (and so from its huge
   // pages), larger ones from mappings of their own.
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);

@@ -108,10 +108,10 @@ bool HazardPlanner::passClear(const Zone& z, float s, float v, float nose, float
         for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius)
           if (z.rotator->touches(_path->pointAt(x + along) + Vec3{0, 0.05f, 0}, kCarRadius * 0.7f, t)) return false;
       if (z.propeller && z.propeller->spinning())
-        for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius)
-          for (float at : {t - kPropellerEarly, t, t + kPropellerLate})
-            if (z.propeller->touches(_path->pointAt(x + along) + Vec3{0, kBodyUp, 0}, kBodyRadius, std::max(0.f, at)))
-              return false;
+        for (float along = -tail; along <= nose + 1e-3f; along += kCarRadius) {
+          const float at[] = {std::max(0.f, t - kPropellerEarly), std::max(0.f, t), std::max(0.f, t + kPropellerLate)};
+          if (z.propeller->touchesAtAny(_path->pointAt(x + along) + Vec3{0, kBodyUp, 0}, kBodyRadius, at)) return false;
+        }
     }
     if (x - tail > z.s2 + kMargin) return true;
     const bool before = x + nose < z.s1 - kMargin;

@@ -22,6 +22,7 @@ SweptBoxes::Pose SweptBoxes::of(const GameObject& pivot, Vec3 localAxis) {
     const Transform& pt = pivot.transform();
     _origin = pt.position();
     _worldAxis = pt.transformDirection(localAxis);
+    _unitAxis = _worldAxis.normalized();
     _localAxis = localAxis;
     _boxes.clear();
     for (BoxCollider* box : _colliders) {
@@ -29,12 +30,20 @@ SweptBoxes::Pose SweptBoxes::of(const GameObject& pivot, Vec3 localAxis) {
       const Vec3 s = bt.lossyScale();
       const Vec3 half{std::abs(box->size.x * s.x) / 2, std::abs(box->size.y * s.y) / 2,
                       std::abs(box->size.z * s.z) / 2};
-      _boxes.push_back({box, bt.transformPoint(box->center), bt.rotation(), half, half.length()});
+      const Vec3 centre = bt.transformPoint(box->center);
+      const Quat rotation = bt.rotation();
+      const Vec3 fromPivot = centre - _origin;
+      const float along = dot(fromPivot, _unitAxis);
+      const float depth = half.x * std::abs(dot(rotation * Vec3::right(), _unitAxis)) +
+                          half.y * std::abs(dot(rotation * Vec3::up(), _unitAxis)) +
+                          half.z * std::abs(dot(rotation * Vec3::forward(), _unitAxis));
+      _boxes.push_back(
+          {box, centre, rotation, half, half.length(), along, (fromPivot - _unitAxis * along).length(), depth});
     }
     for (Slot& slot : _turned) slot.used = false;
     _poseRevision = Transform::poseRevision();
   }
-  return {_origin, _worldAxis, &_boxes};
+  return {_origin, _worldAxis, _unitAxis, &_boxes};
 }
 
 const std::vector<SweptBoxes::Turned>& SweptBoxes::turnedBy(float extraDegrees) {
@@ -76,12 +85,42 @@ bool touchesAny(const SweptBoxes::Pose& pose, const std::vector<SweptBoxes::Turn
   return false;
 }
 
+// Whether a sphere could touch one of the solid boxes at any turn about the pivot's axis. A turn
+// keeps each box's distance along the axis, its centre's distance from the axis and its depth
+// along the axis, so a sphere beyond the slab the box sweeps, or beyond the ring its corners can
+// reach, never touches it. The slack is the one touchesAny uses: far above float rounding, so this
+// rules out only what the exact test would find clear.
+bool mayTouch(const SweptBoxes::Pose& pose, Vec3 worldPoint, float radius) {
+  const Vec3 d = worldPoint - pose.origin;
+  const float along = dot(d, pose.unitAxis);
+  const float fromAxis = (d - pose.unitAxis * along).length();
+  for (const SweptBoxes::Box& box : *pose.boxes) {
+    if (box.collider->isTrigger || !box.collider->enabled()) continue;
+    const float slabClear = (box.depth + radius) * 1.001f + 1e-3f;
+    if (std::abs(along - box.along) > slabClear) continue;
+    const float ringClear = (box.extent + radius) * 1.001f + 1e-3f;
+    if (std::abs(fromAxis - box.radial) > ringClear) continue;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
                      float radius) {
   const SweptBoxes::Pose pose = cache.of(pivot, localAxis);
+  if (!mayTouch(pose, worldPoint, radius)) return false;
   return touchesAny(pose, cache.turnedBy(extraDegrees), worldPoint, radius);
+}
+
+bool sweptBoxesTouchAny(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, std::span<const float> extraDegrees,
+                        Vec3 worldPoint, float radius) {
+  const SweptBoxes::Pose pose = cache.of(pivot, localAxis);
+  if (!mayTouch(pose, worldPoint, radius)) return false;
+  for (float degrees : extraDegrees)
+    if (touchesAny(pose, cache.turnedBy(degrees), worldPoint, radius)) return true;
+  return false;
 }
 
 bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint, float radius) {
@@ -121,14 +160,27 @@ Rigidbody* BodyLookup::of(const GameObject& obj) {
   return _body;
 }
 
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
-  BodyLookup fresh;
-  turnAboutLocalAxis(obj, localAxis, degrees, fresh);
+Quat TurnMemo::angleAxis(float degrees, Vec3 axis) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &degrees, sizeof bits);
+  if (!_kept || bits != _degreesBits || axis.x != _axis.x || axis.y != _axis.y || axis.z != _axis.z) {
+    _turn = Quat::angleAxis(degrees, axis);
+    _degreesBits = bits;
+    _axis = axis;
+    _kept = true;
+  }
+  return _turn;
 }
 
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body) {
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees) {
+  BodyLookup body;
+  TurnMemo turn;
+  turnAboutLocalAxis(obj, localAxis, degrees, body, turn);
+}
+
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body, TurnMemo& turn) {
   Transform& t = obj.transform();
-  const Quat local = t.localRotation() * Quat::angleAxis(degrees, localAxis);
+  const Quat local = t.localRotation() * turn.angleAxis(degrees, localAxis);
   Rigidbody* rb = body.of(obj);
   if (rb && rb->isKinematic) {
     const Transform* parent = t.parent();

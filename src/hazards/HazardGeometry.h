@@ -3,6 +3,7 @@
 // barrier's own axis, tested against a sphere (the autopilot plans the car as circles).
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -25,10 +26,15 @@ class SweptBoxes {
     Quat rotation;  // world rotation of the collider's object
     Vec3 half;      // half extents in world units
     float extent;   // length of half: no point of the box is farther from its centre, metres
+    // Where the box lies about the pivot's axis, the same at every further turn about it (metres):
+    float along;   // its centre's distance along the axis from the pivot
+    float radial;  // its centre's distance from the axis
+    float depth;   // half its extent along the axis
   };
   struct Pose {
     Vec3 origin;     // the pivot's world position
     Vec3 worldAxis;  // its local axis turned into the world
+    Vec3 unitAxis;   // worldAxis made unit length
     const std::vector<Box>* boxes;
   };
   Pose of(const GameObject& pivot, Vec3 localAxis);
@@ -52,7 +58,7 @@ class SweptBoxes {
   uint64_t _poseRevision = 0;
   Vec3 _localAxis;
   std::vector<BoxCollider*> _colliders;
-  Vec3 _origin, _worldAxis;
+  Vec3 _origin, _worldAxis, _unitAxis;
   std::vector<Box> _boxes;  // one per collider
   std::array<Slot, 4> _turned;
   std::size_t _nextSlot = 0;
@@ -64,6 +70,9 @@ bool sweptBoxesTouch(const GameObject& pivot, Vec3 localAxis, float extraDegrees
 // The same, with the colliders and poses kept in cache between calls.
 bool sweptBoxesTouch(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, float extraDegrees, Vec3 worldPoint,
                      float radius);
+// The same for several further turns, asked in turn: true when the sphere touches at any of them.
+bool sweptBoxesTouchAny(SweptBoxes& cache, const GameObject& pivot, Vec3 localAxis, std::span<const float> extraDegrees,
+                        Vec3 worldPoint, float radius);
 // Metres from pivot's axis (through its position) to the farthest corner of those box colliders:
 // the radius of the disc they sweep.
 float sweptRadius(const GameObject& pivot, Vec3 localAxis);
@@ -86,10 +95,23 @@ class BodyLookup {
   Rigidbody* _body = nullptr;
 };
 
+// Quat::angleAxis with the last answer kept: a barrier turns by the same degrees about the same
+// axis every frame while the frame time is steady.
+class TurnMemo {
+ public:
+  Quat angleAxis(float degrees, Vec3 axis);
+
+ private:
+  bool _kept = false;
+  uint32_t _degreesBits = 0;  // the angle's bits: -0 and 0 give quaternions of other signs
+  Vec3 _axis;
+  Quat _turn;
+};
+
 // Turns obj by degrees about its own local axis. A kinematic body on obj is moved with
 // moveRotation, so the car in the way is pushed with the speed of the turn.
 void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees);
-// The same, with obj's rigidbody kept in `body` between calls.
-void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body);
+// The same, with obj's rigidbody kept in `body` and the last turn in `turn` between calls.
+void turnAboutLocalAxis(GameObject& obj, Vec3 localAxis, float degrees, BodyLookup& body, TurnMemo& turn);
 
 }  // namespace cr

@@ -11,7 +11,7 @@ void ObstacleRotator::start() { _onMove = false; }
 
 void ObstacleRotator::update() {
   if (_onMove) return;
-  turnAboutLocalAxis(gameObject(), Vec3::up(), float(_rotatorSpeed) * world().time().deltaTime, _body);
+  turnAboutLocalAxis(gameObject(), Vec3::up(), float(_rotatorSpeed) * world().time().deltaTime, _body, _turn);
 }
 
 void ObstacleRotator::onCollisionEnter(const Collision& collision) {

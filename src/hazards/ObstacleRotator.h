@@ -29,6 +29,7 @@ class ObstacleRotator : public Component {
  private:
   mutable SweptBoxes _sweptBoxes;  // touches() is asked many times a frame
   BodyLookup _body;                // the kinematic body update() turns
+  TurnMemo _turn;                  // and the turn of one frame
 };
 
 }  // namespace cr

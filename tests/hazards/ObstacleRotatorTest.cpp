@@ -179,3 +179,32 @@ TEST(ObstacleRotatorZ, TouchesIsExactAtTheArmsTipForEveryTurnAskedAgain) {
     EXPECT_TRUE(rotator->touches(tip + along * (radius - 0.001f), radius, seconds)) << seconds << " s";
   }
 }
+
+// A sphere reaching 1 mm into a corner of an arm that is tilted and set off its pivot touches at
+// every turn asked, alone or among other times (the quick test that rules out spheres beyond the
+// arms' slab and ring keeps it in); one well ahead of the disc along the axis touches at no time.
+TEST(ObstacleRotatorZ, SpheresAtTheCornersOfATiltedArmTouchAtEveryTimeAskedAndOnesAheadNever) {
+  HazardLevel level(R"({"name": "Mill", "position": [0, 0.2, 0.6], "rotation": [0, 20, 0], "components": [
+    {"type": "Rigidbody", "isKinematic": true}, {"type": "ObstacleRotatorZ", "_rotatorSpeed": 90}], "children": [
+    {"name": "Arm", "position": [0.1, -0.05, 0.01], "rotation": [15, 0, 30], "components": [
+      {"type": "BoxCollider", "size": [0.3, 0.04, 0.03]}]}]})");
+  ASSERT_TRUE(level.start());
+  auto* rotator = level.find<ObstacleRotatorZ>("Mill");
+  const Transform& mill = rotator->transform();
+  const Transform& arm = level.object("Arm")->transform();
+  const Vec3 pivot = mill.position(), centre = arm.position();
+  const float radius = 0.03f;
+  for (float seconds : {0.f, 0.5f, 1.25f, 2.f, 3.5f})
+    for (int corner = 0; corner < 8; ++corner) {
+      const Quat turn = Quat::angleAxis(90.f * seconds, mill.forward());
+      const Vec3 local{corner & 1 ? 0.15f : -0.15f, corner & 2 ? 0.02f : -0.02f, corner & 4 ? 0.015f : -0.015f};
+      const Vec3 at = pivot + turn * (arm.transformPoint(local) - pivot);
+      const Vec3 out = (at - (pivot + turn * (centre - pivot))).normalized();
+      const Vec3 sphere = at + out * (radius - 0.001f);
+      EXPECT_TRUE(rotator->touches(sphere, radius, seconds)) << seconds << " s, corner " << corner;
+      const float times[] = {seconds + 1.f, seconds};
+      EXPECT_TRUE(rotator->touchesAtAny(sphere, radius, times)) << seconds << " s, corner " << corner;
+    }
+  const float allTimes[] = {0.f, 0.5f, 1.25f, 2.f, 3.5f};
+  EXPECT_FALSE(rotator->touchesAtAny(pivot + mill.forward() * 0.2f, radius, allTimes));
+}

@@ -27,8 +27,11 @@ bool AnimatorController::parse(const nlohmann::json& j, std::string& error) {
       for (auto& cv : c.at("curves")) {
         AnimationCurve curve{cv.value("path", std::string()), cv.at("property").get<std::string>(), {}};
         std::size_t want = curve.property == "active" ? 2 : 4;
-        if (curve.property != "active" && curve.property != "localPosition" && curve.property != "localEulerAngles" &&
-            curve.property != "localScale") {
+        if (curve.property == "active") curve.kind = AnimationCurve::Kind::Active;
+        else if (curve.property == "localPosition") curve.kind = AnimationCurve::Kind::LocalPosition;
+        else if (curve.property == "localEulerAngles") curve.kind = AnimationCurve::Kind::LocalEulerAngles;
+        else if (curve.property == "localScale") curve.kind = AnimationCurve::Kind::LocalScale;
+        else {
           error = "clip '" + name + "': unknown property '" + curve.property + "'";
           return false;
         }
@@ -88,6 +91,7 @@ void Animator::Play(const std::string& state) {
     return;
   }
   _state = state;
+  _resolvedController = nullptr;
   _time = 0;
   apply();
 }
@@ -99,7 +103,41 @@ bool Animator::GetBool(const std::string& param) const {
 }
 
 void Animator::onEnable() {
-  if (_state.empty() && controller) _state = controller->defaultState;
+  if (_state.empty() && controller) {
+    _state = controller->defaultState;
+    _resolvedController = nullptr;
+  }
+}
+
+bool Animator::resolveState() {
+  if (_resolvedController == controller && controller) return _stateInfo != nullptr;
+  _resolvedController = controller;
+  _stateInfo = nullptr;
+  _clip = nullptr;
+  _targetsRevision = 0;
+  if (!controller) return false;
+  auto st = controller->states.find(_state);
+  if (st == controller->states.end()) return false;
+  _stateInfo = &st->second;
+  _clip = &controller->clips.at(st->second.clip);
+  return true;
+}
+
+GameObject* Animator::curveTarget(std::size_t curve, const std::string& path) {
+  if (path.empty()) return &gameObject();
+  const uint64_t revision = world().hierarchyRevision();
+  if (_targetsRevision != revision) {
+    _targets.assign(_clip->curves.size(), nullptr);
+    for (std::size_t i = 0; i < _targets.size(); ++i)
+      if (!_clip->curves[i].path.empty()) _targets[i] = gameObject().findByPath(_clip->curves[i].path);
+    _targetsRevision = revision;
+  }
+  GameObject* target = _targets[curve];
+  // Destroying an object marks it without moving the revision, and a path does not pass through
+  // a destroyed object: one on the way finds the path again.
+  for (const GameObject* o = target; o && o != &gameObject(); o = o->parent())
+    if (o->destroyed()) return _targets[curve] = gameObject().findByPath(path);
+  return target;
 }
 
 void Animator::update() {
@@ -108,13 +146,13 @@ void Animator::update() {
     bool fromOk = t.from.empty() || t.from == "any" || t.from == _state;
     if (fromOk && t.to != _state && GetBool(t.param) == t.value) {
       _state = t.to;
+      _resolvedController = nullptr;
       _time = 0;
       break;
     }
   }
-  auto st = controller->states.find(_state);
-  if (st == controller->states.end()) return;
-  _time += world().time().deltaTime * speed * st->second.speed;
+  if (!resolveState()) return;
+  _time += world().time().deltaTime * speed * _stateInfo->speed;
   apply();
 }
 
@@ -142,21 +180,23 @@ static std::size_t sample(const AnimationCurve& c, float t, bool stepped, float 
 }
 
 void Animator::apply() {
-  auto st = controller->states.find(_state);
-  if (st == controller->states.end()) return;
-  const AnimationClip& clip = controller->clips.at(st->second.clip);
-  float t = st->second.loop ? std::fmod(_time, clip.length) : std::min(_time, clip.length);
+  if (!resolveState()) return;
+  const AnimationClip& clip = *_clip;
+  float t = _stateInfo->loop ? std::fmod(_time, clip.length) : std::min(_time, clip.length);
   if (t < 0) t += clip.length;
-  for (const AnimationCurve& c : clip.curves) {
-    GameObject* target = c.path.empty() ? &gameObject() : gameObject().findByPath(c.path);
+  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+    const AnimationCurve& c = clip.curves[i];
+    GameObject* target = curveTarget(i, c.path);
     if (!target) continue;
     float v[3] = {0, 0, 0};
-    const bool active = c.property == "active";
+    const bool active = c.kind == AnimationCurve::Kind::Active;
     sample(c, t, active, v);
-    if (active) target->setActive(v[0] > 0.5f);
-    else if (c.property == "localPosition") target->transform().setLocalPosition({v[0], v[1], v[2]});
-    else if (c.property == "localEulerAngles") target->transform().setLocalEulerAngles({v[0], v[1], v[2]});
-    else if (c.property == "localScale") target->transform().setLocalScale({v[0], v[1], v[2]});
+    switch (c.kind) {
+      case AnimationCurve::Kind::Active: target->setActive(v[0] > 0.5f); break;
+      case AnimationCurve::Kind::LocalPosition: target->transform().setLocalPosition({v[0], v[1], v[2]}); break;
+      case AnimationCurve::Kind::LocalEulerAngles: target->transform().setLocalEulerAngles({v[0], v[1], v[2]}); break;
+      case AnimationCurve::Kind::LocalScale: target->transform().setLocalScale({v[0], v[1], v[2]}); break;
+    }
   }
 }
 

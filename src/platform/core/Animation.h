@@ -21,6 +21,8 @@ namespace cr {
 struct AnimationCurve {
   std::string path, property;
   std::vector<std::vector<float>> keys;  // [time, values...], sorted by time
+  enum class Kind { Active, LocalPosition, LocalEulerAngles, LocalScale };
+  Kind kind = Kind::LocalPosition;  // property, read once when parsed
 };
 struct AnimationClip {
   float length = 1;
@@ -63,9 +65,19 @@ class Animator : public Component {
 
  private:
   void apply();
+  // The state named _state and its clip, looked up again when either changes.
+  bool resolveState();
+  // The object a curve of the clip drives, kept per hierarchy revision.
+  GameObject* curveTarget(std::size_t curve, const std::string& path);
+
   std::string _state;
   float _time = 0;
   std::map<std::string, bool> _bools;
+  const AnimatorController* _resolvedController = nullptr;  // nullptr: look _state up again
+  const AnimatorState* _stateInfo = nullptr;
+  const AnimationClip* _clip = nullptr;
+  std::vector<GameObject*> _targets;  // per curve of _clip; nullptr: no such object
+  uint64_t _targetsRevision = 0;      // hierarchy revision _targets were found at, 0: none
 };
 
 // Loader of the "animator" asset kind (content/animations/NAME.json).

@@ -149,7 +149,7 @@ AssetStore::AssetStore(std::string contentDir) : _contentDir(std::move(contentDi
   setLoader(Template::kAssetKind, loadTemplate);
 }
 
-Asset* AssetStore::get(const std::string& kind, const std::string& name) {
+Asset* AssetStore::get(std::string_view kind, const std::string& name) {
   if (onRequest) onRequest(kind, name);
   const KeyView key{kind, name};
   if (auto it = _cache.find(key); it != _cache.end()) return it->second.get();

@@ -52,7 +52,7 @@ class AssetStore {
   // The loader returns nullptr when no asset of that name exists.
   void setLoader(const std::string& kind, Loader loader) { _loaders[kind] = std::move(loader); }
   bool hasLoader(const std::string& kind) const { return _loaders.count(kind) > 0; }
-  Asset* get(const std::string& kind, const std::string& name);
+  Asset* get(std::string_view kind, const std::string& name);
   template <class T>
   T* get(const std::string& name) {
     return dynamic_cast<T*>(get(T::kAssetKind, name));
@@ -64,7 +64,7 @@ class AssetStore {
   const std::string* loadError(const std::string& kind, const std::string& name) const;
   void noteLoadError(const std::string& kind, const std::string& name, std::string error);
   // Told of every get (found in the cache or not): the app lists what a scene load used.
-  std::function<void(const std::string& kind, const std::string& name)> onRequest;
+  std::function<void(std::string_view kind, const std::string& name)> onRequest;
 
  private:
   using Key = std::pair<std::string, std::string>;  // kind, name

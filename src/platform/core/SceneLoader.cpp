@@ -65,10 +65,45 @@ std::string childPath(const std::string& parent, const std::string& name) {
   return out;
 }
 
+// The values of the keys an object entry (or an override) may have, found in one pass over its
+// members instead of a search per key; null where the key is absent.
+struct EntryKeys {
+  const Json* name = nullptr;
+  const Json* id = nullptr;
+  const Json* tag = nullptr;
+  const Json* active = nullptr;
+  const Json* position = nullptr;
+  const Json* rotation = nullptr;
+  const Json* scale = nullptr;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  const Json* tmpl = nullptr;  // "template"
+  const Json* overrides = nullptr;
+};
+
+EntryKeys scanKeys(const Json& o) {
+  EntryKeys k;
+  for (const auto& [key, value] : o.get_ref<const Json::object_t&>()) {
+    const std::string_view n = key;
+    const Json* v = &value;
+    if (n == "name"sv) k.name = v;
+    else if (n == "id"sv) k.id = v;
+    else if (n == "tag"sv) k.tag = v;
+    else if (n == "active"sv) k.active = v;
+    else if (n == "position"sv) k.position = v;
+    else if (n == "rotation"sv) k.rotation = v;
+    else if (n == "scale"sv) k.scale = v;
+    else if (n == "components"sv) k.components = v;
+    else if (n == "children"sv) k.children = v;
+    else if (n == "template"sv) k.tmpl = v;
+    else if (n == "overrides"sv) k.overrides = v;
+  }
+  return k;
+}
+
 // The name an object entry gives itself, or fallback when it gives none (or not a string).
-std::string entryName(const Json& o, const std::string& fallback) {
-  auto it = o.find("name"sv);
-  return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
+std::string entryName(const EntryKeys& k, const std::string& fallback) {
+  return k.name && k.name->is_string() ? k.name->get<std::string>() : fallback;
 }
 
 struct Builder {
@@ -109,34 +144,34 @@ struct Builder {
       if (!isOneOf(it.key(), keys)) error(file, path, "unknown key '" + it.key() + "' in " + what);
   }
 
-  void applyObjectProps(GameObject& g, const Json& o, const std::string& file, const std::string& path) {
+  void applyObjectProps(GameObject& g, const EntryKeys& k, const std::string& file, const std::string& path) {
     LoadContext ctx;
     ctx.file = file;
     ctx.object = path;
     ctx.errors = &errors;
-    if (auto it = o.find("name"sv); it != o.end()) {
+    if (const Json* it = k.name) {
       if (!it->is_string()) error(file, path, "\"name\" must be a string");
       else if (const auto& n = it->get_ref<const std::string&>(); n != g.name()) g.setName(n);
     }
-    if (auto it = o.find("tag"sv); it != o.end()) {
+    if (const Json* it = k.tag) {
       if (it->is_string()) g.setTag(it->get<std::string>());
       else error(file, path, "\"tag\" must be a string");
     }
-    if (auto it = o.find("active"sv); it != o.end()) {
+    if (const Json* it = k.active) {
       if (it->is_boolean()) g.setActive(it->get<bool>());
       else error(file, path, "\"active\" must be true or false");
     }
     Vec3 v;
-    if (auto it = o.find("position"sv); it != o.end()) {
+    if (const Json* it = k.position) {
       ctx.field = "position";
       if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::between(-kMaxCoordinate, kMaxCoordinate), ctx))
         g.transform().setLocalPosition(v);
     }
-    if (auto it = o.find("rotation"sv); it != o.end()) {
+    if (const Json* it = k.rotation) {
       ctx.field = "rotation";
       if (loadFloats(*it, &v.x, 3, ctx)) g.transform().setLocalEulerAngles(v);
     }
-    if (auto it = o.find("scale"sv); it != o.end()) {
+    if (const Json* it = k.scale) {
       ctx.field = "scale";
       if (loadFloats(*it, &v.x, 3, ctx) && checkRange(v, FieldRange::positive(), ctx)) g.transform().setLocalScale(v);
     }
@@ -161,23 +196,23 @@ struct Builder {
       error(file, childPath(at.path, "?"), "an object entry must be a JSON object");
       return nullptr;
     }
-    auto t = o.find("template"sv);
+    const EntryKeys k = scanKeys(o);
     const std::string* kept = nullptr;
     GameObject* g =
-        t != o.end() ? buildInstance(o, *t, parent, scope, file, at) : buildPlain(o, parent, scope, file, at, kept);
+        k.tmpl ? buildInstance(o, k, parent, scope, file, at) : buildPlain(o, k, parent, scope, file, at, kept);
     if (!g) return nullptr;
     // A plain object is named by its entry, so buildPlain's path is already this one; an instance
     // may be named by its template's root.
-    if (t != o.end()) kept = &paths.emplace_back(childPath(at.path, g->name()));
+    if (k.tmpl) kept = &paths.emplace_back(childPath(at.path, g->name()));
     const std::string& path = *kept;
-    if (auto id = o.find("id"sv); id != o.end()) {
+    if (const Json* id = k.id) {
       if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
           id->get_ref<const std::string&>().find('/') != std::string::npos)
         error(file, path, "\"id\" must be a non-empty string without '/'");
       else if (!scope.ids.emplace(id->get_ref<const std::string&>(), g).second)
         error(file, path, "duplicate id '" + id->get_ref<const std::string&>() + "'");
     }
-    if (auto ch = o.find("children"sv); ch != o.end()) {
+    if (const Json* ch = k.children) {
       if (!ch->is_array()) {
         error(file, path, "\"children\" must be an array");
       } else {
@@ -189,16 +224,16 @@ struct Builder {
   }
 
   // kept: set to the object's path (its entry's name under the parent's path).
-  GameObject* buildPlain(const Json& o, GameObject* parent, Scope& scope, const std::string& file, const Where& at,
-                         const std::string*& kept) {
-    std::string name = entryName(o, "GameObject");
+  GameObject* buildPlain(const Json& o, const EntryKeys& k, GameObject* parent, Scope& scope, const std::string& file,
+                         const Where& at, const std::string*& kept) {
+    std::string name = entryName(k, "GameObject");
     const std::string& path = paths.emplace_back(childPath(at.path, name));
     kept = &path;
     checkKeys(o, kObjectKeys, file, path, "an object");
     if (!admit(file, path, at.depth)) return nullptr;
     GameObject* g = world.createDetached(std::move(name), parent);
-    applyObjectProps(*g, o, file, path);
-    if (auto cs = o.find("components"sv); cs != o.end()) {
+    applyObjectProps(*g, k, file, path);
+    if (const Json* cs = k.components) {
       if (!cs->is_array()) {
         error(file, path, "\"components\" must be an array");
       } else {
@@ -208,9 +243,10 @@ struct Builder {
     return g;
   }
 
-  GameObject* buildInstance(const Json& o, const Json& t, GameObject* parent, Scope& scope, const std::string& file,
-                            const Where& at) {
-    std::string path = childPath(at.path, entryName(o, t.is_string() ? t.get<std::string>() : "?"));
+  GameObject* buildInstance(const Json& o, const EntryKeys& k, GameObject* parent, Scope& scope,
+                            const std::string& file, const Where& at) {
+    const Json& t = *k.tmpl;
+    std::string path = childPath(at.path, entryName(k, t.is_string() ? t.get<std::string>() : "?"));
     checkKeys(o, kInstanceKeys, file, path, "a template instance");
     if (!t.is_string()) {
       error(file, path, "\"template\" must be a template name");
@@ -231,8 +267,8 @@ struct Builder {
     // The template's root stands where the instance stands: same parent, same depth.
     GameObject* g = build(*tmpl->root, parent, *inner, tmpl->file, Where{at.path, at.depth, at.templates + 1});
     if (!g) return nullptr;
-    applyObjectProps(*g, o, file, path);
-    if (auto ov = o.find("overrides"sv); ov != o.end()) {
+    applyObjectProps(*g, k, file, path);
+    if (const Json* ov = k.overrides) {
       if (!ov->is_object()) error(file, path, "\"overrides\" must be an object keyed by child path");
       else
         for (auto it = ov->begin(); it != ov->end(); ++it) applyOverride(*g, it.key(), it.value(), scope, file, path);
@@ -268,7 +304,7 @@ struct Builder {
       error(file, path, "override of '" + childKey + "' must be an object");
       return;
     }
-    applyObjectProps(*target, ov, file, path);
+    applyObjectProps(*target, scanKeys(ov), file, path);
     for (auto it = ov.begin(); it != ov.end(); ++it) {
       if (isObjectProp(it.key())) continue;
       if (it.key() == "components"sv) {  // components added by the instance

@@ -44,8 +44,8 @@ static uint32_t stageHook(int stage) {
   return stage == 0 ? kHookFixedUpdate : stage == 1 ? kHookUpdate : kHookLateUpdate;
 }
 
-static void eraseName(std::unordered_multimap<std::string, GameObject*>& index, const std::string& name,
-                      GameObject* obj) {
+template <class Index>
+static void eraseName(Index& index, const std::string& name, GameObject* obj) {
   auto [b, e] = index.equal_range(name);
   for (auto it = b; it != e; ++it)
     if (it->second == obj) {
@@ -314,7 +314,7 @@ void World::flushDestroyed() {
 GameObject* World::find(std::string_view name) const {
   // The earliest created of the active objects of that name, as a scan in creation order finds.
   GameObject* best = nullptr;
-  auto [b, e] = _byName.equal_range(std::string(name));
+  auto [b, e] = _byName.equal_range(name);
   for (auto it = b; it != e; ++it) {
     GameObject* o = it->second;
     if (o->_staged || o->destroyed() || !o->activeInHierarchy()) continue;

@@ -214,9 +214,15 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // owners, any order
   std::unordered_set<const GameObject*> _alive;
-  std::unordered_multimap<std::string, GameObject*> _byName;  // look-up by name without a scan
-  std::vector<GameObject*> _order;                            // creation order
-  std::vector<Component*> _dispatch;                          // awoken components, in awake order
+  // Hashes a name as std::hash<std::string> does, also given as a view: find() looks up without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameIndex = std::unordered_multimap<std::string, GameObject*, NameHash, std::equal_to<>>;
+  NameIndex _byName;                  // look-up by name without a scan
+  std::vector<GameObject*> _order;    // creation order
+  std::vector<Component*> _dispatch;  // awoken components, in awake order
   // The components of _dispatch that override fixedUpdate, update, lateUpdate (one list each, in
   // the same order): a frame visits only those with something to run at that stage.
   std::vector<Component*> _stageLists[3];

@@ -14,30 +14,11 @@ namespace cr {
 namespace {
 
 using json = nlohmann::json;
-constexpr std::size_t kMaxNameBytes = 32;
 constexpr std::size_t kMaxSnapshotNameBytes = 100;
 constexpr std::size_t kMaxDescriptionBytes = 1024;
 constexpr std::size_t kMaxSnapshotBytes = 3u << 20;
 constexpr std::size_t kMaxReplayBytes = 2u << 20;
 constexpr std::size_t kMaxBoardIdBytes = 256;
-
-// Control characters dropped, surrounding spaces trimmed, at most kMaxNameBytes cut on a UTF-8
-// character boundary: the server would refuse anything else.
-std::string cleanName(const std::string& name) {
-  std::string out;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
-  const std::size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  out = out.substr(first, out.find_last_not_of(' ') - first + 1);
-  if (out.size() > kMaxNameBytes) {
-    std::size_t cut = kMaxNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-    out.resize(cut);
-    out = out.substr(0, out.find_last_not_of(' ') + 1);
-  }
-  return out;
-}
 
 // "2027-01-02T13:00:00Z" (fractions allowed) -> DateTime; minValue() for anything else.
 DateTime parseUtc(const std::string& s) {
@@ -187,7 +168,7 @@ void HttpGameServices::nameAnswered(std::optional<std::string> name) {
   _worker.submitAtNextPoll([this, name = std::move(name)]() -> Job {
     return [this, name]() -> Answer {
       if (!name) return [this] { finishSignIn(SignInStatus::Canceled, 0, {}); };
-      std::string clean = cleanName(*name);
+      std::string clean = cleanPlayerName(*name);  // the server would refuse anything else
       if (clean.empty()) clean = "Player";
       Reply r = call("POST", "/v1/players", json{{"name", clean}}.dump(), false);
       if (!r.transportOk() || r.status != 201 || !r.body.is_object() || !r.body.contains("token") ||

@@ -98,7 +98,7 @@ const Touch* Input::touchById(int fingerId) const {
   return nullptr;
 }
 
-float Input::gamepadAxis(const std::string& name) const {
+float Input::gamepadAxis(std::string_view name) const {
   auto it = _padAxes.find(name);
   return it == _padAxes.end() ? 0.f : it->second;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/FrameInput.h"
@@ -51,12 +52,13 @@ class Input : public FrameInput {
   int touchCount() const { return int(_touches.size()); }
   const Touch* touchById(int fingerId) const;
 
-  bool key(const std::string& name) const { return _held.count(name) > 0; }
-  bool keyDown(const std::string& name) const { return _down.count(name) > 0; }
-  bool keyUp(const std::string& name) const { return _up.count(name) > 0; }
-  float gamepadAxis(const std::string& name) const;
-  bool gamepadButton(const std::string& name) const { return _padButtons.count(name) > 0; }
-  bool gamepadButtonDown(const std::string& name) const { return _padDown.count(name) > 0; }
+  // Names are looked up as they are given: the driving controls ask a dozen a frame.
+  bool key(std::string_view name) const { return _held.count(name) > 0; }
+  bool keyDown(std::string_view name) const { return _down.count(name) > 0; }
+  bool keyUp(std::string_view name) const { return _up.count(name) > 0; }
+  float gamepadAxis(std::string_view name) const;
+  bool gamepadButton(std::string_view name) const { return _padButtons.count(name) > 0; }
+  bool gamepadButtonDown(std::string_view name) const { return _padDown.count(name) > 0; }
 
   // Named axes. The default reads "Mouse X"/"Mouse Y" as finger 0's movement this frame in
   // reference pixels / 20 (a swipe across the screen is a few units); unknown names read 0.
@@ -82,9 +84,9 @@ class Input : public FrameInput {
   std::vector<InputEvent> _queue;
   std::function<void(World&, Input&)> _source;
   std::vector<Touch> _touches;
-  std::set<std::string> _held, _down, _up;
-  std::map<std::string, float> _padAxes;
-  std::set<std::string> _padButtons, _padDown;
+  std::set<std::string, std::less<>> _held, _down, _up;
+  std::map<std::string, float, std::less<>> _padAxes;
+  std::set<std::string, std::less<>> _padButtons, _padDown;
   AxisProvider _axisProvider;
   int _focusEvent = -1;  // -1 none this frame, else 0/1
   std::string _text;

@@ -209,6 +209,7 @@ void GlRenderDevice::beginFrame(int width, int height) {
   _submits = 0;
   _postThisFrame = false;
   _pendingUi.clear();
+  _recomposable = false;
   _building = {};
   if (!_ok || _width == 0 || _height == 0) return;
   ensureTargets();
@@ -445,14 +446,14 @@ void GlRenderDevice::renderParticles(const FrameDesc& frame, const RMat4& viewPr
   glDisable(GL_BLEND);
 }
 
-void GlRenderDevice::composeFinal() {
+void GlRenderDevice::composeFinal(GLuint target) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(_emptyVao);
   int& calls = _building.drawCalls;
   if (_submits == 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
@@ -460,7 +461,7 @@ void GlRenderDevice::composeFinal() {
   glActiveTexture(GL_TEXTURE0);
   const bool sameSize = _targets->sceneWidth() == _width && _targets->sceneHeight() == _height;
   if (!_postThisFrame && _targets->sceneMsTexture() && sameSize) {
-    glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, _width, _height);
     glUseProgram(_resolveMs.id);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _targets->sceneMsTexture());
@@ -491,7 +492,7 @@ void GlRenderDevice::composeFinal() {
       else glUniform2f(_blur.at("uStep"), 0, 1.0f / float(_targets->bloomHeight()));
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, _width, _height);
     glUseProgram(_postFx.id);
     glActiveTexture(GL_TEXTURE1);
@@ -510,7 +511,7 @@ void GlRenderDevice::composeFinal() {
     glActiveTexture(GL_TEXTURE0);
     calls += 4;
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, _width, _height);
     glUseProgram(_resolve.id);
     glBindTexture(GL_TEXTURE_2D, _targets->sceneTexture());
@@ -525,17 +526,13 @@ void GlRenderDevice::present() {
     _stats = _building;
     return;
   }
-  composeFinal();
-  glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
-  glViewport(0, 0, _width, _height);
-  for (const UiDrawList& ui : _pendingUi)
-    _building.uiDrawCalls += _ui->draw(ui, _width, _height, [this](TextureHandle t) { return glTexture(t); });
+  // Straight into the window: no copy of a full-size picture, and one pass less for the driver to
+  // schedule. readPixels composes the frame again when asked.
+  composeFinal(0);
+  _building.uiDrawCalls += drawUi(_pendingUi);
+  _presentedUi.swap(_pendingUi);
   _pendingUi.clear();
-
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _targets->finalFbo());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _recomposable = true;
 
   _building.drawCalls += _building.shadowDrawCalls + _building.sceneDrawCalls + _building.uiDrawCalls;
   _stats = _building;
@@ -545,9 +542,27 @@ void GlRenderDevice::present() {
   }
 }
 
+int GlRenderDevice::drawUi(const std::vector<UiDrawList>& lists) {
+  glViewport(0, 0, _width, _height);
+  int calls = 0;
+  for (const UiDrawList& ui : lists)
+    calls += _ui->draw(ui, _width, _height, [this](TextureHandle t) { return glTexture(t); });
+  return calls;
+}
+
 RImage GlRenderDevice::readPixels() {
   RImage img;
   if (!_ok || !_targets->finalFbo()) return img;
+  if (_recomposable) {
+    // The same passes over the same targets as the window got: the same pixels.
+    const int calls = _building.drawCalls;
+    composeFinal(_targets->finalFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, _targets->finalFbo());
+    drawUi(_presentedUi);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _building.drawCalls = calls;
+    _recomposable = false;
+  }
   img.width = _targets->finalWidth();
   img.height = _targets->finalHeight();
   img.rgba.resize(std::size_t(img.width) * std::size_t(img.height) * 4);

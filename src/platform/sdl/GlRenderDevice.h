@@ -51,6 +51,8 @@ class GlRenderDevice final : public RenderDevice {
   void present() override;
   // Waits until the GPU has drawn everything submitted so far (frame timing in benchmarks).
   void finish() { glFinish(); }
+  // The last presented frame, composed again into the final texture on the first call after
+  // present(); called after the next beginFrame, the frame read last.
   RImage readPixels() override;
   RenderStats stats() const override { return _stats; }
 
@@ -83,7 +85,10 @@ class GlRenderDevice final : public RenderDevice {
                    int& counter);
   void renderShadowMap(const DrawBatches& batches, const std::vector<std::size_t>& starts, const ShadowFit& fit);
   void renderParticles(const FrameDesc& frame, const RMat4& viewProj);
-  void composeFinal();
+  // The final picture (scene to sRGB, then the UI) into `target`: the window, or the final texture
+  // that readPixels reads.
+  void composeFinal(GLuint target);
+  int drawUi(const std::vector<UiDrawList>& lists);
   void ensureTargets();
 
   bool _ok = false;
@@ -107,6 +112,10 @@ class GlRenderDevice final : public RenderDevice {
   int _submits = 0;
   bool _postThisFrame = false;
   std::vector<UiDrawList> _pendingUi;
+  // The last frame went straight to the window; its scene targets and UI are kept until the next
+  // beginFrame, so readPixels can compose the same picture again into the final texture.
+  bool _recomposable = false;
+  std::vector<UiDrawList> _presentedUi;
   std::vector<Instance> _instances;
   RenderStats _stats, _building;
   bool _warnedGlError = false;

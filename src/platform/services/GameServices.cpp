@@ -2,6 +2,22 @@
 
 namespace cr {
 
+std::string cleanPlayerName(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  out = out.substr(first, out.find_last_not_of(' ') - first + 1);
+  if (out.size() > kMaxPlayerNameBytes) {
+    std::size_t cut = kMaxPlayerNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    out.resize(cut);
+    out = out.substr(0, out.find_last_not_of(' ') + 1);
+  }
+  return out;
+}
+
 void RecordingGameServices::authenticate(bool silent, std::function<void(SignInStatus)> done) {
   ++signInRequests;
   silentLast = silent;

@@ -5,12 +5,14 @@
 // gave up on with its timeout status (TimeoutError, false), never by leaving the callback unsent.
 // A provider destroyed with requests pending sends none of their callbacks: whoever asked goes
 // with it (the game destroys its provider after its scene objects).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/Clock.h"
@@ -47,6 +49,13 @@ struct LeaderboardPage {
   std::vector<LeaderboardEntry> top;            // best first
   std::optional<LeaderboardEntry> localPlayer;  // the signed-in player's entry, if any
 };
+
+// The longest player name a provider keeps, in bytes of UTF-8.
+inline constexpr std::size_t kMaxPlayerNameBytes = 32;
+// A player name as every provider keeps it: control characters dropped, surrounding spaces
+// trimmed, cut to kMaxPlayerNameBytes on a UTF-8 character boundary. May return "" (the caller
+// then takes its suggestion).
+std::string cleanPlayerName(std::string_view name);
 
 class GameServices {
  public:

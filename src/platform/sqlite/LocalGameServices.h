@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/services/Clock.h"
@@ -41,7 +40,6 @@ inline constexpr const char* kGameServicesFileName = "game-services.sqlite";
 
 class LocalGameServices final : public GameServices {
  public:
-  static constexpr std::size_t kMaxNameBytes = 32;
   static constexpr std::size_t kMaxSnapshotNameBytes = 100;
   static constexpr std::size_t kMaxDescriptionBytes = 1024;
   static constexpr std::size_t kMaxSnapshotBytes = 3u << 20;  // 3 MiB: far above a cloud save string
@@ -102,11 +100,9 @@ class LocalGameServices final : public GameServices {
   // The database, for tests: read it only while the worker is idle (after waitUntilIdle()).
   const ServicesDatabase& database() const { return _db; }
 
-  // The OS user name ($USER, else the password database), else "Player"; cleaned as below.
+  // The OS user name ($USER, else the password database), else "Player"; cleaned by
+  // cleanPlayerName (GameServices.h).
   static std::string defaultPlayerName();
-  // Control characters dropped, surrounding spaces trimmed, cut to kMaxNameBytes on a UTF-8
-  // character boundary. May return "" (the caller then takes its suggestion).
-  static std::string cleanPlayerName(std::string_view name);
 
  private:
   using Answer = RequestWorker::Answer;

@@ -51,3 +51,37 @@ TEST(Animation, PlaysClipsSwitchesStatesOnBoolsAndFollowsSpeed) {
   EXPECT_FALSE(bad.parse(nlohmann::json::parse(R"({"states": {"A": {"clip": "x"}}, "clips": {}})"), err));
   EXPECT_NE(err.find("missing clip 'x'"), std::string::npos);
 }
+
+// A curve's object is found again when the tree changes, and also when an object on its path is
+// destroyed (which takes effect at the end of the frame): the next of that name takes its place.
+TEST(Animation, CurvesFollowTheObjectTheirPathNamesNow) {
+  AnimatorController c;
+  std::string err;
+  ASSERT_TRUE(c.parse(nlohmann::json::parse(R"({
+    "default": "Move",
+    "states": {"Move": {"clip": "move"}},
+    "clips": {"move": {"length": 1, "curves": [{"path": "Arm/Tip", "property": "localPosition",
+                                                "keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}]}}
+  })"),
+                      err))
+      << err;
+  World w;
+  GameObject* o = w.createObject("Rig");
+  GameObject* arm = w.createObject("Arm", o);
+  GameObject* tip = w.createObject("Tip", arm);
+  GameObject* spare = w.createObject("Arm", o);
+  GameObject* spareTip = w.createObject("Tip", spare);
+  auto* a = o->addComponent<Animator>();
+  a->controller = &c;
+  a->onEnable();
+  w.step(0.25f);
+  EXPECT_NEAR(tip->transform().localPosition().x, 0.25f, 1e-5);
+  EXPECT_NEAR(spareTip->transform().localPosition().x, 0.f, 1e-5);
+  w.destroy(arm);  // still there until the frame ends, but no path passes through it
+  w.step(0.25f);
+  EXPECT_NEAR(tip->transform().localPosition().x, 0.25f, 1e-5);
+  EXPECT_NEAR(spareTip->transform().localPosition().x, 0.5f, 1e-5);
+  spareTip->setName("Other");
+  w.step(0.25f);
+  EXPECT_NEAR(spareTip->transform().localPosition().x, 0.5f, 1e-5);
+}

@@ -216,6 +216,55 @@ TEST_F(RenderGl, MultisamplingBlendsEdgesAndLeavesTheRestAlone) {
   EXPECT_GT(between, changed / 2) << "... and are not one sample's colour";
 }
 
+TEST_F(RenderGl, TheWindowGetsTheFrameThatReadPixelsGives) {
+  // The frame is composed straight into the window; readPixels composes it again for the copy.
+  ASSERT_TRUE(_device->loadFont(kFont));
+  for (int quality : {0, 1, 2}) {
+    _device->setQualityLevel(quality);
+    FrameDesc f = boxOnPlane(quality == 2);
+    UiQuad panel;
+    panel.rect = {16, 16, 300, 64};
+    panel.color = RColor::fromBytes(11, 21, 30, 180);
+    panel.cornerRadius = 18;
+    f.ui.add(panel);
+    UiText label;
+    label.text = "Ready";
+    label.rect = {16, 16, 300, 64};
+    label.color = {1, 0.85f, 0.2f, 1};
+    f.ui.add(label);
+    _device->beginFrame(kW, kH);
+    _device->submit(f);
+    _device->present();
+    const int calls = _device->stats().drawCalls;
+    std::vector<std::uint8_t> window(std::size_t(kW) * kH * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    RImage img = _device->readPixels();
+    ASSERT_EQ(img.width, kW);
+    ASSERT_EQ(img.height, kH);
+    // The window's pixel format may round a rare value the other way: at most one step, in a
+    // handful of places.
+    int differ = 0, most = 0;
+    for (int y = 0; y < kH; ++y)  // the window's rows run bottom to top
+      for (int x = 0; x < kW; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int d = std::abs(int(window[(std::size_t(kH - 1 - y) * kW + x) * 4 + c]) -
+                                 int(img.rgba[(std::size_t(y) * kW + x) * 4 + c]));
+          differ += d != 0;
+          most = std::max(most, d);
+        }
+    EXPECT_LE(most, 1) << "quality " << quality;
+    EXPECT_LT(differ, kW * kH / 1000) << "quality " << quality;
+    EXPECT_GT(luminance(img.pixel(20, 40)), 0.0f);
+    EXPECT_LT(luminance(img.pixel(40, 40)), luminance(img.pixel(kW - 40, 40))) << "the panel is in the copy";
+    EXPECT_EQ(_device->stats().drawCalls, calls) << "the copy is not counted as drawing";
+    RImage again = _device->readPixels();
+    EXPECT_EQ(again.rgba, img.rgba) << "quality " << quality;
+  }
+}
+
 TEST_F(RenderGl, StaticPropsShareDrawCalls) {
   FrameDesc f = boxOnPlane(false);
   MeshHandle cyl = _device->createMesh(mesh::cylinder());

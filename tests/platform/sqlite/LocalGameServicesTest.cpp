@@ -223,12 +223,14 @@ TEST_F(LocalGameServicesTest, ThePromptIsAskedOnTheMainThreadAndOnceForSignInsMa
   EXPECT_EQ(prompts, 1);
   for (int frame = 0; frame < 3; ++frame) gs->poll();  // the player is still typing
   EXPECT_TRUE(got.empty());
+  EXPECT_EQ(gs->pendingRequests(), 2u) << "sign-ins waiting for the name are still pending";
   answerLater("Eve");
   answerLater("Mallory");  // a second answer is ignored
   EXPECT_TRUE(got.empty()) << "the answer comes from a poll, not from inside the prompt's reply";
   settle(*gs);
   EXPECT_EQ(got, (std::vector<SignInStatus>{SignInStatus::Success, SignInStatus::Success}));
   EXPECT_EQ(gs->playerName(), "Eve");
+  EXPECT_EQ(gs->pendingRequests(), 0u);
 }
 
 // Without a network the provider answers as one behind a server would, so the game takes its
@@ -640,7 +642,7 @@ TEST(LocalGameServicesNames, PlayerNamesAreCleaned) {
       {std::string(40, 'x'), std::string(32, 'x')},
       {std::string(31, 'x') + "\xc3\xa9" + "yy", std::string(31, 'x')},  // é would be split at byte 32
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(LocalGameServices::cleanPlayerName(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanPlayerName(in), out) << in;
   EXPECT_FALSE(LocalGameServices::defaultPlayerName().empty());
 }
 
