@@ -306,8 +306,21 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
   if (frame.light.castsShadows && q.shadowMapSize > 0 && _targets->shadowFbo() && !batches.shadow.empty()) {
     std::vector<mesh::Bounds> bounds;
     bounds.reserve(frame.items.size());
-    for (const DrawItem& it : frame.items)
-      if (const Mesh* m = findMesh(it.mesh)) bounds.push_back(transformBounds(m->bounds, it.model));
+    // World boxes are kept per item slot: most items do not move, and comparing a transform is
+    // cheaper than turning eight corners.
+    _worldBounds.resize(frame.items.size());
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+      const DrawItem& it = frame.items[i];
+      const Mesh* m = findMesh(it.mesh);
+      if (!m) continue;
+      WorldBounds& w = _worldBounds[i];  // mesh ids are never reused: id and transform fix the box
+      if (w.mesh != it.mesh.id || std::memcmp(w.model.m.data(), it.model.m.data(), sizeof w.model.m) != 0) {
+        w.mesh = it.mesh.id;
+        w.model = it.model;
+        w.box = transformBounds(m->bounds, it.model);
+      }
+      bounds.push_back(w.box);
+    }
     fit = fitShadow(frame.light, frame.camera, aspect, bounds, _targets->shadowSize());
   }
   // What lies wholly outside the camera's view, or for the shadow pass outside the sun's box, is
