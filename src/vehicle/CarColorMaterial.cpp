@@ -25,10 +25,13 @@ void CarColorMaterial::update() {
   const bool painted =
       fits(_colors.size()) && fits(_saturation.size()) && fits(_smoothness.size()) && fits(_metalic.size());
   if (!_noPaint.check(painted, [n] { return "CarColorMaterial: no paint for sticker " + std::to_string(n); })) return;
-  _carColor->setColor("Color_Color", _colors[n]);
-  _carColor->setFloat("Vector1_Saturation", _saturation[n]);
-  _carColor->setFloat("Vector1_Smoothness", _smoothness[n]);
-  _carColor->setFloat("Vector1_Metalic", _metalic[n]);
+  // The shader's names, made once: two of them are too long to be built without the heap.
+  static const std::string color = "Color_Color", saturation = "Vector1_Saturation", smoothness = "Vector1_Smoothness",
+                           metalic = "Vector1_Metalic";
+  _carColor->setColor(color, _colors[n]);
+  _carColor->setFloat(saturation, _saturation[n]);
+  _carColor->setFloat(smoothness, _smoothness[n]);
+  _carColor->setFloat(metalic, _metalic[n]);
 }
 
 }  // namespace cr

@@ -14,7 +14,7 @@ Transform* Transform::parent() const {
 void Transform::forgetWorldPose() {
   if (!_chainClean) return;
   _chainClean = false;
-  _rotationKept = _positionKept = _scaleKept = false;
+  _rotationKept = _positionKept = _scaleKept = _inverseKept = false;
   for (GameObject* c : _owner._children) c->_transform.forgetWorldPose();
 }
 void Transform::keepWorldPose() const {
@@ -46,9 +46,26 @@ Quat Transform::rotation() const {
   }
   return _rotationCache;
 }
+Quat Transform::localInverse() const {
+  if (!_localInverseKept) {
+    _localInverseCache = _localRotation.inverse();
+    _localInverseKept = true;
+  }
+  return _localInverseCache;
+}
+Quat Transform::inverseRotation() const {
+  Transform* p = parent();
+  if (!p) return localInverse();
+  if (!_inverseKept) {
+    _inverseCache = rotation().inverse();
+    _inverseKept = true;
+    keepWorldPose();
+  }
+  return _inverseCache;
+}
 void Transform::setRotation(Quat q) {
   Transform* p = parent();
-  _localRotation = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
+  _localRotation = p ? (p->inverseRotation() * q).normalized() : q.normalized();
   changed();
 }
 Vec3 Transform::lossyScale() const {
@@ -69,7 +86,7 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Transform* p = parent();
   Vec3 v = p ? p->inverseTransformPoint(world) : world;
-  v = _localRotation.inverse() * (v - _localPosition);
+  v = localInverse() * (v - _localPosition);
   auto div = [](float a, float s) { return s != 0 ? a / s : 0.f; };
   return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
 }

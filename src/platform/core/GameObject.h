@@ -48,6 +48,7 @@ class Transform {
   Vec3 position() const;
   void setPosition(Vec3 p);
   Quat rotation() const;
+  Quat inverseRotation() const;  // rotation().inverse(), kept like rotation()
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -60,7 +61,7 @@ class Transform {
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return inverseRotation() * world; }
   // Rotates by Euler degrees about the local axes.
   void rotate(Vec3 eulerDegrees) { setLocalRotation(_localRotation * Quat::euler(eulerDegrees)); }
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
@@ -74,10 +75,12 @@ class Transform {
   // everything below it are computed again when next asked.
   void changed() {
     ++_poseRevision;
+    _localInverseKept = false;
     if (_chainClean) forgetWorldPose();
   }
   void forgetWorldPose();
   void keepWorldPose() const;
+  Quat localInverse() const;  // _localRotation.inverse(), kept until a local write
 
   GameObject& _owner;
   Vec3 _localPosition;
@@ -88,10 +91,11 @@ class Transform {
   // writes). Each value is the one the walk up the parents gives, computed the same way.
   // _chainClean false means no part is kept here nor anywhere below; so a write stops walking down
   // where it finds it false, and keeping a part sets it on the way up to the root.
-  mutable Quat _rotationCache;
+  mutable Quat _rotationCache, _inverseCache, _localInverseCache;
   mutable Vec3 _positionCache, _scaleCache;
   mutable bool _chainClean = false;
-  mutable bool _rotationKept = false, _positionKept = false, _scaleKept = false;
+  mutable bool _rotationKept = false, _positionKept = false, _scaleKept = false, _inverseKept = false;
+  mutable bool _localInverseKept = false;
   static inline thread_local uint64_t _poseRevision = 1;
 };
 

@@ -171,12 +171,12 @@ void CameraRig::lateUpdate() {
 
   // Every enabled camera keeps its place current, so a blend starts from where the other camera
   // really is; only the chosen one listens to the player.
-  std::vector<OrbitCamera*> cams;
+  _cams.clear();
   for (OrbitCamera* cam : enabledCameras())
-    if (&cam->world() == &world()) cams.push_back(cam);
+    if (&cam->world() == &world()) _cams.push_back(cam);
   const bool directedNow = _directNow;
   _directNow = false;
-  for (OrbitCamera* cam : cams) cam->updateCamera(dt, cam == chosen && !directedNow);
+  for (OrbitCamera* cam : _cams) cam->updateCamera(dt, cam == chosen && !directedNow);
 
   if (directedNow) {
     transform().setPosition(_directPosition);

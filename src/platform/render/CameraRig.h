@@ -23,6 +23,7 @@
 // ignoreTimeScale is set; axis input is read only while that time runs.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -131,6 +132,7 @@ class CameraRig : public Component {
   Vec3 _directPosition;
   Quat _directRotation;
   float _directFov = 60;
+  std::vector<OrbitCamera*> _cams;  // this world's enabled cameras, gathered each frame (kept to reuse its memory)
 };
 
 }  // namespace cr

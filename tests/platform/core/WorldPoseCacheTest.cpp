@@ -12,15 +12,16 @@ namespace {
 
 struct Pose {
   Vec3 position, scale;
-  Quat rotation;
+  Quat rotation, inverse;
+  Vec3 local;  // a fixed world point in the object's frame
 };
+const Vec3 kWorldPoint{0.5f, -1.25f, 2.f};
 
-bool sameBits(const Pose& a, const Pose& b) {
-  return std::memcmp(&a.position, &b.position, sizeof(Vec3)) == 0 &&
-         std::memcmp(&a.scale, &b.scale, sizeof(Vec3)) == 0 && std::memcmp(&a.rotation, &b.rotation, sizeof(Quat)) == 0;
+bool sameBits(const Pose& a, const Pose& b) { return std::memcmp(&a, &b, sizeof(Pose)) == 0; }
+
+Pose poseOf(const Transform& t) {
+  return {t.position(), t.lossyScale(), t.rotation(), t.inverseRotation(), t.inverseTransformPoint(kWorldPoint)};
 }
-
-Pose poseOf(const Transform& t) { return {t.position(), t.lossyScale(), t.rotation()}; }
 
 // The world pose of o worked out from the local poses up its chain of parents, the way a walk up
 // the parents computes it, with nothing kept.
@@ -32,13 +33,21 @@ Vec3 walkedScale(const GameObject& o) {
   const Transform& t = o.transform();
   return o.parent() ? scale(walkedScale(*o.parent()), t.localScale()) : t.localScale();
 }
+Vec3 walkedLocal(const GameObject& o, Vec3 world) {
+  const Transform& t = o.transform();
+  Vec3 v = o.parent() ? walkedLocal(*o.parent(), world) : world;
+  v = t.localRotation().inverse() * (v - t.localPosition());
+  auto div = [](float a, float s) { return s != 0 ? a / s : 0.f; };
+  return {div(v.x, t.localScale().x), div(v.y, t.localScale().y), div(v.z, t.localScale().z)};
+}
 Pose walkedPose(const GameObject& o) {
   Vec3 p = o.transform().localPosition();
   for (const GameObject* up = o.parent(); up; up = up->parent()) {
     const Transform& t = up->transform();
     p = t.localRotation() * scale(p, t.localScale()) + t.localPosition();
   }
-  return {p, walkedScale(o), walkedRotation(o)};
+  const Quat r = walkedRotation(o);
+  return {p, walkedScale(o), r, r.inverse(), walkedLocal(o, kWorldPoint)};
 }
 
 }  // namespace
