@@ -9,11 +9,37 @@
 
 namespace cr {
 
+namespace {
+// The wall clock read once a frame for all the analog clocks of a world (a room hangs several):
+// the hands show whole seconds, and reading the clock is most of a clock's frame.
+struct FrameTime {
+  const World* world = nullptr;
+  const Clock* clock = nullptr;
+  int64_t frame = -1;
+  DateTime utc;
+};
+FrameTime& frameTime() {
+  static FrameTime shared;
+  return shared;
+}
+DateTime utcThisFrame(const World& w, const Clock& clock) {
+  FrameTime& t = frameTime();
+  if (t.world != &w || t.clock != &clock || t.frame != w.time().frameCount)
+    t = {&w, &clock, w.time().frameCount, clock.nowUtc()};
+  return t.utc;
+}
+}  // namespace
+
+void ClockAnalog::onDisable() {
+  // A world or clock made later at the same address must not see this one's time.
+  frameTime() = {};
+}
+
 void ClockAnalog::update() {
   const Clock* clock = world().services().clock;
   if (!clock) return;
   const Culture& c = cultureOf(world());
-  const DateTime utc = clock->nowUtc();
+  const DateTime utc = utcThisFrame(world(), *clock);
   if (_secondsCulture != &c || _secondsValue != utc.second) {
     _secondsText = c.formatDateTime(utc, "ss");
     _secondsCulture = &c;

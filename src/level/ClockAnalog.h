@@ -19,6 +19,7 @@ class ClockAnalog : public Component {
   std::string oldSeconds;  // two-digit UTC seconds of the last update
 
   void update() override;
+  void onDisable() override;
 
   // Target angles in degrees for UTC seconds s, UTC minutes m and the local hour h (1..12).
   static float secondAngle(int s) { return float(s) * 6.f; }

@@ -58,8 +58,10 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
   };
   std::vector<Hit> hits;
   std::size_t order = 0;
-  std::function<void(GameObject*, int)> walk = [&](GameObject* o, int sort) {
-    if (!o->activeInHierarchy()) return;
+  // Starting at roots and going down only through active objects, an object is active in the
+  // hierarchy exactly when it is active itself.
+  auto walk = [&](auto& self, GameObject* o, int sort) -> void {
+    if (!o->activeSelf()) return;
     Canvas* canvas = o->getComponent<Canvas>();
     if (canvas) sort = canvas->sortingOrder;
     ++order;
@@ -74,10 +76,10 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
     }
     // Nothing in the walk changes the tree: the children are visited in place.
     const std::vector<GameObject*>& children = o->children();
-    for (std::size_t i = 0; i < children.size(); ++i) walk(children[i], sort);
+    for (std::size_t i = 0; i < children.size(); ++i) self(self, children[i], sort);
   };
   for (GameObject* r : world.roots())
-    if (holdsCanvas(world, *r)) walk(r, 0);
+    if (holdsCanvas(world, *r)) walk(walk, r, 0);
   if (hits.empty()) return nullptr;
   auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     return a.sort != b.sort ? a.sort < b.sort : a.order < b.order;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -11,27 +12,83 @@
 namespace cr {
 
 namespace {
-struct Memo {
-  std::unordered_map<const RectTransform*, ScreenRect> rects;
-  std::unordered_map<const GameObject*, float> angles;      // wrapAngle180 of the local z angle
-  std::unordered_map<const GameObject*, Canvas*> canvases;  // getComponentInParent<Canvas>
-  std::unordered_map<const Canvas*, float> scales;
+// Answers by object address for one memo's lifetime: open addressing in one array that is kept
+// (and only wiped) from one raycast to the next, so a pass over a few hundred widgets allocates
+// nothing.
+template <class K, class V>
+class AddressMemo {
+ public:
+  // The answer for key, computed by compute() the first time it is asked (compute may ask this
+  // memo for other keys).
+  template <class F>
+  V get(const K* key, F compute) {
+    if (const Slot* s = find(key)) return s->value;
+    const V v = compute();
+    insert(key, v);
+    return v;
+  }
+  void clear() {
+    if (_used == 0) return;
+    for (Slot& s : _slots) s.key = nullptr;
+    _used = 0;
+  }
+
+ private:
+  struct Slot {
+    const K* key = nullptr;
+    V value{};
+  };
+  std::size_t home(const K* key) const {
+    return std::size_t((reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull) & (_slots.size() - 1);
+  }
+  const Slot* find(const K* key) const {
+    if (_slots.empty()) return nullptr;
+    for (std::size_t i = home(key);; i = (i + 1) & (_slots.size() - 1)) {
+      if (_slots[i].key == key) return &_slots[i];
+      if (!_slots[i].key) return nullptr;
+    }
+  }
+  void insert(const K* key, V v) {
+    if (2 * (_used + 1) > _slots.size()) grow();
+    std::size_t i = home(key);
+    while (_slots[i].key) i = (i + 1) & (_slots.size() - 1);
+    _slots[i] = {key, v};
+    ++_used;
+  }
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(256, 2 * _slots.size()));
+    old.swap(_slots);
+    _used = 0;
+    for (const Slot& s : old)
+      if (s.key) insert(s.key, s.value);
+  }
+  std::vector<Slot> _slots;  // size a power of two, at most half full
+  std::size_t _used = 0;
 };
-thread_local Memo* memo = nullptr;
+
+struct Memo {
+  AddressMemo<RectTransform, ScreenRect> rects;
+  AddressMemo<GameObject, float> angles;      // wrapAngle180 of the local z angle
+  AddressMemo<GameObject, Canvas*> canvases;  // getComponentInParent<Canvas>
+  AddressMemo<Canvas, float> scales;
+  void clear() {
+    rects.clear();
+    angles.clear();
+    canvases.clear();
+    scales.clear();
+  }
+};
+thread_local Memo* memo = nullptr;  // the one in use while a ScreenRectMemo lives
 thread_local int memoDepth = 0;
 
 Canvas* canvasAbove(const GameObject& o) {
   if (!memo) return o.getComponentInParent<Canvas>();
-  auto [it, added] = memo->canvases.try_emplace(&o, nullptr);
-  if (added) it->second = o.getComponentInParent<Canvas>();
-  return it->second;
+  return memo->canvases.get(&o, [&] { return o.getComponentInParent<Canvas>(); });
 }
 
 float scaleOf(const Canvas& c) {
   if (!memo) return c.scaleFactor();
-  auto [it, added] = memo->scales.try_emplace(&c, 0.f);
-  if (added) it->second = c.scaleFactor();
-  return it->second;
+  return memo->scales.get(&c, [&] { return c.scaleFactor(); });
 }
 
 // Input scripts point at "@Name" through this: the centre of the named object's rectangle.
@@ -79,24 +136,23 @@ static ScreenRect parentRect(const RectTransform& rt, float& scale) {
 }
 
 ScreenRectMemo::ScreenRectMemo() {
-  if (memoDepth++ == 0) memo = new Memo;
+  // The memo's storage stays for the next pass; its answers are wiped when a new pass begins.
+  thread_local Memo kept;
+  if (memoDepth++ == 0) {
+    kept.clear();
+    memo = &kept;
+  }
 }
 
 ScreenRectMemo::~ScreenRectMemo() {
-  if (--memoDepth == 0) {
-    delete memo;
-    memo = nullptr;
-  }
+  if (--memoDepth == 0) memo = nullptr;
 }
 
 static ScreenRect computeScreenRect(const RectTransform& rt);
 
 ScreenRect RectTransform::screenRect() const {
   if (!memo) return computeScreenRect(*this);
-  if (auto it = memo->rects.find(this); it != memo->rects.end()) return it->second;
-  const ScreenRect r = computeScreenRect(*this);
-  memo->rects.emplace(this, r);
-  return r;
+  return memo->rects.get(this, [this] { return computeScreenRect(*this); });
 }
 
 static ScreenRect computeScreenRect(const RectTransform& self) {
@@ -136,9 +192,7 @@ float RectTransform::screenRotation() const {
       z += wrapAngle180(o->transform().localEulerAngles().z);
       continue;
     }
-    auto [it, added] = memo->angles.try_emplace(o, 0.f);
-    if (added) it->second = wrapAngle180(o->transform().localEulerAngles().z);
-    z += it->second;
+    z += memo->angles.get(o, [o] { return wrapAngle180(o->transform().localEulerAngles().z); });
   }
   return z;
 }

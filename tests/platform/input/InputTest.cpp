@@ -270,3 +270,31 @@ TEST(PointerEvents, ImagesBlockTouchesOnlyAsRaycastTargets) {
   ui.touch(InputEvent::Kind::TouchUp, c);
   EXPECT_EQ(pad->got, (std::vector<std::string>{"down", "up", "click"}));
 }
+
+// Among hundreds of widgets (more than the raycast's memo holds at first), a widget moved or turned
+// between two touches is found where it is now: what one raycast worked out is not kept for the next.
+TEST(PointerEvents, TouchesFindAMovedWidgetWhereItIsNowAmongMany) {
+  UiWorld ui;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* row = ui.rect("Row" + std::to_string(i), {-900.f + 6.f * float(i), 450}, {4, 4});
+    ui.world.createObject("Dot", row)->addComponent<RectTransform>()->sizeDelta = {2, 2};
+  }
+  GameObject* padObject = ui.rect("Pad", {0, 0}, {100, 20});
+  auto* pad = padObject->addComponent<Pad>();
+  const Vec2 centre{960, 540};
+  ui.touch(InputEvent::Kind::TouchDown, centre);
+  ui.touch(InputEvent::Kind::TouchUp, centre);
+  EXPECT_EQ(pad->got, (std::vector<std::string>{"down", "up", "click"}));
+  pad->got.clear();
+  padObject->getComponent<RectTransform>()->anchoredPosition = {400, 0};
+  ui.touch(InputEvent::Kind::TouchDown, centre);
+  ui.touch(InputEvent::Kind::TouchUp, centre);
+  EXPECT_TRUE(pad->got.empty());
+  ui.touch(InputEvent::Kind::TouchDown, centre + Vec2{400, 40});  // above the flat pad: misses
+  ui.touch(InputEvent::Kind::TouchUp, centre + Vec2{400, 40});
+  EXPECT_TRUE(pad->got.empty());
+  padObject->transform().setLocalEulerAngles({0, 0, 90});  // standing up, it reaches there
+  ui.touch(InputEvent::Kind::TouchDown, centre + Vec2{400, 40});
+  ui.touch(InputEvent::Kind::TouchUp, centre + Vec2{400, 40});
+  EXPECT_EQ(pad->got, (std::vector<std::string>{"down", "up", "click"}));
+}
