@@ -351,13 +351,12 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
       if (outside(fit.viewProj, i)) return false;
       const mesh::Bounds& b = _worldBounds[i].box;
       const RVec3 far0 = b.min + sweep, far1 = b.max + sweep;
-      const mesh::Bounds reach{
-          {std::max(std::min(b.min.x, far0.x), receivers.min.x) - pad,
-           std::max(std::min(b.min.y, far0.y), receivers.min.y) - pad,
-           std::max(std::min(b.min.z, far0.z), receivers.min.z) - pad},
-          {std::min(std::max(b.max.x, far1.x), receivers.max.x) + pad,
-           std::min(std::max(b.max.y, far1.y), receivers.max.y) + pad,
-           std::min(std::max(b.max.z, far1.z), receivers.max.z) + pad}};
+      const mesh::Bounds reach{{std::max(std::min(b.min.x, far0.x), receivers.min.x) - pad,
+                                std::max(std::min(b.min.y, far0.y), receivers.min.y) - pad,
+                                std::max(std::min(b.min.z, far0.z), receivers.min.z) - pad},
+                               {std::min(std::max(b.max.x, far1.x), receivers.max.x) + pad,
+                                std::min(std::max(b.max.y, far1.y), receivers.max.y) + pad,
+                                std::min(std::max(b.max.z, far1.z), receivers.max.z) + pad}};
       if (reach.min.x > reach.max.x || reach.min.y > reach.max.y || reach.min.z > reach.max.z) return false;
       return !outsideClipVolume(viewProj, reach);
     });
