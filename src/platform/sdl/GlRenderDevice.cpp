@@ -303,11 +303,31 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
   // Shadow map of the sun, fitted to what the camera sees.
   const QualityLevel& q = currentQuality();
   ShadowFit fit;
+  mesh::Bounds receivers{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};  // every shadow receiver
   if (frame.light.castsShadows && q.shadowMapSize > 0 && _targets->shadowFbo() && !batches.shadow.empty()) {
     std::vector<mesh::Bounds> bounds;
     bounds.reserve(frame.items.size());
-    for (const DrawItem& it : frame.items)
-      if (const Mesh* m = findMesh(it.mesh)) bounds.push_back(transformBounds(m->bounds, it.model));
+    // World boxes are kept per item slot: most items do not move, and comparing a transform is
+    // cheaper than turning eight corners.
+    _worldBounds.resize(frame.items.size());
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+      const DrawItem& it = frame.items[i];
+      const Mesh* m = findMesh(it.mesh);
+      if (!m) continue;
+      WorldBounds& w = _worldBounds[i];  // mesh ids are never reused: id and transform fix the box
+      if (w.mesh != it.mesh.id || std::memcmp(w.model.m.data(), it.model.m.data(), sizeof w.model.m) != 0) {
+        w.mesh = it.mesh.id;
+        w.model = it.model;
+        w.box = transformBounds(m->bounds, it.model);
+      }
+      bounds.push_back(w.box);
+      if (it.receivesShadow) {
+        receivers.min = {std::min(receivers.min.x, w.box.min.x), std::min(receivers.min.y, w.box.min.y),
+                         std::min(receivers.min.z, w.box.min.z)};
+        receivers.max = {std::max(receivers.max.x, w.box.max.x), std::max(receivers.max.y, w.box.max.y),
+                         std::max(receivers.max.z, w.box.max.z)};
+      }
+    }
     fit = fitShadow(frame.light, frame.camera, aspect, bounds, _targets->shadowSize());
   }
   // What lies wholly outside the camera's view, or for the shadow pass outside the sun's box, is
@@ -319,7 +339,28 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
   };
   keepItems(batches.opaque, [&](std::uint32_t i) { return !outside(viewProj, i); });
   keepItems(batches.blended, [&](std::uint32_t i) { return !outside(viewProj, i); });
-  if (fit.valid) keepItems(batches.shadow, [&](std::uint32_t i) { return !outside(fit.viewProj, i); });
+  if (fit.valid) {
+    // A caster counts only where its shadow can reach a visible pixel: its box swept away from the
+    // sun through the map's whole depth, cut to the box around every receiver and widened by the
+    // filter's reach and the receivers' normal offset, must meet the camera's view.
+    RVec3 away = normalize(frame.light.direction);
+    if (length(away) == 0) away = {0, -1, 0};
+    const RVec3 sweep = away * fit.depthRange;
+    const float pad = fit.texelWorld * 8.0f + 0.05f;
+    keepItems(batches.shadow, [&](std::uint32_t i) {
+      if (outside(fit.viewProj, i)) return false;
+      const mesh::Bounds& b = _worldBounds[i].box;
+      const RVec3 far0 = b.min + sweep, far1 = b.max + sweep;
+      const mesh::Bounds reach{{std::max(std::min(b.min.x, far0.x), receivers.min.x) - pad,
+                                std::max(std::min(b.min.y, far0.y), receivers.min.y) - pad,
+                                std::max(std::min(b.min.z, far0.z), receivers.min.z) - pad},
+                               {std::min(std::max(b.max.x, far1.x), receivers.max.x) + pad,
+                                std::min(std::max(b.max.y, far1.y), receivers.max.y) + pad,
+                                std::min(std::max(b.max.z, far1.z), receivers.max.z) + pad}};
+      if (reach.min.x > reach.max.x || reach.min.y > reach.max.y || reach.min.z > reach.max.z) return false;
+      return !outsideClipVolume(viewProj, reach);
+    });
+  }
   _instances.clear();
   std::vector<std::size_t> opaqueStarts, blendedStarts, shadowStarts;
   appendInstances(frame, batches.opaque, opaqueStarts);

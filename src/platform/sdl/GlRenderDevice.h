@@ -117,6 +117,12 @@ class GlRenderDevice final : public RenderDevice {
   bool _recomposable = false;
   std::vector<UiDrawList> _presentedUi;
   std::vector<Instance> _instances;
+  struct WorldBounds {
+    std::uint32_t mesh = 0;  // 0: none yet
+    RMat4 model;
+    mesh::Bounds box;
+  };
+  std::vector<WorldBounds> _worldBounds;  // by item index, last frame's
   RenderStats _stats, _building;
   bool _warnedGlError = false;
 };

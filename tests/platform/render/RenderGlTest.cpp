@@ -216,6 +216,34 @@ TEST_F(RenderGl, MultisamplingBlendsEdgesAndLeavesTheRestAlone) {
   EXPECT_GT(between, changed / 2) << "... and are not one sample's colour";
 }
 
+TEST_F(RenderGl, CastersWhoseShadowsCannotReachTheViewAreSkipped) {
+  // Two tall posts either side of the view, the sun low from the left: the left post's shadow
+  // falls across the visible floor, the right one's away from it.
+  FrameDesc f;
+  f.camera.view = RMat4::lookAt({0, 3, 0}, {0, 0, -6}, {0, 1, 0});
+  f.camera.fovYDegrees = 50;
+  f.light.direction = {1, -1, 0};
+  DrawItem floor;
+  floor.mesh = _plane;
+  floor.model = RMat4::scale({40, 1, 40});
+  floor.material.baseColor = {0.86f, 0.82f, 0.74f, 1};
+  DrawItem left;
+  left.mesh = _box;
+  left.model = RMat4::trs({-8, 3, -6}, {}, {1, 6, 1});
+  DrawItem right = left;
+  right.mesh = _device->createMesh(mesh::cylinder());
+  right.model = RMat4::trs({8, 3, -6}, {}, {1, 6, 1});
+  f.items = {floor, left, right};
+  _device->setQualityLevel(1);
+  RImage img = render(f);
+  EXPECT_EQ(_device->stats().triangles, 2) << "only the floor is in view";
+  EXPECT_EQ(_device->stats().shadowDrawCalls, 2) << "floor and left post";
+  auto [sx, sy] = project(f, {-3, 0, -6});  // in the left post's shadow
+  auto [lx, ly] = project(f, {3, 0, -6});
+  const float shadowed = luminance(img.pixel(sx, sy)), lit = luminance(img.pixel(lx, ly));
+  EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " lit " << lit;
+}
+
 TEST_F(RenderGl, TheWindowGetsTheFrameThatReadPixelsGives) {
   // The frame is composed straight into the window; readPixels composes it again for the copy.
   ASSERT_TRUE(_device->loadFont(kFont));

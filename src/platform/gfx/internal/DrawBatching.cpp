@@ -25,16 +25,25 @@ RVec3 cameraPosition(const RMat4& view) {
 }
 
 bool outsideClipVolume(const RMat4& toClip, const mesh::Bounds& b) {
+  // Corners as the clip position of the min corner plus the box's edges mapped to clip space.
+  const RVec3 size = b.max - b.min;
+  float base[4], ex[4], ey[4], ez[4];
+  for (int r = 0; r < 4; ++r) {
+    base[r] = toClip.at(r, 0) * b.min.x + toClip.at(r, 1) * b.min.y + toClip.at(r, 2) * b.min.z + toClip.at(r, 3);
+    ex[r] = toClip.at(r, 0) * size.x;
+    ey[r] = toClip.at(r, 1) * size.y;
+    ez[r] = toClip.at(r, 2) * size.z;
+  }
   // Per plane, how many corners are beyond it: x > w, x < -w, y > w, y < -w, z > w, z < -w.
   int beyond[6] = {};
   for (int i = 0; i < 8; ++i) {
-    RVec4 c = transform(toClip,
-                        {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z, 1.0f});
-    const float coords[3] = {c.x, c.y, c.z};
+    float c[4];
+    for (int r = 0; r < 4; ++r)
+      c[r] = base[r] + ((i & 1) ? ex[r] : 0.0f) + ((i & 2) ? ey[r] : 0.0f) + ((i & 4) ? ez[r] : 0.0f);
     for (int a = 0; a < 3; ++a) {
-      const float margin = 1e-4f * (std::fabs(coords[a]) + std::fabs(c.w)) + 1e-6f;
-      if (coords[a] - c.w > margin) ++beyond[2 * a];
-      if (-coords[a] - c.w > margin) ++beyond[2 * a + 1];
+      const float margin = 1e-4f * (std::fabs(c[a]) + std::fabs(c[3])) + 1e-6f;
+      if (c[a] - c[3] > margin) ++beyond[2 * a];
+      if (-c[a] - c[3] > margin) ++beyond[2 * a + 1];
     }
   }
   return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
