@@ -287,9 +287,13 @@ void Autopilot::drive(float dt, float v) {
   // line's own profile knows: slow for the sharpest stretch of it within braking reach.
   auto sideAt = [&](float x) { return _hazards.lateralAt(x) + coinSideAt(x); };
   float bend = 0;
-  for (float x = _s; x <= _s + std::max(1.f, v * v / (2 * _limits.brakeDecel) + 0.5f); x += kSideProbe)
-    bend = std::max(
-        bend, std::fabs(sideAt(x + kSideProbe) - 2 * sideAt(x) + sideAt(x - kSideProbe)) / (kSideProbe * kSideProbe));
+  // The offset ahead of one probe is the one at the next (x + kSideProbe is the loop's own step).
+  float here = sideAt(_s);
+  for (float x = _s; x <= _s + std::max(1.f, v * v / (2 * _limits.brakeDecel) + 0.5f); x += kSideProbe) {
+    const float ahead = sideAt(x + kSideProbe);
+    bend = std::max(bend, std::fabs(ahead - 2 * here + sideAt(x - kSideProbe)) / (kSideProbe * kSideProbe));
+    here = ahead;
+  }
   if (bend > 1e-3f) target = std::min(target, std::sqrt(_limits.lateralAccel / bend));
   if (_resumeTime > 0) {
     _resumeTime -= dt;
