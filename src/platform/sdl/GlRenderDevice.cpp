@@ -340,25 +340,13 @@ void GlRenderDevice::submit(const FrameDesc& frame) {
   keepItems(batches.opaque, [&](std::uint32_t i) { return !outside(viewProj, i); });
   keepItems(batches.blended, [&](std::uint32_t i) { return !outside(viewProj, i); });
   if (fit.valid) {
-    // A caster counts only where its shadow can reach a visible pixel: its box swept away from the
-    // sun through the map's whole depth, cut to the box around every receiver and widened by the
-    // filter's reach and the receivers' normal offset, must meet the camera's view.
+    // Casters in the sun's box whose shadow cannot fall on anything in view are left out too.
     RVec3 away = normalize(frame.light.direction);
     if (length(away) == 0) away = {0, -1, 0};
     const RVec3 sweep = away * fit.depthRange;
-    const float pad = fit.texelWorld * 8.0f + 0.05f;
+    const float pad = fit.texelWorld * 8.0f + 0.05f;  // the filter's reach and the normal offset
     keepItems(batches.shadow, [&](std::uint32_t i) {
-      if (outside(fit.viewProj, i)) return false;
-      const mesh::Bounds& b = _worldBounds[i].box;
-      const RVec3 far0 = b.min + sweep, far1 = b.max + sweep;
-      const mesh::Bounds reach{{std::max(std::min(b.min.x, far0.x), receivers.min.x) - pad,
-                                std::max(std::min(b.min.y, far0.y), receivers.min.y) - pad,
-                                std::max(std::min(b.min.z, far0.z), receivers.min.z) - pad},
-                               {std::min(std::max(b.max.x, far1.x), receivers.max.x) + pad,
-                                std::min(std::max(b.max.y, far1.y), receivers.max.y) + pad,
-                                std::min(std::max(b.max.z, far1.z), receivers.max.z) + pad}};
-      if (reach.min.x > reach.max.x || reach.min.y > reach.max.y || reach.min.z > reach.max.z) return false;
-      return !outsideClipVolume(viewProj, reach);
+      return !outside(fit.viewProj, i) && shadowMayReachView(viewProj, _worldBounds[i].box, sweep, receivers, pad);
     });
   }
   _instances.clear();

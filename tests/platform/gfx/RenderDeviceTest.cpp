@@ -218,6 +218,13 @@ TEST(RenderCulling, OnlyBoxesWhollyBeyondOnePlaneAreOutside) {
   EXPECT_FALSE(outsideClipVolume(sun * RMat4::translation({2.4f, 0, 0}), unit));
   EXPECT_TRUE(outsideClipVolume(sun * RMat4::translation({2.6f, 0, 0}), unit));
 
+  // Shadows: a box behind the camera casting forward reaches the view; casting backward, or onto
+  // nothing (no receiver where its shadow goes), it does not.
+  const mesh::Bounds floor{{-50, -0.01f, -50}, {50, 0.01f, 50}}, post{{-0.5f, 0, 3}, {0.5f, 2, 4}};
+  EXPECT_TRUE(shadowMayReachView(viewProj, post, {0, -20, -20}, floor, 0.1f));
+  EXPECT_FALSE(shadowMayReachView(viewProj, post, {0, -20, 20}, floor, 0.1f));
+  EXPECT_FALSE(shadowMayReachView(viewProj, post, {0, -20, -20}, {{-50, -0.01f, 40}, {50, 0.01f, 50}}, 0.1f));
+
   std::vector<DrawBatch> batches{{{1}, {}, false, {0, 1, 2, 3}}, {{2}, {}, false, {4}}};
   keepItems(batches, [](std::uint32_t i) { return i % 2 == 0; });
   EXPECT_EQ(batches[0].items, (std::vector<std::uint32_t>{0, 2}));

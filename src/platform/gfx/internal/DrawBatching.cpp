@@ -49,6 +49,19 @@ bool outsideClipVolume(const RMat4& toClip, const mesh::Bounds& b) {
   return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
 }
 
+bool shadowMayReachView(const RMat4& viewProj, const mesh::Bounds& b, RVec3 sweep, const mesh::Bounds& receivers,
+                        float pad) {
+  const RVec3 far0 = b.min + sweep, far1 = b.max + sweep;
+  const mesh::Bounds reach{{std::max(std::min(b.min.x, far0.x), receivers.min.x) - pad,
+                            std::max(std::min(b.min.y, far0.y), receivers.min.y) - pad,
+                            std::max(std::min(b.min.z, far0.z), receivers.min.z) - pad},
+                           {std::min(std::max(b.max.x, far1.x), receivers.max.x) + pad,
+                            std::min(std::max(b.max.y, far1.y), receivers.max.y) + pad,
+                            std::min(std::max(b.max.z, far1.z), receivers.max.z) + pad}};
+  if (reach.min.x > reach.max.x || reach.min.y > reach.max.y || reach.min.z > reach.max.z) return false;
+  return !outsideClipVolume(viewProj, reach);
+}
+
 void keepItems(std::vector<DrawBatch>& batches, const std::function<bool(std::uint32_t)>& keep) {
   for (DrawBatch& b : batches)
     b.items.erase(std::remove_if(b.items.begin(), b.items.end(), [&](std::uint32_t i) { return !keep(i); }),

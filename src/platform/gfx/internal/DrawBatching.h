@@ -42,6 +42,11 @@ RVec3 cameraPosition(const RMat4& view);
 // inside it is clipped away and drawing it would change no pixel. A small relative margin keeps
 // boxes that only graze a plane, as the GPU's rounding could let them touch it.
 bool outsideClipVolume(const RMat4& toClip, const mesh::Bounds& local);
+// Whether a shadow caster's world box can darken anything in view: the box swept along `sweep`
+// (away from the sun, through the shadow map's depth), cut to `receivers` (the box around every
+// shadow receiver) and widened by `pad` metres on each side, meets the view of `viewProj`.
+bool shadowMayReachView(const RMat4& viewProj, const mesh::Bounds& caster, RVec3 sweep, const mesh::Bounds& receivers,
+                        float pad);
 // Drops from each batch the items `keep` refuses, order kept; batches left empty stay (they
 // draw nothing).
 void keepItems(std::vector<DrawBatch>& batches, const std::function<bool(std::uint32_t)>& keep);
