@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/services/Culture.h"
+#include "platform/services/internal/CultureFloatPattern.h"
 #include "platform/services/internal/FloatDigits.h"
 
 namespace cr {
@@ -242,10 +243,108 @@ long long readNumber(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
+namespace culture_detail {
+
+std::string formatFloatGeneral(float v, std::string_view pattern, const CultureData& c) {
+  if (std::isnan(v)) return c.nanSymbol;
+  if (std::isinf(v)) return v > 0 ? c.positiveInfinitySymbol : c.negativeInfinitySymbol;
+  return formatDecimal(fromFloat(v), pattern, c);
+}
+
+bool formatFloatPlain(float v, std::string_view pattern, const CultureData& c, std::string& out) {
+  // The pattern's shape: placeholders, then an optional point and fraction placeholders.
+  // Bounded so that the text below fits its fixed buffer.
+  if (pattern.empty() || pattern.size() > 40) return false;
+  int intPlaceholders = 0, minInt = 0, fracPlaceholders = 0, minFrac = 0;
+  bool point = false;
+  for (const char ch : pattern) {
+    if (ch == '.' && !point) {
+      point = true;
+    } else if (ch != '0' && ch != '#') {
+      return false;
+    } else if (point) {
+      ++fracPlaceholders;
+      if (ch == '0') minFrac = fracPlaceholders;
+    } else {
+      ++intPlaceholders;
+      if (ch == '0' && minInt == 0) minInt = -intPlaceholders;  // resolved below
+    }
+  }
+  if (intPlaceholders == 0) return false;
+  if (minInt < 0) minInt = intPlaceholders + minInt + 1;  // from the first '0' to the point
+
+  if (std::isnan(v)) return out = c.nanSymbol, true;
+  if (std::isinf(v)) return out = v > 0 ? c.positiveInfinitySymbol : c.negativeInfinitySymbol, true;
+
+  // 0.DIGITS x 10^scale, as fromFloat, then rounded half away from zero to the pattern's
+  // decimals, as roundToDigits; one spare place in front for a carry.
+  char buf[8];
+  char* digits = buf + 1;
+  int n = 0, scale = 0;
+  if (v != 0) {
+    int exponent = 0;
+    sevenSignificantDigits(v, digits, exponent);
+    n = 7;
+    scale = exponent + 1;
+    while (n > 0 && digits[n - 1] == '0') --n;
+    const int keep = scale + fracPlaceholders;
+    if (keep < n) {
+      if (keep < 0) {
+        n = 0;
+      } else {
+        bool up = digits[keep] >= '5';
+        n = keep;
+        for (int i = n - 1; up && i >= 0; --i) {
+          if (digits[i] == '9') {
+            digits[i] = '0';
+          } else {
+            ++digits[i];
+            up = false;
+          }
+        }
+        if (up) {  // 0.999 -> 1.000: one more integer digit
+          *--digits = '1';
+          ++n;
+          ++scale;
+        }
+        while (n > 0 && digits[n - 1] == '0') --n;
+      }
+    }
+    if (n == 0) scale = 0;
+  }
+
+  // Integer digits (at most 39 for a float, or the pattern's zeros), the point, the fraction.
+  char text[96];
+  int len = 0;
+  const int intDigits = scale > 0 ? scale : 0;
+  for (int i = intDigits; i < minInt; ++i) text[len++] = '0';
+  for (int i = 0; i < intDigits; ++i) text[len++] = i < n ? digits[i] : '0';
+  const int intEnd = len;
+  int fracLen = 0;
+  char frac[48];
+  for (int j = 0; j < fracPlaceholders; ++j) {
+    const int at = scale + j;
+    frac[fracLen++] = at >= 0 && at < n ? digits[at] : '0';
+  }
+  while (fracLen > minFrac && frac[fracLen - 1] == '0') --fracLen;
+
+  std::string s;
+  if (v < 0 && n > 0) s = c.negativeSign;  // a value that rounds to zero writes no sign
+  s.append(text, std::size_t(intEnd));
+  if (fracLen > 0) {
+    s += c.decimalSeparator;
+    s.append(frac, std::size_t(fracLen));
+  }
+  out = std::move(s);
+  return true;
+}
+
+}  // namespace culture_detail
+
 std::string Culture::formatFloat(float v, std::string_view pattern) const {
-  if (std::isnan(v)) return _d.nanSymbol;
-  if (std::isinf(v)) return v > 0 ? _d.positiveInfinitySymbol : _d.negativeInfinitySymbol;
-  return formatDecimal(fromFloat(v), pattern, _d);
+  std::string out;
+  if (culture_detail::formatFloatPlain(v, pattern, _d, out)) return out;
+  return culture_detail::formatFloatGeneral(v, pattern, _d);
 }
 
 std::string Culture::formatInt(long long v, std::string_view pattern) const {
