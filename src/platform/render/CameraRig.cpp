@@ -1,7 +1,10 @@
 #include "platform/render/CameraRig.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -30,6 +33,22 @@ bool isEnabledCamera(const OrbitCamera* cam) {
 float hermite(float a, float b, float ta, float tb, float s) {
   const float s2 = s * s, s3 = s2 * s;
   return (2 * s3 - 3 * s2 + 1) * a + (s3 - 2 * s2 + s) * ta + (-2 * s3 + 3 * s2) * b + (s3 - s2) * tb;
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The yaw in degrees of a forward vector's horizontal part. Every camera of a rig follows the
+// same car, so the last answer is kept and given again for the same two components (bit for bit:
+// atan2 tells -0 from +0).
+float headingOf(float fx, float fz) {
+  struct Kept {
+    float fx = 0, fz = 0, heading = 0;
+    bool valid = false;
+  };
+  thread_local Kept kept;
+  if (!kept.valid || !sameBits(kept.fx, fx) || !sameBits(kept.fz, fz))
+    kept = {fx, fz, std::atan2(fx, fz) * kRad2Deg, true};
+  return kept.heading;
 }
 
 // Ease in-out (smoothstep): starts and ends with zero speed, so a blend never jerks.
@@ -74,16 +93,29 @@ OrbitRing OrbitCamera::ringAt(float y) const {
   return r;
 }
 
-void OrbitCamera::updateHeading() {
-  if (!followHeading || !follow || !world().alive(follow)) return;
-  const Vec3 f = follow->transform().forward();
-  // A car on its side or nose keeps the last heading rather than spinning the camera.
-  if (f.x * f.x + f.z * f.z > 1e-6f) _heading = std::atan2(f.x, f.z) * kRad2Deg;
+OrbitRing OrbitCamera::keptRingAt(float y) const {
+  const OrbitRing from[3] = {bottomRing, middleRing, topRing};
+  if (!_ringKept || !sameBits(_ringY, y) || std::memcmp(_ringFrom, from, sizeof from) != 0) {
+    _ring = ringAt(y);
+    _ringY = y;
+    std::memcpy(_ringFrom, from, sizeof from);
+    _ringKept = true;
+  }
+  return _ring;
 }
 
-bool OrbitCamera::orbitPlace(Vec3& position) const {
-  if (!follow || !world().alive(follow)) return false;
-  const OrbitRing ring = ringAt(yAxisValue);
+void OrbitCamera::updateHeading(bool followAlive) {
+  if (!followHeading || !followAlive) return;
+  const Vec3 f = follow->transform().forward();
+  // A car on its side or nose keeps the last heading rather than spinning the camera.
+  if (f.x * f.x + f.z * f.z > 1e-6f) _heading = headingOf(f.x, f.z);
+}
+
+bool OrbitCamera::orbitPlace(Vec3& position) const { return orbitPlace(position, follow && world().alive(follow)); }
+
+bool OrbitCamera::orbitPlace(Vec3& position, bool followAlive) const {
+  if (!followAlive) return false;
+  const OrbitRing ring = keptRingAt(yAxisValue);
   const float heading = followHeading ? _heading : 0.f;
   const Vec3 offset = Quat::angleAxis(heading + xAxisValue, Vec3::up()) * Vec3{0, ring.height, -ring.radius};
   position = follow->transform().position() + offset;
@@ -91,7 +123,11 @@ bool OrbitCamera::orbitPlace(Vec3& position) const {
 }
 
 Quat OrbitCamera::aimFrom(Vec3 position, Quat current) const {
-  if (!lookAt || !world().alive(lookAt)) return current;
+  return aimFrom(position, current, lookAt && world().alive(lookAt));
+}
+
+Quat OrbitCamera::aimFrom(Vec3 position, Quat current, bool lookAtAlive) const {
+  if (!lookAtAlive) return current;
   const Vec3 dir = lookAt->transform().position() + lookAtOffset - position;
   if (dir.sqrLength() < 1e-10f) return current;
   Vec3 up = Vec3::up();
@@ -115,15 +151,26 @@ void OrbitCamera::updateCamera(float dt, bool takesInput) {
   xAxisValue = std::isfinite(xAxisValue) ? wrapAngle180(xAxisValue) : 0.f;
   yAxisValue = std::isfinite(yAxisValue) ? clampf(yAxisValue, 0.f, 1.f) : 0.f;
 
-  updateHeading();
+  // Whether the targets live is asked once a frame (the look-at target is mostly the followed one).
+  const bool followAlive = follow && world().alive(follow);
+  const bool lookAtAlive = lookAt && (lookAt == follow ? followAlive : world().alive(lookAt));
+  updateHeading(followAlive);
   Transform& t = transform();
   Vec3 place;
-  if (orbitPlace(place)) {
-    if (damping > 0 && _placed && dt > 0) place = lerp(t.position(), place, 1 - std::exp(-dt / damping));
+  if (orbitPlace(place, followAlive)) {
+    if (damping > 0 && _placed && dt > 0) {
+      // Frames mostly last the same: the factor is worked out again only when dt or damping moved.
+      if (!sameBits(_dampDt, dt) || !sameBits(_dampSeconds, damping) || _dampK == 0) {
+        _dampDt = dt;
+        _dampSeconds = damping;
+        _dampK = 1 - std::exp(-dt / damping);
+      }
+      place = lerp(t.position(), place, _dampK);
+    }
     t.setPosition(place);
     _placed = true;
   }
-  t.setRotation(aimFrom(t.position(), t.rotation()));
+  t.setRotation(aimFrom(t.position(), t.rotation(), lookAtAlive));
 }
 
 // ---- CameraRig ----------------------------------------------------------------------------------

@@ -85,8 +85,19 @@ class OrbitCamera : public Component {
   void onDisable() override;
 
  private:
-  void updateHeading();
+  void updateHeading(bool followAlive);
+  bool orbitPlace(Vec3& position, bool followAlive) const;
+  Quat aimFrom(Vec3 position, Quat current, bool lookAtAlive) const;
   float _heading = 0;  // degrees, last known yaw of the follow target
+  // The last ring worked out and what it came from (Y, the three rings), compared bit for bit:
+  // the curve is asked every frame and mostly of the same values.
+  OrbitRing keptRingAt(float y) const;
+  mutable float _ringY = 0;
+  mutable OrbitRing _ringFrom[3];
+  mutable OrbitRing _ring;
+  mutable bool _ringKept = false;
+  // The last damping factor and the frame time and damping it came from (bit for bit).
+  float _dampDt = 0, _dampSeconds = 0, _dampK = 0;
   bool _placed = false;
   uint64_t _enableOrder = 0;
 };

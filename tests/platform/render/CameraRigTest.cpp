@@ -294,6 +294,31 @@ TEST_F(CameraRigTest, DampingLagsBehindAMovedTarget) {
   EXPECT_NEAR(cam->transform().position().x - start.x, 1, 1e-3f);
 }
 
+// Rings and damping written between frames take effect at once, also where the axis values and
+// the frame time stay the same.
+TEST_F(CameraRigTest, RingsAndDampingWrittenByCodeTakeEffectNextFrame) {
+  OrbitCamera* cam = orbit("TopDownCamera", 10, 1.f);
+  cam->xAxisInput = cam->yAxisInput = "";
+  cam->topRing = {3.f, 1.5f};
+  sw.frames(1);
+  expectNear(cam->transform().position() - car->transform().position(), {0, 3, -1.5f}, 1e-4f);
+  cam->topRing = {5.f, 0.5f};
+  sw.frames(1);
+  expectNear(cam->transform().position() - car->transform().position(), {0, 5, -0.5f}, 1e-4f);
+  EXPECT_NEAR(cam->ringAt(1).height, 5.f, 1e-6f);
+
+  cam->damping = 0.2f;
+  sw.frames(2);
+  for (float damping : {0.2f, 0.5f}) {
+    cam->damping = damping;
+    const Vec3 start = cam->transform().position();
+    car->transform().translate({1, 0, 0});
+    sw.frames(1);
+    EXPECT_NEAR(cam->transform().position().x - start.x, 1 - std::exp(-(1.f / 60) / damping), 1e-4f) << damping;
+    sw.frames(300);
+  }
+}
+
 TEST(CameraRigScene, FieldsLoadFromSceneFiles) {
   test::SceneWorld sw;
   sw.scene("Cams", R"({"objects": [
