@@ -30,10 +30,26 @@ void expectSame(float v, std::string_view pattern, const CultureData& c) {
 // Values next to the places where the two roundings decide: halves at each decimal, carries
 // through nines, and their float neighbours.
 std::vector<float> edgeValues() {
-  std::vector<float> out = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), HUGE_VALF, -HUGE_VALF,
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                            std::numeric_limits<float>::denorm_min(), 1e30f, 123456789.0f, 99.9995f, 9.9995f,
-                            9.95f, 0.9995f, 0.05f, 0.0005f, 0.00049999f, 59.9999f, 99999.95f, 1234567.5f};
+  std::vector<float> out = {0.0f,
+                            -0.0f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            HUGE_VALF,
+                            -HUGE_VALF,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            1e30f,
+                            123456789.0f,
+                            99.9995f,
+                            9.9995f,
+                            9.95f,
+                            0.9995f,
+                            0.05f,
+                            0.0005f,
+                            0.00049999f,
+                            59.9999f,
+                            99999.95f,
+                            1234567.5f};
   for (float scale = 1e-4f; scale < 1e6f; scale *= 10)
     for (float m : {0.5f, 1.5f, 2.5f, 9.5f, 99.5f, 0.95f, 9.995f, 0.49999f}) out.push_back(m * scale);
   const std::size_t base = out.size();
