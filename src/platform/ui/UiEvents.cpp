@@ -47,6 +47,17 @@ bool EventSystem::holdsCanvas(const World& world, const GameObject& root) const 
   return it->second;
 }
 
+const std::vector<GameObject*>& EventSystem::canvasRoots(const World& world) const {
+  if (_rootsWorld != &world || _rootsRevision != world.hierarchyRevision()) {
+    _canvasRoots.clear();
+    for (GameObject* r : world.roots())
+      if (holdsCanvas(world, *r)) _canvasRoots.push_back(r);
+    _rootsWorld = &world;
+    _rootsRevision = world.hierarchyRevision();
+  }
+  return _canvasRoots;
+}
+
 GameObject* EventSystem::raycast(World& world, Vec2 p) const {
   // Every widget's rectangle builds on its parents': each is worked out once for this walk.
   ScreenRectMemo rects;
@@ -78,8 +89,10 @@ GameObject* EventSystem::raycast(World& world, Vec2 p) const {
     const std::vector<GameObject*>& children = o->children();
     for (std::size_t i = 0; i < children.size(); ++i) self(self, children[i], sort);
   };
-  for (GameObject* r : world.roots())
-    if (holdsCanvas(world, *r)) walk(walk, r, 0);
+  // A root destroyed this frame leaves the world's roots at once but moves no revision until the
+  // destruction is carried out.
+  for (GameObject* r : canvasRoots(world))
+    if (!r->destroyed()) walk(walk, r, 0);
   if (hits.empty()) return nullptr;
   auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     return a.sort != b.sort ? a.sort < b.sort : a.order < b.order;

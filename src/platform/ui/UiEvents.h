@@ -61,11 +61,18 @@ class EventSystem final : public WorldSystem {
   // Whether a root object has a canvas under it (active): asked of every root at each raycast,
   // answered from a walk of its tree kept until the world's hierarchy revision moves.
   bool holdsCanvas(const World& world, const GameObject& root) const;
+  // The roots that hold a canvas, in the world's order, as of the hierarchy revision they were
+  // gathered at (a root's parent, staging and place in the order move only with that revision;
+  // a root destroyed since is skipped by the caller).
+  const std::vector<GameObject*>& canvasRoots(const World& world) const;
 
   std::map<int, PointerState> _pointers;
   mutable const World* _canvasWorld = nullptr;
   mutable uint64_t _canvasRevision = 0;
   mutable std::unordered_map<const GameObject*, bool> _rootHoldsCanvas;
+  mutable const World* _rootsWorld = nullptr;
+  mutable uint64_t _rootsRevision = 0;
+  mutable std::vector<GameObject*> _canvasRoots;
 };
 
 // Sends one pointer hook to every enabled component on obj that receives pointer events.

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -28,8 +29,8 @@ class AddressMemo {
     return v;
   }
   void clear() {
-    if (_used == 0) return;
-    for (Slot& s : _slots) s.key = nullptr;
+    for (std::size_t i : _taken) _slots[i].key = nullptr;
+    _taken.clear();
     _used = 0;
   }
 
@@ -53,27 +54,32 @@ class AddressMemo {
     std::size_t i = home(key);
     while (_slots[i].key) i = (i + 1) & (_slots.size() - 1);
     _slots[i] = {key, v};
+    _taken.push_back(i);
     ++_used;
   }
   void grow() {
     std::vector<Slot> old(std::max<std::size_t>(256, 2 * _slots.size()));
     old.swap(_slots);
+    _taken.clear();
     _used = 0;
     for (const Slot& s : old)
       if (s.key) insert(s.key, s.value);
   }
   std::vector<Slot> _slots;  // size a power of two, at most half full
   std::size_t _used = 0;
+  std::vector<std::size_t> _taken;  // the slots in use, so a wipe touches only those
 };
 
 struct Memo {
   AddressMemo<RectTransform, ScreenRect> rects;
   AddressMemo<GameObject, float> angles;      // wrapAngle180 of the local z angle
+  AddressMemo<GameObject, bool> flat;         // every angle screenRotation() sums from here is 0
   AddressMemo<GameObject, Canvas*> canvases;  // getComponentInParent<Canvas>
   AddressMemo<Canvas, float> scales;
   void clear() {
     rects.clear();
     angles.clear();
+    flat.clear();
     canvases.clear();
     scales.clear();
   }
@@ -184,15 +190,45 @@ Vec2 RectTransform::rectSize() const {
           (pr.h * (anchorMax.y - anchorMin.y)) / s + sizeDelta.y};
 }
 
+// wrapAngle180 of an object's local Z angle. Most widgets share one rotation (none), so the last
+// answer is given again for the same quaternion, compared bit for bit.
+static float localZAngle(const GameObject& o) {
+  const Quat q = o.transform().localRotation();
+  const uint32_t bits[4] = {std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                            std::bit_cast<uint32_t>(q.w)};
+  struct Last {
+    uint32_t bits[4] = {};
+    float angle = 0;
+    bool valid = false;
+  };
+  thread_local Last last;
+  if (!last.valid || !std::equal(bits, bits + 4, last.bits)) {
+    std::copy(bits, bits + 4, last.bits);
+    last.angle = wrapAngle180(q.eulerAngles().z);
+    last.valid = true;
+  }
+  return last.angle;
+}
+
+// Whether every angle screenRotation() would add up from o (o's own, then its parents' up to the
+// first object without a RectTransform) is zero. Then the sum is +0 whatever the order, which
+// lets a memo answer for the whole chain from the parent's answer.
+static bool flatChain(const GameObject* o) {
+  if (!o || !o->getComponent<RectTransform>()) return true;
+  return memo->flat.get(
+      o, [o] { return memo->angles.get(o, [o] { return localZAngle(*o); }) == 0 && flatChain(o->parent()); });
+}
+
 float RectTransform::screenRotation() const {
+  if (memo && flatChain(&gameObject())) return 0.f;
   float z = 0;
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
     if (!o->getComponent<RectTransform>()) break;
     if (!memo) {
-      z += wrapAngle180(o->transform().localEulerAngles().z);
+      z += localZAngle(*o);
       continue;
     }
-    z += memo->angles.get(o, [o] { return wrapAngle180(o->transform().localEulerAngles().z); });
+    z += memo->angles.get(o, [o] { return localZAngle(*o); });
   }
   return z;
 }

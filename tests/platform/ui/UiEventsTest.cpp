@@ -98,3 +98,28 @@ TEST(UiEvents, AFingerHeldAcrossASceneChangeDoesNotClickOnRelease) {
   EXPECT_EQ(t.clicks, 0);
   EXPECT_TRUE(t.rec->got.empty());
 }
+
+// A bar turned by its own angle and its parents' is hit along its turned length only, and a root
+// destroyed this frame takes no taps before the destruction is carried out.
+TEST(UiEvents, RaycastsFollowTurnedWidgetsAndSkipRootsDestroyedThisFrame) {
+  TapWorld tw;
+  GameObject* bar = &tw.button->gameObject();
+  GameObject* canvas = bar->parent();
+  bar->getComponent<RectTransform>()->sizeDelta = {400, 40};
+  struct Case {
+    float own, parent;
+    bool alongX;  // the bar lies along the screen's x axis
+  };
+  const Case cases[] = {{0, 0, true}, {90, 0, false}, {0, 90, false}, {45, 45, false}, {90, -90, true}, {0, 0, true}};
+  for (const Case& c : cases) {
+    bar->transform().setLocalEulerAngles({0, 0, c.own});
+    canvas->transform().setLocalEulerAngles({0, 0, c.parent});
+    const GameObject* onX = tw.events.raycast(tw.world, kOnButton + Vec2{150, 0});
+    const GameObject* onY = tw.events.raycast(tw.world, kOnButton + Vec2{0, 150});
+    EXPECT_EQ(onX == bar, c.alongX) << c.own << " " << c.parent;
+    EXPECT_EQ(onY == bar, !c.alongX) << c.own << " " << c.parent;
+  }
+  EXPECT_EQ(tw.events.raycast(tw.world, kOnButton), bar);
+  tw.world.destroy(canvas);
+  EXPECT_EQ(tw.events.raycast(tw.world, kOnButton), nullptr);
+}
