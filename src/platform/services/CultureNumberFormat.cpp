@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/services/Culture.h"
@@ -255,6 +256,7 @@ bool formatFloatPlain(float v, std::string_view pattern, const CultureData& c, s
   // The pattern's shape: placeholders, then an optional point and fraction placeholders.
   // Bounded so that the text below fits its fixed buffer.
   if (pattern.empty() || pattern.size() > 40) return false;
+  if (c.negativeSign.size() > 16 || c.decimalSeparator.size() > 16) return false;
   int intPlaceholders = 0, minInt = 0, fracPlaceholders = 0, minFrac = 0;
   bool point = false;
   for (const char ch : pattern) {
@@ -313,29 +315,33 @@ bool formatFloatPlain(float v, std::string_view pattern, const CultureData& c, s
     if (n == 0) scale = 0;
   }
 
-  // Integer digits (at most 39 for a float, or the pattern's zeros), the point, the fraction.
-  char text[96];
+  // The sign, integer digits (at most 39 for a float, or the pattern's 40 zeros), the point and
+  // the fraction (at most 40), written once into `out`.
+  const std::string& sign = c.negativeSign;
+  const std::string& separator = c.decimalSeparator;
+  char text[128];
   int len = 0;
+  if (v < 0 && n > 0) {  // a value that rounds to zero writes no sign
+    std::memcpy(text, sign.data(), sign.size());
+    len = int(sign.size());
+  }
   const int intDigits = scale > 0 ? scale : 0;
   for (int i = intDigits; i < minInt; ++i) text[len++] = '0';
   for (int i = 0; i < intDigits; ++i) text[len++] = i < n ? digits[i] : '0';
-  const int intEnd = len;
-  int fracLen = 0;
-  char frac[48];
-  for (int j = 0; j < fracPlaceholders; ++j) {
-    const int at = scale + j;
-    frac[fracLen++] = at >= 0 && at < n ? digits[at] : '0';
-  }
-  while (fracLen > minFrac && frac[fracLen - 1] == '0') --fracLen;
-
-  std::string s;
-  if (v < 0 && n > 0) s = c.negativeSign;  // a value that rounds to zero writes no sign
-  s.append(text, std::size_t(intEnd));
+  // Fraction places past the last digit are zeros: only the pattern's '0's keep them.
+  int fracLen = fracPlaceholders;
+  while (fracLen > minFrac &&
+         (scale + fracLen - 1 >= n || scale + fracLen - 1 < 0 || digits[scale + fracLen - 1] == '0'))
+    --fracLen;
   if (fracLen > 0) {
-    s += c.decimalSeparator;
-    s.append(frac, std::size_t(fracLen));
+    std::memcpy(text + len, separator.data(), separator.size());
+    len += int(separator.size());
+    for (int j = 0; j < fracLen; ++j) {
+      const int at = scale + j;
+      text[len++] = at >= 0 && at < n ? digits[at] : '0';
+    }
   }
-  out = std::move(s);
+  out.assign(text, std::size_t(len));
   return true;
 }
 
