@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/services/Culture.h"
+#include "platform/services/internal/CultureFloatPattern.h"
 #include "platform/services/internal/FloatDigits.h"
 
 namespace cr {
@@ -242,10 +244,113 @@ long long readNumber(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
+namespace culture_detail {
+
+std::string formatFloatGeneral(float v, std::string_view pattern, const CultureData& c) {
+  if (std::isnan(v)) return c.nanSymbol;
+  if (std::isinf(v)) return v > 0 ? c.positiveInfinitySymbol : c.negativeInfinitySymbol;
+  return formatDecimal(fromFloat(v), pattern, c);
+}
+
+bool formatFloatPlain(float v, std::string_view pattern, const CultureData& c, std::string& out) {
+  // The pattern's shape: placeholders, then an optional point and fraction placeholders.
+  // Bounded so that the text below fits its fixed buffer.
+  if (pattern.empty() || pattern.size() > 40) return false;
+  if (c.negativeSign.size() > 16 || c.decimalSeparator.size() > 16) return false;
+  int intPlaceholders = 0, minInt = 0, fracPlaceholders = 0, minFrac = 0;
+  bool point = false;
+  for (const char ch : pattern) {
+    if (ch == '.' && !point) {
+      point = true;
+    } else if (ch != '0' && ch != '#') {
+      return false;
+    } else if (point) {
+      ++fracPlaceholders;
+      if (ch == '0') minFrac = fracPlaceholders;
+    } else {
+      ++intPlaceholders;
+      if (ch == '0' && minInt == 0) minInt = -intPlaceholders;  // resolved below
+    }
+  }
+  if (intPlaceholders == 0) return false;
+  if (minInt < 0) minInt = intPlaceholders + minInt + 1;  // from the first '0' to the point
+
+  if (std::isnan(v)) return out = c.nanSymbol, true;
+  if (std::isinf(v)) return out = v > 0 ? c.positiveInfinitySymbol : c.negativeInfinitySymbol, true;
+
+  // 0.DIGITS x 10^scale, as fromFloat, then rounded half away from zero to the pattern's
+  // decimals, as roundToDigits; one spare place in front for a carry.
+  char buf[8];
+  char* digits = buf + 1;
+  int n = 0, scale = 0;
+  if (v != 0) {
+    int exponent = 0;
+    sevenSignificantDigits(v, digits, exponent);
+    n = 7;
+    scale = exponent + 1;
+    while (n > 0 && digits[n - 1] == '0') --n;
+    const int keep = scale + fracPlaceholders;
+    if (keep < n) {
+      if (keep < 0) {
+        n = 0;
+      } else {
+        bool up = digits[keep] >= '5';
+        n = keep;
+        for (int i = n - 1; up && i >= 0; --i) {
+          if (digits[i] == '9') {
+            digits[i] = '0';
+          } else {
+            ++digits[i];
+            up = false;
+          }
+        }
+        if (up) {  // 0.999 -> 1.000: one more integer digit
+          *--digits = '1';
+          ++n;
+          ++scale;
+        }
+        while (n > 0 && digits[n - 1] == '0') --n;
+      }
+    }
+    if (n == 0) scale = 0;
+  }
+
+  // The sign, integer digits (at most 39 for a float, or the pattern's 40 zeros), the point and
+  // the fraction (at most 40), written once into `out`.
+  const std::string& sign = c.negativeSign;
+  const std::string& separator = c.decimalSeparator;
+  char text[128];
+  int len = 0;
+  if (v < 0 && n > 0) {  // a value that rounds to zero writes no sign
+    std::memcpy(text, sign.data(), sign.size());
+    len = int(sign.size());
+  }
+  const int intDigits = scale > 0 ? scale : 0;
+  for (int i = intDigits; i < minInt; ++i) text[len++] = '0';
+  for (int i = 0; i < intDigits; ++i) text[len++] = i < n ? digits[i] : '0';
+  // Fraction places past the last digit are zeros: only the pattern's '0's keep them.
+  int fracLen = fracPlaceholders;
+  while (fracLen > minFrac &&
+         (scale + fracLen - 1 >= n || scale + fracLen - 1 < 0 || digits[scale + fracLen - 1] == '0'))
+    --fracLen;
+  if (fracLen > 0) {
+    std::memcpy(text + len, separator.data(), separator.size());
+    len += int(separator.size());
+    for (int j = 0; j < fracLen; ++j) {
+      const int at = scale + j;
+      text[len++] = at >= 0 && at < n ? digits[at] : '0';
+    }
+  }
+  out.assign(text, std::size_t(len));
+  return true;
+}
+
+}  // namespace culture_detail
+
 std::string Culture::formatFloat(float v, std::string_view pattern) const {
-  if (std::isnan(v)) return _d.nanSymbol;
-  if (std::isinf(v)) return v > 0 ? _d.positiveInfinitySymbol : _d.negativeInfinitySymbol;
-  return formatDecimal(fromFloat(v), pattern, _d);
+  std::string out;
+  if (culture_detail::formatFloatPlain(v, pattern, _d, out)) return out;
+  return culture_detail::formatFloatGeneral(v, pattern, _d);
 }
 
 std::string Culture::formatInt(long long v, std::string_view pattern) const {
