@@ -89,7 +89,11 @@ thread_local int memoDepth = 0;
 
 Canvas* canvasAbove(const GameObject& o) {
   if (!memo) return o.getComponentInParent<Canvas>();
-  return memo->canvases.get(&o, [&] { return o.getComponentInParent<Canvas>(); });
+  // getComponentInParent one step at a time, so each parent's answer is the memo's too.
+  return memo->canvases.get(&o, [&] {
+    if (Canvas* c = o.getComponent<Canvas>()) return c;
+    return o.parent() ? canvasAbove(*o.parent()) : nullptr;
+  });
 }
 
 float scaleOf(const Canvas& c) {
